@@ -1,0 +1,29 @@
+# selvar_library(NAME DIR DEPS...): one static library per source folder,
+# made of every .cpp there, with the alias selvar::NAME.
+function(selvar_library name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(selvar_${name} STATIC ${sources})
+    target_include_directories(selvar_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR})
+    target_link_libraries(selvar_${name} PUBLIC ${ARGN})
+  else()
+    # Nothing built yet in this folder: keep the name usable by dependents.
+    add_library(selvar_${name} INTERFACE)
+    target_include_directories(selvar_${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR})
+    target_link_libraries(selvar_${name} INTERFACE ${ARGN})
+  endif()
+  add_library(selvar::${name} ALIAS selvar_${name})
+endfunction()
+
+# selvar_test(NAME SOURCES... LIBS ...): a GoogleTest program run by CTest.
+function(selvar_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    SELVAR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    SELVAR_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
+endfunction()

@@ -1,0 +1,47 @@
+# Shared by scripts/test, scripts/demo and the benchmarks: packages, build, X server.
+# shellcheck shell=bash
+
+SELVAR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+SELVAR_PACKAGES=(
+  build-essential cmake pkg-config
+  libfox-1.6-dev libcurl4-openssl-dev libftp-dev zlib1g-dev libpng-dev libjpeg-dev
+  libgtest-dev googletest
+  xvfb xauth xdotool x11-utils x11-apps imagemagick
+  liblnk-utils python3 python3-pyftpdlib curl
+  zip unzip libarchive-tools p7zip-full
+  clang libclang-rt-14-dev
+)
+
+# Install whatever of the project's packages this machine lacks.
+ensure_packages() {
+  local missing=()
+  local p
+  for p in "${SELVAR_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    local sudo=
+    [ "$(id -u)" = 0 ] || sudo=sudo
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  fi
+}
+
+# build_tree DIR [cmake options...]: configure (once) and build.
+build_tree() {
+  local dir=$1
+  shift
+  cmake -S "$SELVAR_ROOT" -B "$SELVAR_ROOT/$dir" -DSELVAR_WERROR=ON "$@" >/dev/null
+  cmake --build "$SELVAR_ROOT/$dir" -j "$(nproc)"
+}
+
+# with_display COMMAND...: run under the current X server, or a private Xvfb.
+with_display() {
+  if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+    "$@"
+  else
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+  fi
+}

@@ -1,0 +1,107 @@
+#include "Log.h"
+
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+
+using namespace FX;
+
+namespace {
+
+// The texts are process-wide; the mutex only keeps concurrent readers and
+// writers of the FXString objects themselves apart (worker threads log too).
+std::mutex textsMutex;
+FXString logFilePath;
+FXString lastErrorText;
+FXString trace;
+
+const FXlong maxLogSize = 600000;
+
+FXString currentPath() {
+  std::lock_guard<std::mutex> lock(textsMutex);
+  return logFilePath;
+}
+
+// One entry, one open, one write, one close.
+void append(const FXString& path, const FXString& entry) {
+  if (path.empty()) return;
+  FILE* file = fopen(path.text(), "a+");
+  if (!file) return;
+  fwrite(entry.text(), 1, entry.length(), file);
+  fclose(file);
+}
+
+}  // namespace
+
+void setLogPath(const FXString& path) {
+  std::lock_guard<std::mutex> lock(textsMutex);
+  logFilePath = path;
+}
+
+FXString logPath() {
+  return currentPath();
+}
+
+void logMessage(const FXString& message) {
+  FXString path = currentPath();
+  if (path.empty()) return;
+  if (FXStat::size(path) > maxLogSize) FXFile::remove(path);
+
+  time_t now = time(nullptr);
+  if (now < 0) now = 0;
+  struct tm local;
+  char stamp[512] = "";
+  if (localtime_r(&now, &local)) strftime(stamp, sizeof(stamp), "%d/%m/%Y %H:%M:%S", &local);
+
+  FXString entry(stamp);
+  entry += "\n  ";
+  entry += message;
+  entry += "\n";
+  append(path, entry);
+}
+
+void logLine(const FXString& message) {
+  append(currentPath(), "  " + message + "\n");
+}
+
+void setLastError(const FXString& message) {
+  std::lock_guard<std::mutex> lock(textsMutex);
+  lastErrorText = message;
+}
+
+void clearLastError() {
+  std::lock_guard<std::mutex> lock(textsMutex);
+  lastErrorText.clear();
+}
+
+FXString lastError() {
+  std::lock_guard<std::mutex> lock(textsMutex);
+  return lastErrorText;
+}
+
+void traceTime(const FXString& label) {
+  traceTimeAt(label, FXThread::time());
+}
+
+void traceTimeAt(const FXString& label, FXlong nanoseconds) {
+  FXlong seconds = nanoseconds / 1000000000;
+  FXlong millis = (nanoseconds / 1000000) % 1000;
+  FXlong micros = (nanoseconds / 1000) % 1000;
+  FXString entry;
+  entry.format("%lld.%lld.%lld\n  ", static_cast<long long>(seconds), static_cast<long long>(millis),
+               static_cast<long long>(micros));
+  entry += label;
+  entry += "\n";
+  std::lock_guard<std::mutex> lock(textsMutex);
+  trace += entry;
+}
+
+FXString traceText() {
+  std::lock_guard<std::mutex> lock(textsMutex);
+  return trace;
+}
+
+void clearTrace() {
+  std::lock_guard<std::mutex> lock(textsMutex);
+  trace.clear();
+}

@@ -1,0 +1,29 @@
+#include "Settings.h"
+
+#include <cstdlib>
+
+using namespace FX;
+
+FXString Settings::value(const FXchar* key, const FXchar* environmentVariable) {
+  if (const char* overridden = getenv(environmentVariable)) return FXString(overridden);
+  // Read afresh each time: the settings are asked a handful of times per run.
+  FXRegistry registry("Install", FXString::null);
+  registry.read();
+  return FXString(registry.readStringEntry("Settings", key, ""));
+}
+
+FXString Settings::updateServer() {
+  return value("updateServer", "SELVAR_UPDATE_SERVER");
+}
+
+FXString Settings::ftpUser() {
+  return value("ftpUser", "SELVAR_FTP_USER");
+}
+
+FXString Settings::ftpPassword() {
+  return value("ftpPassword", "SELVAR_FTP_PASSWORD");
+}
+
+FXString Settings::logPath() {
+  return value("logPath", "SELVAR_LOG_PATH");
+}

@@ -1,0 +1,104 @@
+#include "support/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <regex>
+
+#include "common/TempDir.h"
+
+using namespace FX;
+
+namespace {
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writeBytes(const std::string& path, size_t count) {
+  std::ofstream(path, std::ios::binary) << std::string(count, 'x');
+}
+
+class LogTest : public ::testing::Test {
+protected:
+  void SetUp() override { setLogPath(dir.file("log.txt").c_str()); }
+  void TearDown() override { setLogPath(""); }
+  TempDir dir;
+};
+
+const std::regex entry("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d\n  entry\n");
+
+}  // namespace
+
+TEST(Log, EmptyPathWritesNothing) {
+  TempDir dir;
+  setLogPath("");
+  logMessage("lost");
+  logLine("lost");
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST(Log, UnwritablePathIsIgnored) {
+  setLogPath("/nonexistent-folder/log.txt");
+  logMessage("lost");
+  logLine("lost");
+  setLogPath("");
+}
+
+TEST_F(LogTest, TimestampedAndPlainEntriesAppend) {
+  logMessage("first");
+  logLine("second");
+  logMessage("third\n");
+  std::string text = readAll(dir.file("log.txt"));
+  std::regex whole(
+      "(\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d)\n  first\n  second\n"
+      "(\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d)\n  third\n\n");
+  EXPECT_TRUE(std::regex_match(text, whole)) << text;
+}
+
+struct SizeCase {
+  size_t before;
+  bool kept;
+};
+
+class LogSizeTest : public LogTest, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(LogSizeTest, TimestampedEntryStartsAnewAboveLimit) {
+  writeBytes(dir.file("log.txt"), GetParam().before);
+  logMessage("entry");
+  std::string text = readAll(dir.file("log.txt"));
+  size_t kept = GetParam().kept ? GetParam().before : 0;
+  ASSERT_GE(text.size(), kept);
+  EXPECT_EQ(text.substr(0, kept), std::string(kept, 'x'));
+  EXPECT_TRUE(std::regex_match(text.substr(kept), entry)) << text.substr(kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limit, LogSizeTest,
+                         ::testing::Values(SizeCase{600000, true}, SizeCase{600001, false}, SizeCase{900000, false}));
+
+TEST_F(LogTest, PlainEntryNeverTruncates) {
+  writeBytes(dir.file("log.txt"), 700000);
+  logLine("tail");
+  EXPECT_EQ(readAll(dir.file("log.txt")).size(), 700000u + 7u);
+}
+
+TEST(Log, LastErrorReplacesAndClears) {
+  setLastError("one");
+  setLastError("two");
+  EXPECT_STREQ(lastError().text(), "two");
+  clearLastError();
+  EXPECT_TRUE(lastError().empty());
+}
+
+TEST(Log, TraceStampSplitsSecondsMillisMicros) {
+  clearTrace();
+  traceTimeAt("label", 1700000000LL * 1000000000LL + 5042042LL);
+  EXPECT_STREQ(traceText().text(), "1700000000.5.42\n  label\n");
+  traceTime("now");
+  EXPECT_NE(traceText().find("\n  now\n"), -1);
+  clearTrace();
+}
