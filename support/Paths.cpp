@@ -1,0 +1,84 @@
+#include "support/Paths.h"
+
+#include <chrono>
+#include <clocale>
+#include <thread>
+
+#include "support/Log.h"
+#include "support/Platform.h"
+
+using namespace FX;
+
+FXString programFolder;
+FXString desktopFolder;
+
+namespace {
+
+// The first existing folder among home/Bureau (French desktops), home/Desktop,
+// else the home folder itself.
+FXString findDesktop(const FXString& home) {
+  static const FXchar* const names[] = {"/Bureau", "/Desktop"};
+  for (const FXchar* name : names) {
+    FXString candidate = home + name;
+    if (FXStat::isDirectory(candidate)) return candidate;
+  }
+  return home;
+}
+
+}  // namespace
+
+void initPaths(const FXchar* const* argv) {
+  // Everything from the environment, except that numbers keep "." as the
+  // decimal point whatever the user's language.
+  setlocale(LC_ALL, "");
+  setlocale(LC_NUMERIC, "POSIX");
+
+  FXString home = FXSystem::getHomeDirectory();
+  home.substitute('\\', '/');
+  desktopFolder = findDesktop(home);
+
+  FXString path = (argv && argv[0]) ? FXString(argv[0]) : FXString();
+  path.substitute('\\', '/');
+  FXString cwd = FXSystem::getCurrentDirectory();
+  cwd.substitute('\\', '/');
+  if (path.empty()) {
+    // No program path at all: the working folder is the best guess for the
+    // program's own folder (not its parent).
+    path = cwd + "/";
+  } else if (path.length() >= 2 && path[0] == '.' && path[1] == '/') {
+    path.replace(0, 1, cwd);
+  }
+  FXint slash = path.rfind('/');
+  programFolder = (slash < 0) ? FXString() : path.left(slash);
+}
+
+bool createShortcut(const FXString& folder, const FXString& exeName, const FXString& linkName) {
+  FXString icon = folder + "/" + "selvar" + ".ico";
+  FXString target = folder + "/" + exeName;
+  FXString link = desktopFolder + "/" + linkName + ".lnk";
+  switch (writeShortcut(link, target, "Logiciel Selvar", icon, 0)) {
+    case ShortcutStatus::Written:
+      return true;
+    case ShortcutStatus::NotBuilt:
+      setLastError("Impossible de créer le lien");
+      return false;
+    case ShortcutStatus::NotSaved:
+      break;
+  }
+  setLastError("Impossible de créer le lien (2)");
+  return false;
+}
+
+void deleteFiles(const FXString& folder, const FXString& pattern) {
+  FXString* names = nullptr;
+  FXint count = FXDir::listFiles(names, folder, pattern);
+  for (FXint i = 0; i < count; i++) {
+    // Folders, ".." and files in use simply stay.
+    deleteOneFile(folder + names[i]);
+  }
+  delete[] names;
+}
+
+void sleepMs(FXuint ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}

@@ -1,0 +1,36 @@
+#ifndef SELVAR_PATHS_H
+#define SELVAR_PATHS_H
+
+#include <fox-1.6/fx.h>
+
+/*
+ * Program paths, the desktop shortcut and file clean-up.
+ *
+ * The two folders are empty at program start and set once by initPaths,
+ * on the GUI thread, before any worker thread exists; afterwards they are
+ * only read. Both use "/" as separator and carry no trailing "/".
+ */
+
+/// Folder of the running program; the theme archives lie below it
+extern FX::FXString programFolder;
+
+/// The user's desktop folder, where createShortcut writes
+extern FX::FXString desktopFolder;
+
+/// Set the process locale (numbers always with ".") and both folders from
+/// the program's argument vector as the toolkit application holds it
+void initPaths(const FX::FXchar* const* argv);
+
+/// Put a shortcut named linkName on the desktop, starting folder/exeName with
+/// the icon folder/selvar.ico; on failure the reason is the last error text
+bool createShortcut(const FX::FXString& folder, const FX::FXString& exeName,
+                    const FX::FXString& linkName);
+
+/// Delete the files of folder matching the wildcard pattern; folder must end
+/// in a separator, as each name is appended to it as is
+void deleteFiles(const FX::FXString& folder, const FX::FXString& pattern);
+
+/// Suspend the calling thread for ms milliseconds
+void sleepMs(FX::FXuint ms);
+
+#endif
