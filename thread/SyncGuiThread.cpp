@@ -25,6 +25,12 @@ SyncGuiThread::~SyncGuiThread() {
     stopWorker();
     join();
   }
+  // The toolkit does not join a thread that ended by itself: taking the
+  // mutex and reading the flag the loop clears last order the worker's
+  // work before the destruction.
+  wakeMutex.lock();
+  wakeMutex.unlock();
+  (void)alive.load();
   delete condition;
 }
 

@@ -19,6 +19,12 @@ SyncGuiThread2::~SyncGuiThread2() {
     stopWorker();
     join();
   }
+  // The toolkit does not join a thread that ended by itself: taking the
+  // mutex and reading the flag the loop clears last order the worker's
+  // work before the destruction.
+  wakeMutex.lock();
+  wakeMutex.unlock();
+  (void)alive.load();
   delete condition;
 }
 
