@@ -1,0 +1,209 @@
+#include "support/Paths.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "common/TempDir.h"
+
+using namespace FX;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Points HOME at a fresh folder and puts HOME and both folders back afterwards.
+class PathsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const char* old = std::getenv("HOME");
+    hadHome = old != nullptr;
+    if (old) oldHome = old;
+    savedProgram = programFolder;
+    savedDesktop = desktopFolder;
+    setHome(dir.path());
+  }
+  void TearDown() override {
+    if (hadHome) setenv("HOME", oldHome.c_str(), 1);
+    else unsetenv("HOME");
+    programFolder = savedProgram;
+    desktopFolder = savedDesktop;
+  }
+  void setHome(const std::string& home) { setenv("HOME", home.c_str(), 1); }
+  void runWith(const char* program) {
+    const char* argv[] = {program, nullptr};
+    initPaths(argv);
+  }
+
+  TempDir dir;
+  bool hadHome = false;
+  std::string oldHome;
+  FXString savedProgram, savedDesktop;
+};
+
+std::string cwd() { return fs::current_path().string(); }
+
+struct DesktopCase {
+  std::vector<std::string> folders;  // made below the home folder
+  std::vector<std::string> files;    // plain files below the home folder
+  std::string expected;              // below the home folder; empty for the home folder itself
+};
+
+std::ostream& operator<<(std::ostream& os, const DesktopCase& c) {
+  os << "folders:";
+  for (const auto& f : c.folders) os << ' ' << f;
+  os << " files:";
+  for (const auto& f : c.files) os << ' ' << f;
+  return os << " -> '" << c.expected << "'";
+}
+
+class DesktopChoice : public PathsTest, public ::testing::WithParamInterface<DesktopCase> {};
+
+}  // namespace
+
+TEST_P(DesktopChoice, PicksFirstExistingFolder) {
+  const DesktopCase& c = GetParam();
+  for (const auto& f : c.folders) fs::create_directory(dir.file(f));
+  for (const auto& f : c.files) std::ofstream(dir.file(f)) << "x";
+  runWith("/opt/selvar/install_selvar");
+  std::string expected = c.expected.empty() ? dir.path() : dir.file(c.expected);
+  EXPECT_EQ(expected, desktopFolder.text());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, DesktopChoice,
+    ::testing::Values(DesktopCase{{"Bureau", "Desktop"}, {}, "Bureau"},
+                      DesktopCase{{"Desktop"}, {}, "Desktop"},
+                      DesktopCase{{"Bureau"}, {}, "Bureau"},
+                      DesktopCase{{}, {}, ""},
+                      DesktopCase{{"Desktop"}, {"Bureau"}, "Desktop"},
+                      DesktopCase{{}, {"Bureau", "Desktop"}, ""}));
+
+TEST_F(PathsTest, HomeWithBackslashesUsesSlashes) {
+  fs::create_directories(dir.file("a/b/Desktop"));
+  setHome(dir.path() + "\\a\\b");
+  runWith("x");
+  EXPECT_EQ(dir.file("a/b/Desktop"), desktopFolder.text());
+}
+
+namespace {
+
+struct ProgramCase {
+  const char* argv0;     // null: no argument vector at all
+  std::string expected;  // "@" at the start stands for the working folder
+};
+
+std::ostream& operator<<(std::ostream& os, const ProgramCase& c) {
+  return os << "'" << (c.argv0 ? c.argv0 : "(null)") << "' -> '" << c.expected << "'";
+}
+
+class ProgramFolder : public PathsTest, public ::testing::WithParamInterface<ProgramCase> {};
+
+}  // namespace
+
+TEST_P(ProgramFolder, FromFirstArgument) {
+  const ProgramCase& c = GetParam();
+  if (c.argv0) {
+    runWith(c.argv0);
+  } else {
+    initPaths(nullptr);
+  }
+  std::string expected = c.expected;
+  if (!expected.empty() && expected[0] == '@') expected.replace(0, 1, cwd());
+  EXPECT_EQ(expected, programFolder.text());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ProgramFolder,
+    ::testing::Values(ProgramCase{"/opt/selvar/install_selvar", "/opt/selvar"},
+                      ProgramCase{"c:\\selvar vendara\\install_selvar.exe", "c:/selvar vendara"},
+                      ProgramCase{"install_selvar", ""},
+                      ProgramCase{"./install_selvar", "@"},
+                      ProgramCase{"./bin/install_selvar", "@/bin"},
+                      ProgramCase{".\\bin\\install_selvar", "@/bin"},
+                      ProgramCase{"../bin/install_selvar", "../bin"},
+                      ProgramCase{"/install_selvar", ""},
+                      ProgramCase{"", "@"},
+                      ProgramCase{nullptr, "@"}));
+
+TEST_F(PathsTest, NumbersKeepDotWhateverTheEnvironment) {
+  setenv("LC_ALL", "C.UTF-8", 1);
+  runWith("x");
+  std::string ctype = std::setlocale(LC_CTYPE, nullptr);
+  std::string numeric = std::setlocale(LC_NUMERIC, nullptr);
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", 2.5);
+  std::setlocale(LC_ALL, "C");
+  unsetenv("LC_ALL");
+  EXPECT_EQ("C.UTF-8", ctype);
+  EXPECT_EQ("C", numeric);
+  EXPECT_STREQ("2.5", text);
+}
+
+namespace {
+
+// A package folder with a sibling whose name continues the folder's name.
+class DeleteFilesTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    fs::create_directory(folder);
+    for (const char* name : {"pkg.zip", "other.zip", "pkg.txt", ".hidden.zip"}) touch(folder + "/" + name);
+    fs::create_directory(folder + "/sub.zip");
+    touch(dir.file("installpkg.zip"));
+  }
+  void touch(const std::string& path) { std::ofstream(path) << "data"; }
+  std::vector<std::string> left() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  TempDir dir;
+  std::string folder = dir.file("install");
+};
+
+}  // namespace
+
+TEST_F(DeleteFilesTest, WildcardDeletesVisibleFilesOnly) {
+  deleteFiles((folder + "/").c_str(), "*.zip");
+  EXPECT_EQ((std::vector<std::string>{".hidden.zip", "pkg.txt", "sub.zip"}), left());
+  EXPECT_TRUE(fs::exists(dir.file("installpkg.zip")));
+}
+
+TEST_F(DeleteFilesTest, EverythingPatternLeavesFoldersAndParent) {
+  deleteFiles((folder + "/").c_str(), "*");
+  EXPECT_EQ((std::vector<std::string>{".hidden.zip", "sub.zip"}), left());
+  EXPECT_TRUE(fs::exists(dir.file("installpkg.zip")));
+}
+
+TEST_F(DeleteFilesTest, ExactNameDeletesThatFile) {
+  deleteFiles((folder + "/").c_str(), "pkg.zip");
+  EXPECT_EQ((std::vector<std::string>{".hidden.zip", "other.zip", "pkg.txt", "sub.zip"}), left());
+}
+
+TEST_F(DeleteFilesTest, FolderWithoutSeparatorJoinsNamesBesideIt) {
+  deleteFiles(folder.c_str(), "pkg.zip");
+  EXPECT_EQ((std::vector<std::string>{".hidden.zip", "other.zip", "pkg.txt", "pkg.zip", "sub.zip"}),
+            left());
+  EXPECT_FALSE(fs::exists(dir.file("installpkg.zip")));
+}
+
+TEST_F(DeleteFilesTest, MissingFolderOrNoMatchIsQuiet) {
+  deleteFiles((dir.file("missing") + "/").c_str(), "*");
+  deleteFiles((folder + "/").c_str(), "*.exe");
+  EXPECT_EQ(5u, left().size());
+}
+
+TEST(Paths, SleepWaitsAtLeastTheGivenTime) {
+  auto start = std::chrono::steady_clock::now();
+  sleepMs(30);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
+}
