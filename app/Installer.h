@@ -1,0 +1,97 @@
+#ifndef SELVAR_INSTALLER_H
+#define SELVAR_INSTALLER_H
+
+#include <fox-1.6/fx.h>
+#include <fox-1.6/FXJPGImage.h>
+#include <fox-1.6/FXPNGIcon.h>
+
+class ThemeLabel;
+class ThemeMatrix;
+class ThemeTextField;
+
+/*
+ * The installer's window: a wizard of five pages beside a banner, with
+ * "Suivant" and "Annuler" under them.
+ *
+ * Started without arguments it performs a fresh installation; started with
+ * an installation folder, a shop name and a number it updates that folder,
+ * offering the major update when the number is not 0. The pages are, by
+ * index of the switcher: 0 shop name and folder, 1 edition and version
+ * (with the minor/major choice), 2 contract, 3 progress, 4 result.
+ */
+class Installer : public FX::FXMainWindow {
+  FXDECLARE(Installer)
+protected:
+  FX::FXPNGIcon*      bigIcon;          // Window icon
+  FX::FXPNGIcon*      miniIcon;         // Small window icon, same picture
+  FX::FXSwitcher*     switcher;         // The five pages; its index is the wizard's state
+  FX::FXProgressBar*  progressBar;      // Download and extraction progress
+  FX::FXRadioButton*  acceptRadio;      // "Accepter la licence"
+  FX::FXRadioButton*  refuseRadio;      // "Refuser la licence", checked at start
+  FX::FXRadioButton*  minorRadio;       // Minor update; only when the major one is allowed
+  FX::FXRadioButton*  majorRadio;       // Major update; same condition
+  ThemeLabel*         shopLabel;        // Caption of the shop field
+  ThemeLabel*         folderLabel;      // Caption of the folder field
+  FX::FXLabel*        welcomeLabel;     // Welcome text or missing-name prompt
+  FX::FXLabel*        versionLabel;     // The shop's edition and version
+  FX::FXLabel*        warningLabel;     // Blank lines or the major-update warning
+  FX::FXLabel*        statusLabel;      // Text above the progress bar
+  FX::FXLabel*        resultLabel;      // Error or success message
+  FX::FXText*         contractText;     // End-user contract
+  FX::FXButton*       nextButton;       // "Suivant", later "Fermer"
+  FX::FXButton*       cancelButton;     // "Annuler"
+  ThemeTextField*     shopField;        // Shop name
+  ThemeTextField*     folderField;      // Installation folder, ending in "/"; always disabled
+  ThemeMatrix*        shopMatrix;       // Captions and fields of page 0
+  ThemeMatrix*        versionMatrix;    // Grid of the update choice on page 1
+  FX::FXJPGImage*     banner;           // Picture left of the pages
+  FX::FXString        mainExeName;      // Executable of the installed program
+  FX::FXString        newInstallerName; // New installer shipped in the package
+  FX::FXString        packageName;      // Package file named by the server
+  FX::FXString        ftpHost;          // FTP server named by the server
+  FX::FXString        systemName;       // Target system sent to the server
+  bool                updateMode;       // Started with arguments
+  bool                majorAllowed;     // Third argument not 0
+  FX::FXint           versionMax;       // Latest version offered to the shop
+  FX::FXint           version;          // Version to install
+  FX::FXint           productFlags;     // Edition flags of the shop
+protected:
+  Installer();
+private:
+  Installer(const Installer&) = delete;
+  Installer& operator=(const Installer&) = delete;
+public:
+  long onCmdAccept(FX::FXObject*, FX::FXSelector, void*);
+  long onCmdRefuse(FX::FXObject*, FX::FXSelector, void*);
+  long onCmdMinor(FX::FXObject*, FX::FXSelector, void*);
+  long onCmdMajor(FX::FXObject*, FX::FXSelector, void*);
+  long onCmdCancel(FX::FXObject*, FX::FXSelector, void*);
+  long onTimeoutFocus(FX::FXObject*, FX::FXSelector, void*);
+public:
+  enum {
+    ID_NEXT = FX::FXMainWindow::ID_LAST,
+    ID_CANCEL,
+    ID_ACCEPT,
+    ID_REFUSE,
+    ID_MINOR,
+    ID_MAJOR,
+    ID_FOCUS,
+    ID_DOWNLOAD,
+    ID_EXTRACT,
+    ID_LAST
+  };
+public:
+  /// Build the window; the mode comes from the application's arguments
+  Installer(FX::FXApp* app);
+
+  /// Delete the icons and the banner
+  virtual ~Installer();
+};
+
+/// Display name of the edition given by the server's edition flags
+FX::FXString editionName(FX::FXint flags);
+
+/// File name of the installed program's executable
+FX::FXString mainExecutableName();
+
+#endif

@@ -1,0 +1,74 @@
+#ifndef SELVAR_THEMETEXTFIELD_H
+#define SELVAR_THEMETEXTFIELD_H
+
+#include <fox-1.6/fx.h>
+
+/*
+ * The single-line text input of the themed widget library: the toolkit's
+ * FXTextField with the colour scheme's colours and a keyboard filter made
+ * for forms.
+ *
+ * - ";", "|" and the backslash cannot be typed: stored records use them
+ *   as separators.
+ * - Enter is left to the window, so the default button fires; the target
+ *   never gets a command for it.
+ * - Down and Up move the focus to the next and previous widget, as Tab and
+ *   Shift+Tab do.
+ * - Typing stops one character short of the column count given at
+ *   construction.
+ *
+ * Right clicks are swallowed. Its kind code is "5".
+ */
+class ThemeTextField : public FX::FXTextField {
+  FXDECLARE(ThemeTextField)
+protected:
+  FX::FXColor inactiveFrameColor; // Frame while disabled
+  FX::FXColor frameColor;         // Frame while enabled, without focus
+  FX::FXColor focusFrameColor;    // Frame while focused
+  FX::FXColor fieldTextColor;     // Text while enabled
+  FX::FXColor inactiveTextColor;  // Text while disabled
+  FX::FXColor inactiveBackColor;  // Background while disabled
+  FX::FXColor fieldBackColor;     // Background while enabled
+  FX::FXint   maxLength;          // Typing stops one short of this length
+protected:
+  ThemeTextField();
+private:
+  ThemeTextField(const ThemeTextField&) = delete;
+  ThemeTextField& operator=(const ThemeTextField&) = delete;
+public:
+  long onKeyPress(FX::FXObject*, FX::FXSelector, void*);
+  long onFocusIn(FX::FXObject*, FX::FXSelector, void*);
+  long onFocusOut(FX::FXObject*, FX::FXSelector, void*);
+  long onRightBtnPress(FX::FXObject*, FX::FXSelector, void*);
+public:
+  /// Construct a field with the same arguments as FXTextField; the left and
+  /// right padding each get 2 more pixels, and ncols is the length limit
+  ThemeTextField(FX::FXComposite* p, FX::FXint ncols, FX::FXObject* tgt = nullptr,
+                 FX::FXSelector sel = 0, FX::FXuint opts = FX::TEXTFIELD_NORMAL,
+                 FX::FXint x = 0, FX::FXint y = 0, FX::FXint w = 0, FX::FXint h = 0,
+                 FX::FXint pl = FX::DEFAULT_PAD, FX::FXint pr = FX::DEFAULT_PAD,
+                 FX::FXint pt = FX::DEFAULT_PAD, FX::FXint pb = FX::DEFAULT_PAD);
+
+  /// Enable the field, with the scheme's colours for an active field
+  virtual void enable();
+
+  /// Disable the field, with the scheme's colours for an inactive field
+  virtual void disable();
+
+  /// The value the field stands for; here the trimmed text
+  virtual FX::FXString getValueText() const;
+
+  /// The text without leading and trailing white space
+  FX::FXString getTrimmedText() const;
+
+  /// True when the trimmed text is empty
+  FX::FXbool isEmpty() const;
+
+  /// Empty the field without notifying the target
+  void clear();
+
+  /// Length limit given at construction
+  FX::FXint getMaxLength() const { return maxLength; }
+};
+
+#endif
