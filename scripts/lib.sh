@@ -8,7 +8,7 @@ SELVAR_PACKAGES=(
   libfox-1.6-dev libcurl4-openssl-dev libftp-dev zlib1g-dev libpng-dev libjpeg-dev
   libgtest-dev googletest
   xvfb xauth xdotool x11-utils x11-apps imagemagick
-  liblnk-utils python3 python3-pyftpdlib curl
+  liblnk-utils libglib2.0-bin python3 python3-pyftpdlib curl
   zip unzip libarchive-tools p7zip-full
   clang libclang-rt-14-dev
 )

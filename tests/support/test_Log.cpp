@@ -4,7 +4,6 @@
 
 #include <fstream>
 #include <sstream>
-#include <regex>
 
 #include "common/TempDir.h"
 
@@ -30,7 +29,17 @@ protected:
   TempDir dir;
 };
 
-const std::regex entry("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d\n  entry\n");
+// "dd/mm/yyyy hh:mm:ss" followed by the indented message.
+bool isStampedEntry(const std::string& text, const std::string& message) {
+  const std::string shape = "00/00/0000 00:00:00";
+  if (text.size() < shape.size() || text.compare(shape.size(), std::string::npos, "\n  " + message + "\n") != 0)
+    return false;
+  for (size_t i = 0; i < shape.size(); ++i) {
+    bool digit = text[i] >= '0' && text[i] <= '9';
+    if (shape[i] == '0' ? !digit : text[i] != shape[i]) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -54,10 +63,13 @@ TEST_F(LogTest, TimestampedAndPlainEntriesAppend) {
   logLine("second");
   logMessage("third\n");
   std::string text = readAll(dir.file("log.txt"));
-  std::regex whole(
-      "(\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d)\n  first\n  second\n"
-      "(\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d)\n  third\n\n");
-  EXPECT_TRUE(std::regex_match(text, whole)) << text;
+  const size_t stamp = 19;
+  std::string first = text.substr(0, stamp + 9);
+  std::string second = text.substr(stamp + 9, 9);
+  std::string third = text.substr(stamp + 18);
+  EXPECT_TRUE(isStampedEntry(first, "first")) << text;
+  EXPECT_EQ(second, "  second\n");
+  EXPECT_TRUE(isStampedEntry(third, "third\n")) << text;
 }
 
 struct SizeCase {
@@ -74,7 +86,7 @@ TEST_P(LogSizeTest, TimestampedEntryStartsAnewAboveLimit) {
   size_t kept = GetParam().kept ? GetParam().before : 0;
   ASSERT_GE(text.size(), kept);
   EXPECT_EQ(text.substr(0, kept), std::string(kept, 'x'));
-  EXPECT_TRUE(std::regex_match(text.substr(kept), entry)) << text.substr(kept);
+  EXPECT_TRUE(isStampedEntry(text.substr(kept), "entry")) << text.substr(kept);
 }
 
 INSTANTIATE_TEST_SUITE_P(Limit, LogSizeTest,
