@@ -1,0 +1,89 @@
+#ifndef SELVAR_FXARCHIVE_H
+#define SELVAR_FXARCHIVE_H
+
+#include "archive/FXArchiveItem.h"
+
+/*
+ * Format-independent half of an archive: owns the entry tree, finds entries
+ * through a dictionary, builds the tree from the stored paths a format
+ * reader hands it, and moves whole trees between the archive and a folder
+ * (toDir, fromDir). Loading or saving follows the direction of the stream
+ * given to open(). The formats derive from it: FXArchiveCustom, FXArchiveZip.
+ *
+ * Dictionary keys: a file entry is filed under its own name alone (the
+ * first one filed wins), a folder made on the way to a stored path under
+ * its path without the trailing "/"; folders added by fromDir are not filed.
+ *
+ * Every extraction turns stored paths into file-system paths through
+ * targetPath(), which refuses ".." and keeps absolute and drive-letter
+ * paths inside the destination.
+ */
+class FXArchive {
+protected:
+  FX::FXStream*  stream;  // Stream read or written; not owned
+  FXArchiveItem* root;    // Root of the entry tree; owned
+  FX::FXString   base;    // Folder toDir and fromDir work in, ending in "/"
+  FX::FXDict     dict;    // Key text to item; does not own the items
+private:
+  FX::FXString   listPattern;  // Pattern of the running fromDir
+private:
+  FXArchive(const FXArchive&) = delete;
+  FXArchive& operator=(const FXArchive&) = delete;
+  void setBase(const FX::FXString& folder);
+  bool extractDir(FXArchiveItem* dir, FX::FXuchar* work, FX::FXint worksize);
+  bool archiveDir(FXArchiveItem* dir, FX::FXuchar* work, FX::FXint worksize);
+  FXArchiveItem* childDirectory(FXArchiveItem* parent, const FX::FXString& name);
+public:
+  /// Size of the work area toDir and fromDir stream entries through
+  static const FX::FXint workSize = 256 * 1024;
+
+  /// Empty archive with its root
+  FXArchive();
+
+  /// Bind the stream and empty the tree
+  virtual bool open(FX::FXStream* stream);
+
+  /// Empty the tree
+  virtual bool close();
+
+  /// New unlinked item of the format's class, bound to the current stream
+  virtual FXArchiveItem* newItem(const FX::FXString& name);
+
+  /// Root of the entry tree
+  FXArchiveItem* getRoot() const { return root; }
+
+  /// Stream the archive works on
+  FX::FXStream* getStream() const { return stream; }
+
+  /// Item filed under key, or null
+  FXArchiveItem* find(const FX::FXString& key) const;
+
+  /// File a stored path into the tree; null for a path ending in "/"
+  FXArchiveItem* addPath(const FX::FXString& path, FX::FXuint mode);
+
+  /// Write every entry into folder
+  bool toDir(const FX::FXString& folder);
+
+  /// Add everything in folder whose name matches pattern, writing each file as an entry
+  bool fromDir(const FX::FXString& folder, const FX::FXString& pattern);
+
+  /// Sum of the sizes of the file entries below item
+  FX::FXlong totalSize(const FXArchiveItem* item) const;
+
+  /// Print every file entry to standard output
+  void dump() const;
+
+  /**
+  * The one place where an entry's stored path becomes a file-system path:
+  * base (ending in "/") followed by the path's components, "/" and "\\"
+  * both taken as separators. Empty and "." components are dropped, as is a
+  * drive letter ("c:") in front, so absolute paths stay inside base. A ".."
+  * component, or a file path with no component left, is refused with false.
+  */
+  static bool targetPath(const FX::FXString& base, const FX::FXString& stored, bool directory, FX::FXString& target);
+
+  /// Delete the tree
+  virtual ~FXArchive();
+};
+
+#endif

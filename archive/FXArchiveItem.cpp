@@ -1,0 +1,44 @@
+#include "archive/FXArchiveItem.h"
+
+#include <climits>
+
+using namespace FX;
+
+FXArchiveItem::FXArchiveItem(FXStream* s, const FXString& n) : FXDirItem2(n), position(0), stream(s) {
+  mode = FXIO::OwnerFull;
+}
+
+FXString FXArchiveItem::path() const {
+  FXString text;
+  for (const FXTreeItem2* item = this; item && item->getParent(); item = item->getParent()) {
+    const FXDirItem2* dir = static_cast<const FXDirItem2*>(item);
+    if (dir->isDirectory()) text.prepend('/');
+    text.prepend(dir->getName());
+  }
+  if (!text.empty() && text[0] == '/') text.erase(0, 1);
+  return text;
+}
+
+bool FXArchiveItem::read(FXArchiveBuffer&, FXuint) {
+  return false;
+}
+
+bool FXArchiveItem::write(FXArchiveBuffer&) {
+  return false;
+}
+
+bool FXArchiveItem::extract(FXFile& file, FXuchar*, FXint) {
+  FXArchiveBuffer buffer;
+  if (!read(buffer, 0)) return false;
+  return file.writeBlock(buffer.bytes(), buffer.length()) == buffer.length();
+}
+
+bool FXArchiveItem::writeFrom(FXFile& file, FXlong size, FXuchar*, FXint) {
+  if (size < 0 || size >= INT_MAX) return false;
+  FXuchar* block = nullptr;
+  if (!fxmalloc(reinterpret_cast<void**>(&block), static_cast<unsigned long>(size) + 1)) return false;
+  FXArchiveBuffer buffer;
+  buffer.adopt(block, static_cast<FXint>(size), static_cast<FXint>(size) + 1);
+  if (file.readBlock(block, size) != size) return false;
+  return write(buffer);
+}

@@ -1,0 +1,54 @@
+#ifndef SELVAR_FXARCHIVEITEM_H
+#define SELVAR_FXARCHIVEITEM_H
+
+#include "archive/FXArchiveBuffer.h"
+#include "archive/FXDirItem2.h"
+
+/*
+ * Archive entry: where its bytes lie in the archive stream, and the moves
+ * of those bytes between the archive and a memory buffer (read, write) or
+ * an open file (extract, writeFrom). Each format derives its own item.
+ * The plain item moves nothing: read and write return false.
+ */
+class FXArchiveItem : public FXDirItem2 {
+protected:
+  FX::FXlong   position;  // Offset of the entry's first data byte in the stream
+  FX::FXStream* stream;   // Archive's stream; not owned
+public:
+  /// Item bound to a stream, mode 448 (owner read, write and execute)
+  FXArchiveItem(FX::FXStream* stream, const FX::FXString& name);
+
+  /// Offset of the entry's data in the stream
+  FX::FXlong getPosition() const { return position; }
+
+  /// Set the offset of the entry's data
+  void setPosition(FX::FXlong pos) { position = pos; }
+
+  /// Stream the entry belongs to
+  FX::FXStream* getStream() const { return stream; }
+
+  /// Path from the archive root; a directory's path ends in "/"
+  FX::FXString path() const;
+
+  /// Fill the buffer with the entry's bytes; flag bit 0 appends a zero byte
+  virtual bool read(FXArchiveBuffer& buffer, FX::FXuint flags);
+
+  /// Append the entry with the buffer's bytes to the stream
+  virtual bool write(FXArchiveBuffer& buffer);
+
+  /**
+  * Write the entry's bytes into an open file through the caller's work
+  * area, which is reused from entry to entry. The plain version goes
+  * through read(); the formats stream the bytes in pieces.
+  */
+  virtual bool extract(FX::FXFile& file, FX::FXuchar* work, FX::FXint worksize);
+
+  /**
+  * Append the entry with the next size bytes of an open file. The plain
+  * version reads the file whole and goes through write(); the formats
+  * stream it in pieces through the work area.
+  */
+  virtual bool writeFrom(FX::FXFile& file, FX::FXlong size, FX::FXuchar* work, FX::FXint worksize);
+};
+
+#endif
