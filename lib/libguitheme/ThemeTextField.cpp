@@ -8,6 +8,7 @@ using namespace FX;
 
 FXDEFMAP(ThemeTextField) ThemeTextFieldMap[] = {
   FXMAPFUNC(SEL_KEYPRESS, 0, ThemeTextField::onKeyPress),
+  FXMAPFUNC(SEL_KEYRELEASE, 0, ThemeTextField::onKeyRelease),
   FXMAPFUNC(SEL_FOCUSIN, 0, ThemeTextField::onFocusIn),
   FXMAPFUNC(SEL_FOCUSOUT, 0, ThemeTextField::onFocusOut),
   FXMAPFUNC(SEL_RIGHTBUTTONPRESS, 0, ThemeTextField::onRightBtnPress),
@@ -34,6 +35,26 @@ ThemeTextField::ThemeTextField(FXComposite* p, FXint ncols, FXObject* tgt, FXSel
   setHelpTag("5");
   setBackColor(fieldBackColor);
   setTextColor(fieldTextColor);
+}
+
+// The toolkit's field makes itself the default widget while focused and
+// consumes Enter there; the window's default button must keep it instead.
+void ThemeTextField::setFocus() {
+  FXWindow* kept = findDefault(getShell());
+  FXTextField::setFocus();
+  if (kept != this) {
+    setDefault(FALSE);
+    if (kept) kept->setDefault(TRUE);
+  }
+}
+
+void ThemeTextField::killFocus() {
+  FXWindow* kept = findDefault(getShell());
+  FXTextField::killFocus();
+  if (kept != this) {
+    setDefault(FALSE);
+    if (kept) kept->setDefault(TRUE);
+  }
 }
 
 void ThemeTextField::enable() {
@@ -74,6 +95,13 @@ long ThemeTextField::onKeyPress(FXObject* sender, FXSelector sel, void* ptr) {
     FXTextField::onKeyPress(sender, sel, ptr);
   }
   return handled;
+}
+
+// The release of Enter belongs to the default button that took its press.
+long ThemeTextField::onKeyRelease(FXObject* sender, FXSelector sel, void* ptr) {
+  const FXEvent* event = static_cast<const FXEvent*>(ptr);
+  if (event->code == KEY_Return || event->code == KEY_KP_Enter) return 0;
+  return FXTextField::onKeyRelease(sender, sel, ptr);
 }
 
 long ThemeTextField::onFocusIn(FXObject* sender, FXSelector sel, void* ptr) {

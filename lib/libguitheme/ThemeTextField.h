@@ -17,7 +17,9 @@
  * - Typing stops one character short of the column count given at
  *   construction.
  *
- * Right clicks are swallowed. Its kind code is "5".
+ * The field never takes the window's default role on focus, as the toolkit's
+ * text field does, so the default button keeps Enter. Right clicks are
+ * swallowed. Its kind code is "5".
  */
 class ThemeTextField : public FX::FXTextField {
   FXDECLARE(ThemeTextField)
@@ -37,6 +39,7 @@ private:
   ThemeTextField& operator=(const ThemeTextField&) = delete;
 public:
   long onKeyPress(FX::FXObject*, FX::FXSelector, void*);
+  long onKeyRelease(FX::FXObject*, FX::FXSelector, void*);
   long onFocusIn(FX::FXObject*, FX::FXSelector, void*);
   long onFocusOut(FX::FXObject*, FX::FXSelector, void*);
   long onRightBtnPress(FX::FXObject*, FX::FXSelector, void*);
@@ -48,6 +51,12 @@ public:
                  FX::FXint x = 0, FX::FXint y = 0, FX::FXint w = 0, FX::FXint h = 0,
                  FX::FXint pl = FX::DEFAULT_PAD, FX::FXint pr = FX::DEFAULT_PAD,
                  FX::FXint pt = FX::DEFAULT_PAD, FX::FXint pb = FX::DEFAULT_PAD);
+
+  /// Take the focus, leaving the window's default button as it is
+  virtual void setFocus();
+
+  /// Give up the focus, leaving the window's default button as it is
+  virtual void killFocus();
 
   /// Enable the field, with the scheme's colours for an active field
   virtual void enable();
