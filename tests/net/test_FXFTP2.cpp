@@ -1,0 +1,271 @@
+#include "net/FXFTP2.h"
+#include "support/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/LocalServer.h"
+#include "common/TempDir.h"
+
+using namespace FX;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char user[] = "magasin01";
+const char password[] = "Mdp-s3cret";
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string randomBytes(size_t count, unsigned seed) {
+  std::mt19937 generator(seed);
+  std::string bytes(count, '\0');
+  for (char& c : bytes) c = static_cast<char>(generator());
+  return bytes;
+}
+
+FXString fx(const std::string& text) {
+  return FXString(text.c_str());
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class FtpTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    fs::create_directories(root());
+    fs::create_directories(local());
+    setLogPath(dir.file("log.txt").c_str());
+    setenv("SELVAR_FTP_PASSWORD", password, 1);
+  }
+
+  void TearDown() override {
+    setLogPath("");
+    unsetenv("SELVAR_FTP_PASSWORD");
+    EXPECT_EQ(log().find(password), std::string::npos) << "password in the log:\n" << log();
+  }
+
+  void startServer(std::vector<std::string> switches = {}) {
+    std::vector<std::string> command = {LocalServer::python(), LocalServer::script("ftp_server.py"), "--root",
+                                        root(), "--user", user};
+    command.insert(command.end(), switches.begin(), switches.end());
+    ASSERT_TRUE(server.start(command)) << server.error();
+  }
+
+  std::unique_ptr<FXFTP2> connect(const std::string& pass = password) {
+    return std::make_unique<FXFTP2>(nullptr, server.hostPort().c_str(), user, pass.c_str());
+  }
+
+  std::string root() const { return dir.file("root"); }
+  std::string local() const { return dir.file("local"); }
+  std::string log() const { return readAll(dir.file("log.txt")); }
+
+  TempDir dir;
+  LocalServer server;
+};
+
+}  // namespace
+
+TEST_F(FtpTest, DownloadPublishesProgressWhileThePollerWaits) {
+  // Sent at 250 kB/s, the last block holding one byte (ftplib reports no progress for it).
+  const std::string content = randomBytes(8192 * 30 + 1, 1);
+  const FXlong size = static_cast<FXlong>(content.size());
+  writeFile(root() + "/pub/paquet.zip", content);
+  startServer({"--throttle", "250000"});
+  auto ftp = connect();
+  ASSERT_TRUE(ftp->running());
+
+  ASSERT_TRUE(ftp->download("pub", fx(local()), "paquet.zip"));
+  std::vector<FXlong> seen;
+  FXlong totalWhileRunning = -2;
+  while (ftp->isPending()) {
+    FXlong done = ftp->getDone();
+    if (done > 0 && done < size) totalWhileRunning = ftp->getTotal();
+    if (seen.empty() || seen.back() != done) seen.push_back(done);
+    FXThread::sleep(10000000);
+  }
+  EXPECT_TRUE(ftp->getSuccess());
+  EXPECT_EQ(ftp->getTotal(), size);
+  EXPECT_EQ(ftp->getDone(), size);
+  EXPECT_EQ(readAll(local() + "/paquet.zip"), content);
+  EXPECT_EQ(totalWhileRunning, size);
+  size_t between = 0;
+  for (size_t i = 1; i < seen.size(); ++i) EXPECT_LE(seen[i - 1], seen[i]);
+  for (FXlong done : seen) between += done > 0 && done < size;
+  EXPECT_GE(between, 2u) << "progress seen only at the ends: " << ::testing::PrintToString(seen);
+  EXPECT_STREQ(ftp->getRemoteFolder().text(), "/pub/");
+  EXPECT_TRUE(log().empty()) << log();
+}
+
+TEST_F(FtpTest, OneSessionServesSeveralTasks) {
+  const std::string content = randomBytes(100000, 2);
+  writeFile(root() + "/paquet.bin", content);
+  writeFile(local() + "/envoi.bin", randomBytes(70001, 3));
+  startServer();
+  auto ftp = connect();
+
+  // An empty remote folder names the file relative to the login folder.
+  EXPECT_TRUE(ftp->downloadWait("", fx(local()), "paquet.bin"));
+  EXPECT_EQ(readAll(local() + "/paquet.bin"), content);
+  EXPECT_FALSE(ftp->isPending());
+
+  EXPECT_FALSE(ftp->uploadWait("/depot", fx(local() + "/"), "envoi.bin"));  // no such remote folder yet
+  EXPECT_NE(log().find("  Erreur FTP 550 "), std::string::npos) << log();
+  fs::create_directories(root() + "/depot");
+  EXPECT_TRUE(ftp->uploadWait("/depot", fx(local() + "/"), "envoi.bin"));
+  EXPECT_EQ(ftp->getDone(), 70001);
+  EXPECT_EQ(readAll(root() + "/depot/envoi.bin"), readAll(local() + "/envoi.bin"));
+
+  EXPECT_TRUE(ftp->sizeWait("depot", "envoi.bin"));
+  EXPECT_EQ(ftp->getTotal(), 70001);
+  EXPECT_FALSE(ftp->sizeWait("", "absent.bin"));
+}
+
+TEST_F(FtpTest, UploadOfMissingLocalFileFails) {
+  startServer();
+  auto ftp = connect();
+  EXPECT_FALSE(ftp->uploadWait("", fx(local()), "absent.bin"));
+  EXPECT_FALSE(fs::exists(root() + "/absent.bin"));
+  EXPECT_NE(log().find("  Erreur FTP "), std::string::npos);
+}
+
+TEST_F(FtpTest, RefusedSizeLeavesTotalUnknownAndStillDownloads) {
+  const std::string content = randomBytes(200000, 4);
+  writeFile(root() + "/paquet.zip", content);
+  startServer({"--refuse-size"});
+  auto ftp = connect();
+  EXPECT_TRUE(ftp->downloadWait("", fx(local()), "paquet.zip"));
+  EXPECT_EQ(ftp->getTotal(), -1);
+  EXPECT_EQ(ftp->getDone(), static_cast<FXlong>(content.size()));
+  EXPECT_EQ(readAll(local() + "/paquet.zip"), content);
+  EXPECT_NE(log().find("  Erreur FTP 502 Command not implemented.\n"), std::string::npos) << log();
+}
+
+// The data connection is cut in the middle: never a success, with or without the size known.
+struct CutCase {
+  const char* name;
+  std::vector<std::string> switches;
+};
+
+std::ostream& operator<<(std::ostream& out, const CutCase& c) {
+  return out << c.name;
+}
+
+class CutTransfer : public FtpTest, public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(CutTransfer, EndsWithSuccessFalse) {
+  writeFile(root() + "/paquet.zip", randomBytes(1000000, 5));
+  std::vector<std::string> switches = {"--drop-after", "300000"};
+  switches.insert(switches.end(), GetParam().switches.begin(), GetParam().switches.end());
+  startServer(switches);
+  auto ftp = connect();
+  ASSERT_TRUE(ftp->download("", fx(local()), "paquet.zip"));
+  ftp->waitWhilePending();
+  EXPECT_FALSE(ftp->getSuccess());
+  EXPECT_EQ(ftp->getDone(), 300000);
+  EXPECT_EQ(fs::file_size(local() + "/paquet.zip"), 300000u);  // what arrived stays
+  EXPECT_NE(log().find("  Erreur FTP 426 "), std::string::npos) << log();
+
+  // The session survives the cut.
+  writeFile(root() + "/petit.txt", "12345");
+  EXPECT_TRUE(ftp->downloadWait("", fx(local()), "petit.txt"));
+  EXPECT_EQ(readAll(local() + "/petit.txt"), "12345");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ftp, CutTransfer,
+                         ::testing::Values(CutCase{"size_known", {}}, CutCase{"size_refused", {"--refuse-size"}}),
+                         [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FtpTest, LocalFileThatCannotBeCreatedFailsAndCreatesNothing) {
+  writeFile(root() + "/paquet.zip", randomBytes(5000, 6));
+  startServer();
+  auto ftp = connect();
+  EXPECT_FALSE(ftp->downloadWait("", fx(local() + "/absent/dossier"), "paquet.zip"));
+  EXPECT_TRUE(fs::is_empty(local()));
+  EXPECT_NE(log().find("  Erreur FTP "), std::string::npos);
+}
+
+TEST_F(FtpTest, MissingRemoteFileFails) {
+  startServer();
+  auto ftp = connect();
+  EXPECT_FALSE(ftp->downloadWait("pub", fx(local()), "absent.zip"));
+  EXPECT_EQ(ftp->getTotal(), -1);
+  EXPECT_NE(log().find("  Erreur FTP 550 "), std::string::npos) << log();
+}
+
+TEST_F(FtpTest, RefusedLoginLeavesNoWorker) {
+  writeFile(root() + "/paquet.zip", "x");
+  startServer({"--refuse-login"});
+  auto ftp = connect();
+  EXPECT_FALSE(ftp->running());
+  EXPECT_FALSE(ftp->download("", fx(local()), "paquet.zip"));
+  EXPECT_FALSE(ftp->isPending());
+  EXPECT_FALSE(ftp->getSuccess());
+  EXPECT_FALSE(ftp->downloadWait("", fx(local()), "paquet.zip"));
+  EXPECT_FALSE(ftp->sizeWait("", "paquet.zip"));
+  EXPECT_TRUE(fs::is_empty(local()));
+  EXPECT_NE(log().find("  Echec de login, 530 Authentication failed.\n"), std::string::npos) << log();
+}
+
+TEST_F(FtpTest, WrongPasswordIsNotLogged) {
+  startServer();
+  auto ftp = connect("autre-mdp-faux");
+  EXPECT_FALSE(ftp->running());
+  EXPECT_EQ(log().find("autre-mdp-faux"), std::string::npos) << log();
+  EXPECT_NE(log().find("  Echec de login, 530 "), std::string::npos) << log();
+}
+
+TEST_F(FtpTest, UnreachableHostLeavesNoWorker) {
+  std::string host = "127.0.0.1:" + std::to_string(LocalServer::freePort());
+  FXFTP2 ftp(nullptr, host.c_str(), user, password);
+  EXPECT_FALSE(ftp.running());
+  EXPECT_FALSE(ftp.download("pub", fx(local()), "paquet.zip"));
+  EXPECT_FALSE(ftp.isPending());
+  EXPECT_FALSE(ftp.getSuccess());
+  EXPECT_EQ(ftp.getTotal(), -1);
+  EXPECT_NE(log().find("  Connexion impossible sur " + host + "\n"), std::string::npos) << log();
+}
+
+// Folder normalisation happens on every request, with or without a session.
+struct FolderCase {
+  const char* remote;
+  const char* local;
+  const char* remoteNormal;
+  const char* localNormal;
+};
+
+std::ostream& operator<<(std::ostream& out, const FolderCase& c) {
+  return out << '"' << c.remote << "\", \"" << c.local << '"';
+}
+
+class FolderNormalisation : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(FolderNormalisation, OnRequest) {
+  const FolderCase& c = GetParam();
+  FXFTP2 ftp(nullptr, ("127.0.0.1:" + std::to_string(LocalServer::freePort())).c_str(), user, password);
+  ftp.download(c.remote, c.local, "paquet.zip");
+  EXPECT_STREQ(ftp.getRemoteFolder().text(), c.remoteNormal);
+  EXPECT_STREQ(ftp.getLocalFolder().text(), c.localNormal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ftp, FolderNormalisation,
+                         ::testing::Values(FolderCase{"pub", "c:/magasin", "/pub/", "c:/magasin/"},
+                                           FolderCase{"", "", "", ""},
+                                           FolderCase{"/pub", "dl/", "/pub/", "dl/"},
+                                           FolderCase{"pub/sub/", "/", "/pub/sub/", "/"},
+                                           FolderCase{"/", "a", "/", "a/"}));
