@@ -1,0 +1,26 @@
+#ifndef SELVAR_FUZZ_FUZZCATALOGUE_H
+#define SELVAR_FUZZ_FUZZCATALOGUE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "support/FXTranslate.h"
+
+// Parse arbitrary bytes as a catalogue text and look every message up
+// again. Shared by the libFuzzer target and the replay test.
+inline int fuzzCatalogue(const uint8_t* data, size_t size) {
+  if (size > 64 * 1024) return 0;
+  std::vector<char> text(data, data + size);
+  text.push_back('\0');
+  FX::FXStringDict dict;
+  FXTranslate::parseCatalogue(text.data(), dict);
+  for (FX::FXint pos = dict.first(); pos < dict.size(); pos = dict.next(pos)) {
+    const FX::FXchar* key = dict.key(pos);
+    if (!key || !key[0] || !dict.find(key)) abort();  // every pair stored is found again
+  }
+  return 0;
+}
+
+#endif
