@@ -1,0 +1,203 @@
+#include "archive/FXArchiveZip.h"
+
+#include "archive/DosTime.h"
+#include "support/Log.h"
+
+#include <fox-1.6/FXCP437Codec.h>
+
+#include <cstdio>
+
+using namespace FX;
+
+namespace {
+
+const FXuint endSignature = 0x06054b50;
+const FXuint centralSignature = 0x02014b50;
+const FXuint localSignature = 0x04034b50;
+const FXint endRecordSize = 22;
+const FXint maxCommentSearch = 280;
+const FXuint fileMode = FXIO::File | FXIO::OwnerReadWrite;
+
+bool fail(const char* text) {
+  logMessage(text);
+  return false;
+}
+
+// Hosts of "version made by" whose names without the UTF-8 flag are in code page 437.
+bool dosHost(FXushort versionMadeBy) {
+  FXuint host = versionMadeBy >> 8;
+  return host == 0 || host == 11 || host == 14;
+}
+
+}  // namespace
+
+FXArchiveZip::FXArchiveZip() {}
+
+FXArchiveZip::~FXArchiveZip() {
+  if (stream) close();
+}
+
+FXArchiveItem* FXArchiveZip::newItem(const FXString& name) {
+  return new FXArchiveZipItem(stream, name);
+}
+
+bool FXArchiveZip::open(FXStream* s) {
+  FXArchive::open(s);
+  if (!stream) return fail("FXArchiveZIP::open : open failed\n");
+  if (stream->direction() != FXStreamLoad) {
+    return stream->status() == FXStreamOK ? true : fail("FXArchiveZIP::open : open failed\n");
+  }
+  if (stream->status() != FXStreamOK) return fail("FXArchiveZIP::open : format incorrect\n");
+
+  // The end record lies in the last 22 + 279 bytes: read them once and search backwards.
+  if (!stream->position(0, FXFromEnd)) return fail("FXArchiveZIP::open : format incorrect\n");
+  FXlong length = stream->position();
+  FXint tail = static_cast<FXint>(length < endRecordSize + maxCommentSearch - 1 ? length : endRecordSize + maxCommentSearch - 1);
+  FXuchar bytes[endRecordSize + maxCommentSearch];
+  stream->position(length - tail);
+  stream->load(bytes, tail);
+  if (stream->status() != FXStreamOK) return fail("FXArchiveZIP::open : format incorrect\n");
+  FXlong endRecord = -1;
+  for (FXint k = 0; k < maxCommentSearch && tail - endRecordSize - k >= 0; ++k) {
+    const FXuchar* p = bytes + tail - endRecordSize - k;
+    FXuint value = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<FXuint>(p[3]) << 24);
+    if (value == endSignature) {
+      endRecord = length - endRecordSize - k;
+      break;
+    }
+  }
+  if (endRecord < 0) return fail("FXArchiveZIP::open : format incorrect\n");
+
+  stream->position(endRecord + 16);
+  FXuint directory = 0;
+  *stream >> directory;
+  stream->position(directory);
+  FXuint signature = 0;
+  *stream >> signature;
+  while (signature == centralSignature) {
+    if (!parseEntry()) return false;
+    *stream >> signature;
+    if (stream->status() != FXStreamOK) return fail("FXArchiveZIP::open : open failed\n");
+  }
+  return stream->status() == FXStreamOK ? true : fail("FXArchiveZIP::open : open failed\n");
+}
+
+bool FXArchiveZip::parseEntry() {
+  FXushort madeBy, needed, flags, method, namelength, extralength, commentlength;
+  FXuint compressed, uncompressed, checksum, skipped, localOffset;
+  FXushort time, date;
+  *stream >> madeBy >> needed >> flags >> method >> time >> date >> checksum >> compressed >> uncompressed
+          >> namelength >> extralength >> commentlength >> skipped >> skipped >> localOffset;
+  if (method != 0 && method != 8) return fail("FXArchiveZIP : compress method not supported\n");
+  if (flags & 1) return fail("FXArchiveZIP : encrypted file not supported\n");
+  FXString raw;
+  raw.length(namelength);
+  if (namelength) stream->load(&raw[0], namelength);
+  if (stream->status() != FXStreamOK) return fail("FXArchiveZIP::open : open failed\n");
+  FXString name = raw;
+  if (!(flags & 0x800) && dosHost(madeBy)) {
+    FXCP437Codec codec;
+    name = codec.mb2utf(raw.text(), raw.length());
+  }
+  stream->position(extralength + commentlength, FXFromCurrent);
+  FXlong next = stream->position();
+
+  // Locate the data through the local header the directory points at.
+  stream->position(localOffset);
+  FXuint local = 0;
+  FXushort skip16, localnamelength = 0, localextralength = 0;
+  FXuint skip32;
+  *stream >> local >> skip16 >> skip16 >> skip16 >> skip16 >> skip16 >> skip32 >> skip32 >> skip32
+          >> localnamelength >> localextralength;
+  if (stream->status() != FXStreamOK || local != localSignature) {
+    return fail("FXArchiveZIP : local header not found\n");
+  }
+  FXlong data = static_cast<FXlong>(localOffset) + 30 + localnamelength + localextralength;
+
+  FXArchiveItem* item = addPath(name, fileMode);
+  if (item) {
+    FXArchiveZipItem* entry = static_cast<FXArchiveZipItem*>(item);
+    entry->setMethod(method);
+    entry->setPosition(data);
+    entry->setSize(compressed);
+    entry->setUncompressedSize(uncompressed);
+    entry->setCRC(checksum);
+  }
+  stream->position(next);
+  return true;
+}
+
+bool FXArchiveZip::close() {
+  if (!stream || stream->direction() != FXStreamSave) return true;
+  FXlong start = stream->position();
+  FXushort count = 0;
+  for (FXTreeItem2* item = root->getFirst(); item; item = item->nextInOrder()) {
+    FXArchiveZipItem* entry = static_cast<FXArchiveZipItem*>(item);
+    if (!entry->isFile()) continue;
+    FXushort date, time;
+    localDosDateTime(date, time);
+    FXString stored = entry->path();
+    FXuint signature = centralSignature;
+    FXushort version = 20, flags = 0x0808, method = entry->getMethod(), namelength = static_cast<FXushort>(stored.length()),
+             zero16 = 0;
+    FXuint compressed = static_cast<FXuint>(entry->getSize()), uncompressed = entry->getUncompressedSize(),
+           checksum = entry->getCRC(), zero32 = 0;
+    FXuint offset = static_cast<FXuint>(entry->getPosition() - 30 - stored.length());
+    *stream << signature << version << version << flags << method << time << date << checksum << compressed
+            << uncompressed << namelength << zero16 << zero16 << zero16 << zero16 << zero32 << offset;
+    stream->save(stored.text(), stored.length());
+    ++count;
+  }
+  FXlong end = stream->position();
+  FXuint signature = endSignature, dirsize = static_cast<FXuint>(end - start), dirstart = static_cast<FXuint>(start);
+  FXushort zero16 = 0;
+  *stream << signature << zero16 << zero16 << count << count << dirsize << dirstart << zero16;
+  // Finished once: a later close, such as the destructor's, adds nothing.
+  stream = nullptr;
+  return true;
+}
+
+void FXArchiveZip::printEndRecord() {
+  FXuint signature, size, offset;
+  FXushort disk, start, ondisk, entries, comment;
+  *stream >> signature >> disk >> start >> ondisk >> entries >> size >> offset >> comment;
+  printf("End of Directory \n");
+  printf("  Signature %x\n", signature);
+  printf("  Number of disk %d\n", disk);
+  printf("  Start of directory %d\n", start);
+  printf("  Number of entries on disk %d\n", ondisk);
+  printf("  Number of entries %d\n", entries);
+  printf("  Size of Directory %d\n", static_cast<FXint>(size));
+  printf("  Offset of Directory %d\n", static_cast<FXint>(offset));
+  printf("  Comment length %d\n", comment);
+}
+
+void FXArchiveZip::printDirectoryHeader() {
+  FXuint signature, checksum, compressed, uncompressed, external, offset;
+  FXushort made, needed, flags, method, time, date, namelength, extralength, commentlength, disk, internal;
+  *stream >> signature >> made >> needed >> flags >> method >> time >> date >> checksum >> compressed >> uncompressed
+          >> namelength >> extralength >> commentlength >> disk >> internal >> external >> offset;
+  FXString name;
+  name.length(namelength);
+  if (namelength) stream->load(&name[0], namelength);
+  stream->position(extralength + commentlength, FXFromCurrent);
+  printf("Directory file header \n");
+  printf("  Signature %x\n", signature);
+  printf("  Version made %d\n", made);
+  printf("  Version needed %d\n", needed);
+  printf("  Flag %x\n", flags);
+  printf("  Compression method %d\n", method);
+  printf("  Time %x\n", time);
+  printf("  Date %x\n", date);
+  printf("  CRC32 %x\n", checksum);
+  printf("  Size compress %d\n", static_cast<FXint>(compressed));
+  printf("  Size uncompress %d\n", static_cast<FXint>(uncompressed));
+  printf("  Name length %d\n", namelength);
+  printf("  Extra length %d\n", extralength);
+  printf("  Comment length %d\n", commentlength);
+  printf("  Disk number %d\n", disk);
+  printf("  Internal file attribute %x\n", internal);
+  printf("  External file attribute %x\n", external);
+  printf("  Offset local header %d\n", static_cast<FXint>(offset));
+  printf("  Nom %s\n", name.text());
+}

@@ -1,0 +1,41 @@
+#ifndef SELVAR_FXARCHIVEZIP_H
+#define SELVAR_FXARCHIVEZIP_H
+
+#include "archive/FXArchive.h"
+#include "archive/FXArchiveZipItem.h"
+
+/*
+ * ZIP archives: single disk, entries stored or raw-deflated, without
+ * encryption or 64-bit extensions. Reading goes through the central
+ * directory, each entry's data located through its local header offset,
+ * so archives from other tools open whatever their layout. Writing puts a
+ * local header with zero sizes, the data and a data descriptor for each
+ * entry, and the central directory with its end record at close().
+ */
+class FXArchiveZip : public FXArchive {
+private:
+  bool parseEntry();
+public:
+  /// Empty archive
+  FXArchiveZip();
+
+  /// Read the central directory of a stream being loaded; nothing is written to one being saved
+  virtual bool open(FX::FXStream* stream);
+
+  /// On a stream being saved, append the central directory and its end record (once); always true
+  virtual bool close();
+
+  /// New item of this format bound to the stream
+  virtual FXArchiveItem* newItem(const FX::FXString& name);
+
+  /// Print the end-of-directory record at the stream's position (diagnostic)
+  void printEndRecord();
+
+  /// Print the central directory header at the stream's position (diagnostic)
+  void printDirectoryHeader();
+
+  /// Finish the archive being saved
+  virtual ~FXArchiveZip();
+};
+
+#endif

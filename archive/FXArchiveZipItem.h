@@ -1,0 +1,59 @@
+#ifndef SELVAR_FXARCHIVEZIPITEM_H
+#define SELVAR_FXARCHIVEZIPITEM_H
+
+#include "archive/FXArchiveItem.h"
+
+/*
+ * Entry of a ZIP archive, stored (method 0) or raw-deflated (method 8).
+ * The size field holds the compressed size and the position the offset of
+ * the first data byte. Reading checks the data against the central
+ * directory: the inflated stream must end with exactly the declared size
+ * and the CRC-32 must match, or the read fails.
+ */
+class FXArchiveZipItem : public FXArchiveItem {
+protected:
+  FX::FXuint   uncompressed;  // Size of the data once inflated
+  FX::FXushort method;        // 0 stored, 8 deflated
+  FX::FXuint   crc;           // CRC-32 of the uncompressed data (written, or read from the directory)
+public:
+  /// Item bound to the archive's stream
+  FXArchiveZipItem(FX::FXStream* stream, const FX::FXString& name);
+
+  /// Uncompressed size
+  FX::FXuint getUncompressedSize() const { return uncompressed; }
+
+  /// Set the uncompressed size
+  void setUncompressedSize(FX::FXuint s) { uncompressed = s; }
+
+  /// Compression method
+  FX::FXushort getMethod() const { return method; }
+
+  /// Set the compression method
+  void setMethod(FX::FXushort m) { method = m; }
+
+  /// CRC-32 of the uncompressed data
+  FX::FXuint getCRC() const { return crc; }
+
+  /// Set the CRC-32 expected of the uncompressed data
+  void setCRC(FX::FXuint c) { crc = c; }
+
+  /// Load and, when needed, inflate the entry; flag bit 0 appends a zero byte
+  virtual bool read(FXArchiveBuffer& buffer, FX::FXuint flags);
+
+  /// Append local header, data and data descriptor for the buffer's bytes
+  virtual bool write(FXArchiveBuffer& buffer);
+
+  /// Inflate or copy the entry into an open file in pieces, checking size and CRC-32
+  virtual bool extract(FX::FXFile& file, FX::FXuchar* work, FX::FXint worksize);
+
+  /// Append the entry with the bytes of an open file, deflated in pieces
+  virtual bool writeFrom(FX::FXFile& file, FX::FXlong size, FX::FXuchar* work, FX::FXint worksize);
+
+private:
+  void writeLocalHeader();
+  bool writeDescriptor();
+  bool checkData(FX::FXulong produced, FX::FXuint sum);
+  bool plausibleSizes();
+};
+
+#endif

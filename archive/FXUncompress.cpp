@@ -1,0 +1,49 @@
+#include "archive/FXUncompress.h"
+
+#include "archive/FXArchiveCustom.h"
+#include "archive/FXArchiveZip.h"
+#include "support/Log.h"
+
+#include <memory>
+
+using namespace FX;
+
+FXUncompress::FXUncompress(const FXString& p, const FXString& d) : package(p), destination(d) {
+  start();
+}
+
+FXUncompress::~FXUncompress() {
+  // run() uses this object's fields: it must have ended before they go.
+  if (running()) join();
+  (void)isAlive();
+}
+
+FXString FXUncompress::getError() const {
+  FXMutexLock lock(errorMutex);
+  return errorText;
+}
+
+FXint FXUncompress::run() {
+  FXString error;
+  try {
+    FXFileStream stream;
+    stream.open(package, FXStreamLoad, 8192);
+    std::unique_ptr<FXArchive> archive;
+    if (package.right(3) == "zip") archive.reset(new FXArchiveZip);
+    else archive.reset(new FXArchiveCustom);
+    if (!archive->open(&stream)) error = "FXUncompress : format incorrect";
+    if (!archive->toDir(destination)) error = "FXUncompress : échec d'extraction";
+  } catch (...) {
+    error = "FXUncompress : échec d'extraction";
+  }
+  {
+    FXMutexLock lock(errorMutex);
+    errorText = error;
+  }
+  endLoop();
+  if (!error.empty()) {
+    logMessage(error);
+    return 1;
+  }
+  return 0;
+}

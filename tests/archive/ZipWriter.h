@@ -1,0 +1,62 @@
+#ifndef SELVAR_TESTS_ZIPWRITER_H
+#define SELVAR_TESTS_ZIPWRITER_H
+
+#include "ArchiveTestUtil.h"
+
+#include <zlib.h>
+
+#include <optional>
+
+namespace archivetest {
+
+// Hand-made ZIP entries, so tests can build the archives other tools never write.
+struct ZipEntry {
+  std::string name;
+  std::string data;
+  uint16_t method = 8;
+  uint16_t flags = 0;
+  uint16_t madeBy = 20;
+  std::optional<uint32_t> crc;           // lie about the CRC
+  std::optional<uint32_t> uncompressed;  // lie about the size
+  ZipEntry(std::string n, std::string d, uint16_t m = 8, uint16_t f = 0, uint16_t host = 20)
+      : name(std::move(n)), data(std::move(d)), method(m), flags(f), madeBy(host) {}
+};
+
+inline std::string rawDeflate(const std::string& data) {
+  z_stream z{};
+  deflateInit2(&z, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&z, data.size()), '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  z.avail_in = data.size();
+  z.next_out = reinterpret_cast<Bytef*>(&out[0]);
+  z.avail_out = out.size();
+  deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
+// Local headers back to back with sizes in them, then the directory and end record.
+inline std::string makeZip(const std::vector<ZipEntry>& entries, const std::string& comment = "") {
+  Bytes file, dir;
+  for (const ZipEntry& e : entries) {
+    std::string packed = e.method == 8 ? rawDeflate(e.data) : e.data;
+    uint32_t crc = e.crc ? *e.crc : crc32(0, reinterpret_cast<const Bytef*>(e.data.data()), e.data.size());
+    uint32_t usize = e.uncompressed ? *e.uncompressed : e.data.size();
+    uint32_t offset = file.size();
+    file.u32(0x04034b50).u16(20).u16(e.flags).u16(e.method).u16(0).u16(0x5821).u32(crc).u32(packed.size())
+        .u32(usize).u16(e.name.size()).u16(0).raw(e.name).raw(packed);
+    dir.u32(0x02014b50).u16(e.madeBy).u16(20).u16(e.flags).u16(e.method).u16(0).u16(0x5821).u32(crc)
+        .u32(packed.size()).u32(usize).u16(e.name.size()).u16(0).u16(0).u16(0).u16(0).u32(0).u32(offset)
+        .raw(e.name);
+  }
+  uint32_t start = file.size();
+  file.raw(dir.str());
+  file.u32(0x06054b50).u16(0).u16(0).u16(entries.size()).u16(entries.size()).u32(dir.size()).u32(start)
+      .u16(comment.size()).raw(comment);
+  return file.str();
+}
+
+}  // namespace archivetest
+
+#endif
