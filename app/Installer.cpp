@@ -153,7 +153,7 @@ Installer::Installer(FXApp* app)
   cancelButton = new FXButton(buttons, "Annuler", nullptr, this, ID_CANCEL,
                               BUTTON_NORMAL | LAYOUT_RIGHT, 0, 0, 0, 0, 10, 10, 3, 3);
 
-  contractText->setText(selvarContract, FALSE);
+  contractText->setText(FXString(selvarContract), FALSE);
   switcher->setCurrent(0, FALSE);
 
   newInstallerName = FXString("install_selvar") + "_win32.exe.new";

@@ -1,0 +1,96 @@
+#ifndef SELVAR_TESTS_INSTALLERHARNESS_H
+#define SELVAR_TESTS_INSTALLERHARNESS_H
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Installer.h"
+#include "common/TempDir.h"
+#include "lib/libguitheme/GuiTestApp.h"
+#include "lib/libguitheme/ThemeLabel.h"
+#include "lib/libguitheme/ThemeTextField.h"
+#include "lib/libguitheme/themematrix.h"
+
+// Opens the installer's fields to the tests.
+class InstallerProbe : public Installer {
+public:
+  explicit InstallerProbe(FX::FXApp* app) : Installer(app) {}
+  using Installer::bigIcon;
+  using Installer::miniIcon;
+  using Installer::switcher;
+  using Installer::progressBar;
+  using Installer::acceptRadio;
+  using Installer::refuseRadio;
+  using Installer::minorRadio;
+  using Installer::majorRadio;
+  using Installer::shopLabel;
+  using Installer::folderLabel;
+  using Installer::welcomeLabel;
+  using Installer::versionLabel;
+  using Installer::warningLabel;
+  using Installer::statusLabel;
+  using Installer::resultLabel;
+  using Installer::contractText;
+  using Installer::nextButton;
+  using Installer::cancelButton;
+  using Installer::shopField;
+  using Installer::folderField;
+  using Installer::shopMatrix;
+  using Installer::versionMatrix;
+  using Installer::banner;
+  using Installer::mainExeName;
+  using Installer::newInstallerName;
+  using Installer::packageName;
+  using Installer::ftpHost;
+  using Installer::systemName;
+  using Installer::updateMode;
+  using Installer::majorAllowed;
+  using Installer::versionMax;
+  using Installer::version;
+  using Installer::productFlags;
+};
+
+// An installer window built on the program's one application, whose
+// command line each test program chooses, with HOME in a fresh folder.
+class InstallerWindow : public ::testing::Test {
+protected:
+  explicit InstallerWindow(std::vector<std::string> commandLine) : args(std::move(commandLine)) {}
+
+  void SetUp() override {
+    if (!haveDisplay()) GTEST_SKIP() << "needs an X server (run the tests under xvfb-run)";
+    home = std::make_unique<TempDir>();
+    setenv("HOME", home->path().c_str(), 1);
+    app = guiTestApp(args);
+    installer = new InstallerProbe(app);
+    installer->create();
+    installer->show(FX::PLACEMENT_SCREEN);
+    activate(installer);
+  }
+
+  void TearDown() override {
+    delete installer;
+    home.reset();
+  }
+
+  // Lets the 60 ms focus timer fire.
+  void waitForFocusTimer() { EventPause::run(app, 200); }
+
+  long press(FX::FXuint code, const char* text = "") {
+    FX::FXEvent event = keyEvent(code, text);
+    long handled = installer->handle(app, FXSEL(FX::SEL_KEYPRESS, 0), &event);
+    event.type = FX::SEL_KEYRELEASE;
+    installer->handle(app, FXSEL(FX::SEL_KEYRELEASE, 0), &event);
+    return handled;
+  }
+
+  std::vector<std::string> args;
+  std::unique_ptr<TempDir> home;
+  FX::FXApp* app = nullptr;
+  InstallerProbe* installer = nullptr;
+};
+
+#endif
