@@ -1,7 +1,10 @@
 #include "net/FXFTP2.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <type_traits>
+#include <memory>
+#include <system_error>
+#include <vector>
 
 #include <ftplib.h>
 
@@ -14,7 +17,12 @@ namespace {
 
 enum Operation { opDownload = 1, opUpload = 2, opSize = 3 };
 
-static_assert(std::is_same<fsz_t, unsigned int>::value, "ftplib's byte count is expected to be 32-bit");
+const int blockSize = 65536;  // bytes per read or write on the data connection
+
+struct FileCloser {
+  void operator()(FILE* file) const { fclose(file); }
+};
+using File = std::unique_ptr<FILE, FileCloser>;
 
 // The server's last reply without its line end, for a one-line log entry.
 FXString lastReply(netbuf* connection) {
@@ -29,7 +37,7 @@ FXString lastReply(netbuf* connection) {
 FXFTP2::FXFTP2(FXWindow** windowReference, const FXString& hostName, const FXString& userName,
                const FXString& secret)
     : SyncGuiThread2(windowReference), operation(0), connection(nullptr), host(hostName), user(userName),
-      password(secret), success(true), total(0), done(0), started(false), lastCount(0) {
+      password(secret), success(true), total(0), done(0), started(false) {
   if (!startSockets()) fputs("Network failed to start\n", stderr);
   // A bare host means the standard port; naming it spares ftplib a services lookup.
   FXString address = host.find(':') < 0 ? host + ":21" : host;
@@ -144,34 +152,8 @@ void FXFTP2::reportFailure() {
   logMessage("Erreur FTP " + lastReply(connection));
 }
 
-int FXFTP2::onProgress(NetBuf*, unsigned int transferred, void* self) {
-  FXFTP2* ftp = static_cast<FXFTP2*>(self);
-  // ftplib counts in 32 bits: add the difference so that the count goes on past 4 GB.
-  FXuint step = transferred - ftp->lastCount;
-  ftp->lastCount = transferred;
-  ftp->done.fetch_add(step);
-  return 1;
-}
-
-void FXFTP2::beginProgress() {
-  lastCount = 0;
-  done = 0;
-  FtpCallbackOptions options;
-  options.cbFunc = &FXFTP2::onProgress;
-  options.cbArg = this;
-  options.bytesXferred = 1;  // called after every block of more than one byte
-  // With no idle time ftplib would poll the data socket without sleeping.
-  options.idleTime = 1000;
-  FtpSetCallback(&options, connection);
-}
-
-// ftplib reports a transfer as done once the data connection has closed,
-// whatever the server's final reply: a cut transfer ends with a 4xx or 5xx
-// reply instead of 226.
-bool FXFTP2::transferOk(bool ftplibResult) const {
-  if (!ftplibResult) return false;
-  const char* reply = FtpLastResponse(connection);
-  return reply && reply[0] == '2';
+void FXFTP2::reportLocalFailure(const FXString& path, int error) {
+  logMessage("Erreur FTP " + path + " : " + std::error_code(error, std::generic_category()).message().c_str());
 }
 
 void FXFTP2::doDownload() {
@@ -183,21 +165,45 @@ void FXFTP2::doDownload() {
   } else {
     reportFailure();
   }
-  beginProgress();
-  bool ok = transferOk(FtpGet(localPath.text(), remotePath.text(), FTPLIB_IMAGE, connection) != 0);
-  FtpClearCallback(connection);
-  // ftplib skips the call for a last block of one byte: the file has the final count.
-  if (FXStat::exists(localPath)) done = FXStat::size(localPath);
-  if (!ok) {
+  File local(fopen(localPath.text(), "wb"));
+  if (!local) {
+    reportLocalFailure(localPath, errno);
+    success = false;
+    return;
+  }
+  netbuf* data = nullptr;
+  if (!FtpAccess(remotePath.text(), FTPLIB_FILE_READ, FTPLIB_IMAGE, connection, &data)) {
+    // Refused before any byte came: leave no empty file behind.
+    local.reset();
+    FXFile::remove(localPath);
     reportFailure();
     success = false;
     return;
   }
-  // A file shorter than announced was cut even if the server said otherwise.
-  FXlong expected = total;
-  if (expected >= 0 && FXStat::size(localPath) != expected) {
-    logMessage("Erreur FTP " + localPath + " : " + FXStringVal(FXStat::size(localPath)) + " octets reçus sur " +
-               FXStringVal(expected));
+  done = 0;
+  std::vector<char> block(blockSize);
+  int writeError = 0;
+  int count;
+  while ((count = FtpRead(block.data(), blockSize, data)) > 0) {
+    if (fwrite(block.data(), 1, count, local.get()) != static_cast<size_t>(count)) {
+      writeError = errno ? errno : EIO;
+      break;
+    }
+    done.fetch_add(count);
+  }
+  if (fclose(local.release()) != 0 && !writeError) writeError = errno ? errno : EIO;
+  // The data connection closes the same way whether the file ended or the
+  // connection broke: the server's final reply (226 or 426) tells them apart.
+  bool completed = FtpClose(data) != 0;
+  if (writeError) {
+    reportLocalFailure(localPath, writeError);
+    success = false;
+  } else if (!completed) {
+    reportFailure();
+    success = false;
+  } else if (total >= 0 && done != total) {
+    logMessage("Erreur FTP " + remotePath + " : " + FXStringVal(done.load()) + " octets reçus sur " +
+               FXStringVal(total.load()));
     success = false;
   }
 }
@@ -205,11 +211,35 @@ void FXFTP2::doDownload() {
 void FXFTP2::doUpload() {
   FXString remotePath = remoteFolder + fileName;
   FXString localPath = localFolder + fileName;
-  beginProgress();
-  bool ok = transferOk(FtpPut(localPath.text(), remotePath.text(), FTPLIB_IMAGE, connection) != 0);
-  FtpClearCallback(connection);
-  if (ok) done = FXStat::size(localPath);  // see doDownload
-  if (!ok) {
+  File local(fopen(localPath.text(), "rb"));
+  if (!local) {
+    reportLocalFailure(localPath, errno);
+    success = false;
+    return;
+  }
+  netbuf* data = nullptr;
+  if (!FtpAccess(remotePath.text(), FTPLIB_FILE_WRITE, FTPLIB_IMAGE, connection, &data)) {
+    reportFailure();
+    success = false;
+    return;
+  }
+  done = 0;
+  std::vector<char> block(blockSize);
+  bool sent = true;
+  size_t count;
+  while ((count = fread(block.data(), 1, blockSize, local.get())) > 0) {
+    if (FtpWrite(block.data(), static_cast<int>(count), data) != static_cast<int>(count)) {
+      sent = false;
+      break;
+    }
+    done.fetch_add(static_cast<FXlong>(count));
+  }
+  int readError = ferror(local.get()) ? (errno ? errno : EIO) : 0;
+  bool completed = FtpClose(data) != 0;
+  if (readError) {
+    reportLocalFailure(localPath, readError);
+    success = false;
+  } else if (!sent || !completed) {
     reportFailure();
     success = false;
   }

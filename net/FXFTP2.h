@@ -17,8 +17,11 @@ struct NetBuf;
  * worker when the login succeeded. Each request hands one task to the
  * worker: a binary download, upload or size query of folder + file name on
  * both sides. The caller polls isPending(), then reads getSuccess(); during
- * a transfer getDone() counts the bytes moved so far, after every block, and
- * getTotal() holds the remote size once known (-1 while unknown).
+ * a transfer getDone() counts the bytes moved so far, after every block of
+ * at most 64 kB, and getTotal() holds the remote size once known (-1 while
+ * unknown). Transfers go through ftplib's data connection calls (FtpAccess,
+ * FtpRead/FtpWrite, FtpClose) rather than FtpGet/FtpPut: the blocks are
+ * larger than ftplib's 8 kB, and the server's final reply decides success.
  *
  * Failures are logged ("Connexion impossible sur " + host, "Echec de
  * login, " + reply, "Erreur FTP " + reply); the password never is. When
@@ -43,18 +46,15 @@ protected:
   std::atomic<FX::FXlong> done;      // Bytes moved by the current transfer; -1 before it starts
 private:
   bool started;                      // The worker was started (connection and login succeeded)
-  FX::FXuint lastCount;              // ftplib's 32-bit running count at the last progress call
 private:
-  static int onProgress(NetBuf* data, unsigned int transferred, void* self);
   void setTask(FX::FXint task, const FX::FXString& remote, const FX::FXString& local, const FX::FXString& file);
   bool handOver();
   void performTask();
   void doDownload();
   void doUpload();
   void doSize();
-  bool transferOk(bool ftplibResult) const;
   void reportFailure();
-  void beginProgress();
+  void reportLocalFailure(const FX::FXString& path, int error);
 protected:
   /// Worker loop: wait for a task, perform it, mark it done, until stopped
   virtual FX::FXint run();

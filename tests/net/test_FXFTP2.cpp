@@ -82,7 +82,7 @@ protected:
 }  // namespace
 
 TEST_F(FtpTest, DownloadPublishesProgressWhileThePollerWaits) {
-  // Sent at 250 kB/s, the last block holding one byte (ftplib reports no progress for it).
+  // Sent slowly enough to be watched, the last block holding a single byte.
   const std::string content = randomBytes(8192 * 30 + 1, 1);
   const FXlong size = static_cast<FXlong>(content.size());
   writeFile(root() + "/pub/paquet.zip", content);
