@@ -41,9 +41,21 @@ void packFolder(const std::string& folder, const std::string& archivePath) {
 }
 
 // One toolkit application for the whole program: the toolkit allows one.
+class ApplicationEnvironment : public ::testing::Environment {
+public:
+  void SetUp() override { app = new FXApp("test_translate", "Selvar"); }
+  void TearDown() override {
+    delete app;
+    app = nullptr;
+  }
+  static FXApp* app;
+};
+
+FXApp* ApplicationEnvironment::app = nullptr;
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+
 FXApp* application() {
-  static FXApp* app = new FXApp("test_translate", "Selvar");
-  return app;
+  return ApplicationEnvironment::app;
 }
 
 std::map<std::string, std::string> pairsOf(const std::string& text) {
@@ -91,7 +103,8 @@ TEST_F(TranslateTest, CatalogueFromArchiveTranslatesThroughTheApplication) {
   std::string archive = archiveWith("en", englishCatalogue);
   FXTranslate* translator = new FXTranslate(application());
   ASSERT_TRUE(translator->load(archive.c_str(), "en"));
-  application()->setTranslator(translator);  // the application owns it from here
+  FXTranslator* original = application()->getTranslator();
+  application()->setTranslator(translator);
   const FXTranslator* tr = application()->getTranslator();
 
   EXPECT_STREQ(tr->tr("Installer", "Suivant"), "Next");       // the first translation stays
@@ -102,7 +115,9 @@ TEST_F(TranslateTest, CatalogueFromArchiveTranslatesThroughTheApplication) {
   EXPECT_STREQ(tr->tr(nullptr, "suivant"), "suivant");         // case-sensitive
   EXPECT_STREQ(tr->tr(nullptr, "Absent"), "Absent");
   EXPECT_EQ(translator->count(), 3);
-  application()->setTranslator(nullptr);
+  // The toolkit does not delete a translator it replaces: put its own back.
+  application()->setTranslator(original);
+  delete translator;
   EXPECT_EQ(readFile(dir.file("log.txt")), "");
 }
 
