@@ -72,9 +72,12 @@ public:
       findTexts(line, static_cast<size_t>(length), texts);
       for (const std::string& text : texts) {
         if (!seen.insert(text).second) continue;
+        // The empty quotes keep an entry the translator has not filled in
+        // a pair of its own; without them the next message would be read
+        // as its translation.
         fputs("msgid =", out);
         fwrite(text.data(), 1, text.size(), out);
-        fputs("\nmsgstr=\n", out);
+        fputs("\nmsgstr=\"\"\n", out);
       }
     }
     free(line);

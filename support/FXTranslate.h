@@ -22,7 +22,9 @@
  * string runs to the next double quote.
  *
  * extract() writes the template of such a catalogue from the tr("...")
- * calls found in source files, for translators to fill in.
+ * calls found in source files, each text with an empty translation
+ * (msgstr="") for translators to fill in; an entry left empty stays
+ * untranslated.
  */
 class FXTranslate : public FX::FXTranslator {
   FXDECLARE(FXTranslate)
@@ -54,8 +56,8 @@ public:
 
   /**
   * Write a catalogue template to outputPath for the files below folder
-  * whose names match pattern: one pair per distinct tr("...") text, in the
-  * order found. Hidden folders are not entered. False when the output
+  * whose names match pattern: one pair per distinct tr("...") text, with an
+  * empty translation, in the order found. Hidden folders are not entered. False when the output
   * cannot be written; unreadable source files are skipped.
   */
   static bool extract(const FX::FXString& folder, const FX::FXString& pattern, const FX::FXString& outputPath);

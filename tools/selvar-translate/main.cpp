@@ -22,7 +22,7 @@ void usage(FILE* out) {
       "extract  writes to OUTPUT a catalogue template with every text found in\n"
       "         tr(\"...\") calls of the files below FOLDER whose names match\n"
       "         PATTERN (for example \"*.cpp\"); each text appears once, followed\n"
-      "         by an empty msgstr= line to be filled in.\n"
+      "         by an empty translation msgstr=\"\" to be filled in.\n"
       "check    loads the catalogue NAME.txt from ARCHIVE (an archive in the\n"
       "         system's own format, as made by selvar-archive create) and\n"
       "         prints how many message texts it translates.\n",
@@ -55,7 +55,8 @@ int main(int argc, char* argv[]) {
       fprintf(stderr, "selvar-translate: cannot load the catalogue %s.txt from %s\n", argv[3], argv[2]);
       return 1;
     }
-    printf("%s.txt: %d pairs\n", argv[3], translator.count());
+    FXint pairs = translator.count();
+    printf("%s.txt: %d pair%s\n", argv[3], pairs, pairs == 1 ? "" : "s");
     return 0;
   }
   usage(stderr);

@@ -210,14 +210,14 @@ TEST_F(ExtractTest, EachTextOnceFilesBeforeSubFolders) {
   writeFile(dir.file("src/open.cpp"), "tr(\"never closed\n");
 
   EXPECT_EQ(extracted(),
-            "msgid =\"Fermer\"\nmsgstr=\n"
-            "msgid =\"Suivant\"\nmsgstr=\n"
-            "msgid =\"Annuler\"\nmsgstr=\n"
-            "msgid =\"Deux\"\nmsgstr=\n"
-            "msgid =\"Trois\"\nmsgstr=\n"
-            "msgid =\"Premier dossier\"\nmsgstr=\n"
-            "msgid =\"Dans un dossier\"\nmsgstr=\n"
-            "msgid =\"Profond\"\nmsgstr=\n");
+            "msgid =\"Fermer\"\nmsgstr=\"\"\n"
+            "msgid =\"Suivant\"\nmsgstr=\"\"\n"
+            "msgid =\"Annuler\"\nmsgstr=\"\"\n"
+            "msgid =\"Deux\"\nmsgstr=\"\"\n"
+            "msgid =\"Trois\"\nmsgstr=\"\"\n"
+            "msgid =\"Premier dossier\"\nmsgstr=\"\"\n"
+            "msgid =\"Dans un dossier\"\nmsgstr=\"\"\n"
+            "msgid =\"Profond\"\nmsgstr=\"\"\n");
 }
 
 TEST_F(ExtractTest, LongLinesDoNotEndTheScan) {
@@ -225,24 +225,26 @@ TEST_F(ExtractTest, LongLinesDoNotEndTheScan) {
   writeFile(dir.file("src/long.cpp"),
             "tr(\"Avant\");\n" + longLine + " tr(\"Au bout\");\n" + "tr(\"Apres\");\n");
   EXPECT_EQ(extracted(),
-            "msgid =\"Avant\"\nmsgstr=\n"
-            "msgid =\"Au bout\"\nmsgstr=\n"
-            "msgid =\"Apres\"\nmsgstr=\n");
+            "msgid =\"Avant\"\nmsgstr=\"\"\n"
+            "msgid =\"Au bout\"\nmsgstr=\"\"\n"
+            "msgid =\"Apres\"\nmsgstr=\"\"\n");
 }
 
 TEST_F(ExtractTest, FolderLinkedBackIsWalkedOnce) {
   writeFile(dir.file("src/a.cpp"), "tr(\"Un\")\n");
   writeFile(dir.file("src/sub/b.cpp"), "tr(\"Deux\")\n");
   std::filesystem::create_directory_symlink("..", dir.file("src/sub/up"));
-  EXPECT_EQ(extracted(), "msgid =\"Un\"\nmsgstr=\nmsgid =\"Deux\"\nmsgstr=\n");
+  EXPECT_EQ(extracted(), "msgid =\"Un\"\nmsgstr=\"\"\nmsgid =\"Deux\"\nmsgstr=\"\"\n");
 }
 
-TEST_F(ExtractTest, TemplateLoadsAsCatalogue) {
-  writeFile(dir.file("src/a.cpp"), "tr(\"Un\"); tr(\"Deux\");\n");
+TEST_F(ExtractTest, PartlyFilledTemplateLoadsAsCatalogue) {
+  writeFile(dir.file("src/a.cpp"), "tr(\"Un\"); tr(\"Deux\"); tr(\"Trois\");\n");
   std::string text = extracted();
-  // A translator fills in one pair; the template's syntax is the catalogue's.
-  text.replace(text.find("msgstr=\n"), 8, "msgstr=\"One\"\n");
-  EXPECT_EQ(pairsOf(text), (std::map<std::string, std::string>{{"Un", "One"}}));
+  EXPECT_EQ(pairsOf(text), (std::map<std::string, std::string>{{"Un", ""}, {"Deux", ""}, {"Trois", ""}}));
+  // The translator fills in the last text only: the others stay untranslated
+  // instead of taking the next message as their translation.
+  text.replace(text.rfind("msgstr=\"\""), 9, "msgstr=\"Three\"");
+  EXPECT_EQ(pairsOf(text), (std::map<std::string, std::string>{{"Un", ""}, {"Deux", ""}, {"Trois", "Three"}}));
 }
 
 TEST_F(ExtractTest, UnwritableOutputFails) {
@@ -270,10 +272,10 @@ TEST_F(TranslateTest, CommandExtractsAndChecks) {
   EXPECT_EQ(run(tool + " extract '" + dir.file("src") + "' '*.cpp' '" + dir.file("pack/en.txt") + "'", status), "");
   EXPECT_EQ(status, 0);
   std::string text = readFile(dir.file("pack/en.txt"));
-  EXPECT_EQ(text, "msgid =\"Suivant\"\nmsgstr=\nmsgid =\"Annuler\"\nmsgstr=\n");
+  EXPECT_EQ(text, "msgid =\"Suivant\"\nmsgstr=\"\"\nmsgid =\"Annuler\"\nmsgstr=\"\"\n");
 
-  text.replace(text.find("msgstr=\n"), 8, "msgstr=\"Next\"\n");
-  text.replace(text.find("msgstr=\n"), 8, "msgstr=\"Cancel\"\n");
+  text.replace(text.find("msgstr=\"\""), 9, "msgstr=\"Next\"");
+  text.replace(text.find("msgstr=\"\""), 9, "msgstr=\"Cancel\"");
   writeFile(dir.file("pack/en.txt"), text);
   packFolder(dir.file("pack"), dir.file("lang.z"));
   EXPECT_EQ(run(tool + " check '" + dir.file("lang.z") + "' en", status), "en.txt: 2 pairs\n");
