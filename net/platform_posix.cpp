@@ -3,6 +3,8 @@
 #include <csignal>
 #include <mutex>
 
+#include <pthread.h>
+
 #include <ftplib.h>
 
 bool startSockets() {
@@ -22,4 +24,10 @@ bool startSockets() {
     }
   });
   return started;
+}
+
+// FXThread forgets its handle when run() returns, and its join() then does
+// nothing: a worker that ended before join() was never released.
+bool joinThread(FX::FXThreadID thread) {
+  return thread != 0 && pthread_join(static_cast<pthread_t>(thread), nullptr) == 0;
 }
