@@ -82,6 +82,13 @@ bool FXFTP2::handOver() {
     success = false;
     return false;
   }
+  // A line end in a path would end the FTP command early and start another.
+  FXString remotePath = remoteFolder + fileName;
+  if (remotePath.find('\r') >= 0 || remotePath.find('\n') >= 0) {
+    logMessage("Erreur FTP : fin de ligne dans le chemin distant");
+    success = false;
+    return false;
+  }
   requestTask();
   return true;
 }

@@ -29,7 +29,9 @@ struct NetBuf;
  * completes at once with success false. A download whose data connection
  * breaks, or that ends short of the announced size, fails; the bytes
  * received stay in the local file. A local file that cannot be created
- * fails the download and nothing is created.
+ * fails the download and nothing is created. A remote path holding a
+ * carriage return or line feed is refused at once, like a request without
+ * worker: it would smuggle a second command onto the control connection.
  */
 class FXFTP2 : public SyncGuiThread2 {
 protected:

@@ -200,6 +200,20 @@ TEST_F(FtpTest, LocalFileThatCannotBeCreatedFailsAndCreatesNothing) {
   EXPECT_NE(log().find("  Erreur FTP "), std::string::npos);
 }
 
+TEST_F(FtpTest, LineEndInRemotePathIsRefused) {
+  writeFile(root() + "/garde.txt", "reste");
+  startServer();
+  auto ftp = connect();
+  EXPECT_FALSE(ftp->download("", fx(local()), "x\r\nDELE garde.txt"));
+  EXPECT_FALSE(ftp->isPending());
+  EXPECT_FALSE(ftp->getSuccess());
+  EXPECT_FALSE(ftp->downloadWait("pub\n", fx(local()), "paquet.zip"));
+  EXPECT_TRUE(ftp->sizeWait("", "garde.txt"));  // the session is still in step
+  EXPECT_TRUE(fs::exists(root() + "/garde.txt"));
+  EXPECT_TRUE(fs::is_empty(local()));
+  EXPECT_NE(log().find("  Erreur FTP : fin de ligne dans le chemin distant\n"), std::string::npos) << log();
+}
+
 TEST_F(FtpTest, MissingRemoteFileFails) {
   startServer();
   auto ftp = connect();
