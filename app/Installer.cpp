@@ -3,11 +3,15 @@
 #include <cstdlib>
 
 #include "app_resources.h"
+#include "archive/FXUncompress.h"
+#include "net/FXFTP2.h"
+#include "net/UpdateServer.h"
 #include "lib/libguitheme/ThemeLabel.h"
 #include "lib/libguitheme/ThemeTextField.h"
 #include "lib/libguitheme/themematrix.h"
 #include "support/Paths.h"
 #include "support/Platform.h"
+#include "support/Settings.h"
 
 using namespace FX;
 
@@ -39,12 +43,17 @@ Widget* whiten(Widget* widget) {
 }  // namespace
 
 FXDEFMAP(Installer) InstallerMap[] = {
+  FXMAPFUNC(SEL_COMMAND, Installer::ID_NEXT, Installer::onCmdNext),
   FXMAPFUNC(SEL_COMMAND, Installer::ID_CANCEL, Installer::onCmdCancel),
   FXMAPFUNC(SEL_COMMAND, Installer::ID_ACCEPT, Installer::onCmdAccept),
   FXMAPFUNC(SEL_COMMAND, Installer::ID_REFUSE, Installer::onCmdRefuse),
   FXMAPFUNC(SEL_COMMAND, Installer::ID_MINOR, Installer::onCmdMinor),
   FXMAPFUNC(SEL_COMMAND, Installer::ID_MAJOR, Installer::onCmdMajor),
   FXMAPFUNC(SEL_TIMEOUT, Installer::ID_FOCUS, Installer::onTimeoutFocus),
+  FXMAPFUNC(SEL_TIMEOUT, Installer::ID_DOWNLOAD, Installer::onTimeoutDownload),
+  FXMAPFUNC(SEL_TIMEOUT, Installer::ID_EXTRACT, Installer::onTimeoutExtract),
+  FXMAPFUNC(SEL_CLOSE, 0, Installer::onClose),
+  FXMAPFUNC(SEL_COMMAND, FXTopWindow::ID_CLOSE, Installer::onClose),
 };
 
 FXIMPLEMENT(Installer, FXMainWindow, InstallerMap, ARRAYNUMBER(InstallerMap))
@@ -67,14 +76,15 @@ Installer::Installer()
       warningLabel(nullptr), statusLabel(nullptr), resultLabel(nullptr), contractText(nullptr),
       nextButton(nullptr), cancelButton(nullptr), shopField(nullptr), folderField(nullptr),
       shopMatrix(nullptr), versionMatrix(nullptr), banner(nullptr), updateMode(false),
-      majorAllowed(false), versionMax(0), version(0), productFlags(0) {}
+      majorAllowed(false), versionMax(0), version(0), productFlags(0), working(false),
+      closeAsked(false) {}
 
 Installer::Installer(FXApp* app)
     : FXMainWindow(app, "Installer", nullptr, nullptr,
                    DECOR_TITLE | DECOR_CLOSE | DECOR_BORDER | DECOR_MENU,
                    0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
       minorRadio(nullptr), majorRadio(nullptr), updateMode(false), majorAllowed(false),
-      versionMax(0), version(0), productFlags(0) {
+      versionMax(0), version(0), productFlags(0), working(false), closeAsked(false) {
   initPaths(app->getArgv());
 
   bigIcon = new FXPNGIcon(app, selvarIcon);
@@ -219,9 +229,19 @@ long Installer::onCmdMajor(FXObject*, FXSelector, void*) {
 }
 
 long Installer::onCmdCancel(FXObject*, FXSelector, void*) {
-  deleteFiles(folderField->getText(), packageName);
+  removePackage();
   handle(this, FXSEL(SEL_COMMAND, FXTopWindow::ID_CLOSE), nullptr);
   return 1;
+}
+
+// Closing deletes the window; while a handler still polls its worker from
+// inside its own event processing, the close waits for that handler's end.
+long Installer::onClose(FXObject* sender, FXSelector sel, void* ptr) {
+  if (working) {
+    closeAsked = true;
+    return 1;
+  }
+  return FXMainWindow::onCmdClose(sender, sel, ptr);
 }
 
 long Installer::onTimeoutFocus(FXObject*, FXSelector, void*) {
@@ -230,5 +250,251 @@ long Installer::onTimeoutFocus(FXObject*, FXSelector, void*) {
   } else {
     shopField->setFocus();
   }
+  return 1;
+}
+
+FXString Installer::folder() const {
+  return folderField->getTrimmedText();
+}
+
+// The package name comes from the server: it must name one file of the
+// installation folder and nothing else.
+bool Installer::packageNameUsable() const {
+  return !packageName.empty() && packageName != "." && packageName != ".." &&
+         packageName.find('/') < 0;
+}
+
+// Removes exactly the package file; the name is not a pattern, so a name
+// with wildcard characters cannot take other files with it.
+void Installer::removePackage() {
+  if (packageNameUsable()) deleteOneFile(folder() + packageName);
+}
+
+// The toolkit's bar writes its percentage into a small buffer: a progress
+// far above the total (the bytes of a download when the extraction's total
+// of 300 is set) overflows it. Lower the progress first, and never above
+// the total.
+void Installer::setProgress(FXuint total, FXuint progress) {
+  if (progressBar->getTotal() != total) {
+    progressBar->setProgress(0);
+    progressBar->setTotal(total);
+  }
+  progressBar->setProgress(FXMIN(progress, total));
+}
+
+void Installer::showResult(const FXString& message) {
+  resultLabel->setText(message);
+  switcher->setCurrent(4);
+}
+
+void Installer::showFailure(const FXString& message) {
+  nextButton->setText("Fermer");
+  showResult(message);
+}
+
+long Installer::onCmdNext(FXObject*, FXSelector, void*) {
+  switch (switcher->getCurrent()) {
+    case 0:
+      nextOnShopPage();
+      break;
+    case 1:
+      nextOnVersionPage();
+      break;
+    case 2:
+      nextOnLicencePage();
+      break;
+    case 4:
+      handle(this, FXSEL(SEL_COMMAND, ID_CANCEL), nullptr);
+      break;
+    default:
+      break;
+  }
+  return 1;
+}
+
+void Installer::nextOnShopPage() {
+  const FXString shop = shopField->getTrimmedText();
+  if (shop.empty()) {
+    welcomeLabel->setText("Vous devez saisir un nom de magasin.\n");
+    shopField->setFocus();
+    return;
+  }
+  const FXString target = folder();
+  if (!updateMode) {
+    // Without the trailing "/", so that a file of that name counts too.
+    FXString entry = target;
+    while (entry.length() > 1 && entry[entry.length() - 1] == '/') entry.trunc(entry.length() - 1);
+    FXStat info;
+    if (FXStat::statLink(entry, info)) {
+      showFailure("L'installation a échoué.\n\nLe dossier '" + target +
+                  "' existe déjà.\n\nRenommez ce dossier et relancez l'installation.\n");
+      return;
+    }
+  }
+  readVersion(shop, version);
+  readVersionMax(shop, versionMax);
+  readType(shop, productFlags);
+  if (version == 0) version = versionMax;
+  if (version == 0 || productFlags == 0) {
+    showFailure("L'installation a échoué.\n\nLe magasin '" + shop + "' est inconnu.\n\n");
+    return;
+  }
+  FXString text = "Ce magasin utilise";
+  text += " 'Selvar " + editionName(productFlags) + "' version";
+  text += " " + FXStringVal(version) + "." + "\n\n\n";
+  if (majorAllowed) {
+    text += "Vous pouvez installer :";
+    versionLabel->setText(text);
+    minorRadio->setText("La mise à jour mineure\nen version " + FXStringVal(version));
+    majorRadio->setText("La mise à jour MAJEURE\nen version " + FXStringVal(versionMax));
+    if (version == versionMax) majorRadio->disable();
+  } else {
+    text += "Vous allez installer la dernière version de Selvar " + FXStringVal(version) + ".";
+    versionLabel->setText(text);
+  }
+  switcher->setCurrent(1);
+}
+
+void Installer::nextOnVersionPage() {
+  if (updateMode && majorAllowed && majorRadio->getCheck()) version = versionMax;
+  FXString answer;
+  readFichier(version, systemName, answer);
+  // The server ends its line with a line feed (maybe CR LF): not part of the name.
+  while (!answer.empty() && (answer[answer.length() - 1] == '\n' || answer[answer.length() - 1] == '\r')) {
+    answer.trunc(answer.length() - 1);
+  }
+  const FXint first = answer.find('/');
+  const FXint last = answer.rfind('/');
+  if (first < 0) {
+    packageName = answer;
+    ftpHost = answer;
+  } else {
+    packageName = answer.mid(last + 1, answer.length() - last - 1);
+    ftpHost = answer.left(first);
+  }
+  if (updateMode && !majorAllowed) {
+    nextButton->disable();
+    startDownload();
+    return;
+  }
+  switcher->setCurrent(2);
+}
+
+void Installer::nextOnLicencePage() {
+  if (!acceptRadio->getCheck()) {
+    getApp()->exit(0);
+    return;
+  }
+  if (!updateMode && !FXDir::create(folder())) {
+    showFailure("L'installation a échoué.\n\nImpossible de créer le dossier '" + folder() + "'.\n");
+    return;
+  }
+  nextButton->disable();
+  startDownload();
+}
+
+void Installer::startDownload() {
+  cancelButton->disable();
+  switcher->setCurrent(3);
+  getApp()->addTimeout(this, ID_DOWNLOAD, 20);
+}
+
+long Installer::onTimeoutDownload(FXObject*, FXSelector, void*) {
+  removePackage();
+  const FXString target = folder();
+  const FXString localFolder = target.left(target.length() - 1);
+  progressBar->setProgress(0);
+  statusLabel->setText("Téléchargement en cours");
+  bool success = false;
+  if (packageNameUsable()) {
+    working = true;
+    FXFTP2* ftp = new FXFTP2(nullptr, ftpHost, Settings::ftpUser(), Settings::ftpPassword());
+    ftp->download("", localFolder, packageName);
+    while (ftp->isPending() && !closeAsked) {
+      getApp()->runWhileEvents();
+      sleepMs(50);
+      const FXlong total = ftp->getTotal();
+      if (total > 0) setProgress(static_cast<FXuint>(total), static_cast<FXuint>(ftp->getDone()));
+    }
+    success = !ftp->isPending() && ftp->getSuccess();
+    delete ftp;
+    working = false;
+  }
+  if (closeAsked) {
+    handle(this, FXSEL(SEL_COMMAND, FXTopWindow::ID_CLOSE), nullptr);
+    return 1;
+  }
+  if (success) {
+    getApp()->addTimeout(this, ID_EXTRACT, 20);
+    return 1;
+  }
+  nextButton->enable();
+  cancelButton->disable();
+  showFailure("L'installation de SELVAR a échoué.\n\nImpossible de télécharger '" + packageName + "'.\n\n");
+  return 1;
+}
+
+namespace {
+
+// An empty marker file, never replacing one that is there.
+void writeMarker(const FXString& path) {
+  FXFile marker;
+  if (marker.open(path, FXIO::WriteOnly | FXIO::Create | FXIO::Exclusive,
+                  FXIO::OwnerReadWrite | FXIO::GroupReadWrite | FXIO::OtherReadWrite)) {
+    marker.close();
+    FXStat::mode(path, FXIO::OwnerReadWrite | FXIO::GroupReadWrite | FXIO::OtherReadWrite);
+  }
+}
+
+// Adds owner read, write and execute to whatever the file allows already.
+void allowOwner(const FXString& path) {
+  if (FXStat::exists(path)) FXStat::mode(path, (FXStat::mode(path) & 0777) | FXIO::OwnerFull);
+}
+
+}  // namespace
+
+long Installer::onTimeoutExtract(FXObject*, FXSelector, void*) {
+  const FXString target = folder();
+  working = true;
+  FXUncompress* extraction = new FXUncompress(target + packageName, target);
+  sleepMs(50);
+  setProgress(300, 0);
+  statusLabel->setText("Extraction en cours");
+  for (FXuint counter = 0; extraction->running() && !closeAsked; counter += 10) {
+    setProgress(300, counter);
+    getApp()->runWhileEvents();
+    sleepMs(50);
+  }
+  // The destructor waits for the thread when a close cut the polling short.
+  const FXString error = extraction->running() ? FXString() : extraction->getError();
+  delete extraction;
+  working = false;
+  if (closeAsked) {
+    handle(this, FXSEL(SEL_COMMAND, FXTopWindow::ID_CLOSE), nullptr);
+    return 1;
+  }
+  if (!error.empty()) {
+    resultLabel->setText("L'installation de SELVAR a échoué.\n\nImpossible d'extraire '" + packageName +
+                         "'.\n\n" + error);
+  } else {
+    allowOwner(target + mainExeName);
+    allowOwner(target + newInstallerName);
+    if (updateMode) {
+      writeMarker(target + "installer_u");
+      resultLabel->setText("La mise à jour de SELVAR est terminée correctement.\n\n"
+                           "Cliquer sur 'Fermer' et relancer le logiciel.");
+    } else {
+      writeMarker(target + "installer_i");
+      // Without its trailing "/": the shortcut puts its own between folder and names.
+      createShortcut(target.left(target.length() - 1), mainExecutableName(), tr("Logiciel Selvar"));
+      resultLabel->setText("L'installation de SELVAR est terminée correctement.\n\n"
+                           "Un raccourci est créé sur le bureau.\n\n"
+                           "Cliquer sur 'Fermer' et lancer le logiciel.");
+    }
+  }
+  nextButton->enable();
+  nextButton->setText("Fermer");
+  cancelButton->disable();
+  switcher->setCurrent(4);
   return 1;
 }

@@ -55,18 +55,35 @@ protected:
   FX::FXint           versionMax;       // Latest version offered to the shop
   FX::FXint           version;          // Version to install
   FX::FXint           productFlags;     // Edition flags of the shop
+private:
+  bool                working;          // A download or extraction handler is polling its worker
+  bool                closeAsked;       // The window was closed while working; close when done
 protected:
   Installer();
 private:
+  void nextOnShopPage();
+  void nextOnVersionPage();
+  void nextOnLicencePage();
+  void startDownload();
+  void showFailure(const FX::FXString& message);
+  void showResult(const FX::FXString& message);
+  void setProgress(FX::FXuint total, FX::FXuint progress);
+  void removePackage();
+  bool packageNameUsable() const;
+  FX::FXString folder() const;
   Installer(const Installer&) = delete;
   Installer& operator=(const Installer&) = delete;
 public:
+  long onCmdNext(FX::FXObject*, FX::FXSelector, void*);
   long onCmdAccept(FX::FXObject*, FX::FXSelector, void*);
   long onCmdRefuse(FX::FXObject*, FX::FXSelector, void*);
   long onCmdMinor(FX::FXObject*, FX::FXSelector, void*);
   long onCmdMajor(FX::FXObject*, FX::FXSelector, void*);
   long onCmdCancel(FX::FXObject*, FX::FXSelector, void*);
   long onTimeoutFocus(FX::FXObject*, FX::FXSelector, void*);
+  long onTimeoutDownload(FX::FXObject*, FX::FXSelector, void*);
+  long onTimeoutExtract(FX::FXObject*, FX::FXSelector, void*);
+  long onClose(FX::FXObject*, FX::FXSelector, void*);
 public:
   enum {
     ID_NEXT = FX::FXMainWindow::ID_LAST,

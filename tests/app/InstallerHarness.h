@@ -64,6 +64,7 @@ protected:
     if (!haveDisplay()) GTEST_SKIP() << "needs an X server (run the tests under xvfb-run)";
     home = std::make_unique<TempDir>();
     setenv("HOME", home->path().c_str(), 1);
+    prepareHome(home->path());
     app = guiTestApp(args);
     installer = new InstallerProbe(app);
     installer->create();
@@ -73,8 +74,12 @@ protected:
 
   void TearDown() override {
     delete installer;
+    installer = nullptr;
     home.reset();
   }
+
+  // Called with the fresh HOME before the window is built.
+  virtual void prepareHome(const std::string&) {}
 
   // Lets the 60 ms focus timer fire.
   void waitForFocusTimer() { EventPause::run(app, 200); }

@@ -1,0 +1,43 @@
+#include "app/FlowHarness.h"
+
+namespace flow {
+
+FXDEFMAP(ProgressWatch) ProgressWatchMap[] = {
+  FXMAPFUNC(FX::SEL_TIMEOUT, 0, ProgressWatch::onTimeout),
+};
+
+FXIMPLEMENT(ProgressWatch, FX::FXObject, ProgressWatchMap, ARRAYNUMBER(ProgressWatchMap))
+
+long ProgressWatch::onTimeout(FX::FXObject*, FX::FXSelector, void*) {
+  if (installer->statusLabel->getText() == "Téléchargement en cours") {
+    ++downloadSamples;
+    if (installer->progressBar->getProgress() > maxDownloadProgress) {
+      maxDownloadProgress = installer->progressBar->getProgress();
+    }
+  }
+  installer->getApp()->addTimeout(this, 0, 10);
+  return 1;
+}
+
+FXDEFMAP(CloseDuringDownload) CloseDuringDownloadMap[] = {
+  FXMAPFUNC(FX::SEL_TIMEOUT, 0, CloseDuringDownload::onTimeout),
+};
+
+FXIMPLEMENT(CloseDuringDownload, FX::FXObject, CloseDuringDownloadMap, ARRAYNUMBER(CloseDuringDownloadMap))
+
+long CloseDuringDownload::onTimeout(FX::FXObject*, FX::FXSelector, void*) {
+  FX::FXApp* app = installer->getApp();
+  if (installer->statusLabel->getText() == "Téléchargement en cours" && fs::exists(package)) {
+    FX::FXEvent event;
+    event.type = FX::SEL_CLOSE;
+    installer->handle(app, FXSEL(FX::SEL_CLOSE, 0), &event);
+    sent = true;
+    // Still there: the download handler closes it once its worker is gone.
+    stillOpenAfterwards = installer->shown();
+    return 1;
+  }
+  app->addTimeout(this, 0, 10);
+  return 1;
+}
+
+}  // namespace flow

@@ -1,0 +1,213 @@
+#ifndef SELVAR_TESTS_FLOWHARNESS_H
+#define SELVAR_TESTS_FLOWHARNESS_H
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/InstallerHarness.h"
+#include "common/LocalServer.h"
+
+namespace flow {
+
+namespace fs = std::filesystem;
+
+inline std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline void writeFile(const std::string& path, const std::string& content) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+// Runs a command (no shell) and returns its standard output; status gets the exit status.
+inline std::string run(const std::vector<std::string>& command, int& status) {
+  std::string line;
+  for (const std::string& arg : command) {
+    line += "'";
+    for (char c : arg) line += (c == '\'') ? std::string("'\\''") : std::string(1, c);
+    line += "' ";
+  }
+  line += "2>&1";
+  std::string out;
+  FILE* pipe = popen(line.c_str(), "r");
+  if (!pipe) {
+    status = -1;
+    return out;
+  }
+  char buffer[512];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  int raw = pclose(pipe);
+  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return out;
+}
+
+inline bool haveTool(const std::string& name) {
+  int status = 0;
+  run({"sh", "-c", "command -v " + name}, status);
+  return status == 0;
+}
+
+// "Key : value" lines of lnkinfo's report.
+inline std::map<std::string, std::string> lnkinfoFields(const std::string& report) {
+  std::map<std::string, std::string> fields;
+  std::istringstream lines(report);
+  std::string line;
+  while (std::getline(lines, line)) {
+    size_t colon = line.find(": ");
+    if (colon == std::string::npos) continue;
+    size_t start = line.find_first_not_of('\t');
+    size_t end = line.find_last_not_of("\t ", colon - 1);
+    if (start == std::string::npos || end == std::string::npos || end < start) continue;
+    fields[line.substr(start, end - start + 1)] = line.substr(colon + 2);
+  }
+  return fields;
+}
+
+// Bytes that no compressor shrinks, the same on every run.
+inline std::string noise(size_t size) {
+  std::string bytes(size, '\0');
+  unsigned state = 12345;
+  for (char& c : bytes) {
+    state = state * 1103515245u + 12345u;
+    c = static_cast<char>(state >> 24);
+  }
+  return bytes;
+}
+
+// The files of the demo package, by stored path.
+inline const std::map<std::string, std::string>& packageFiles() {
+  static const std::map<std::string, std::string> files = {
+    {"selvar_vendara_win32.exe", "#!/bin/sh\necho Selvar\n"},
+    {"selvar.ico", std::string("\0\0\1\0", 4) + "icone"},
+    {"docs/lisezmoi.txt", "Logiciel Selvar, version de test.\n"},
+    {"data/tarifs.zip", "pas une archive, un fichier comme un autre\n"},
+  };
+  return files;
+}
+
+// Writes the package tree under folder/tree and returns its path.
+inline std::string writePackageTree(const std::string& folder) {
+  std::string tree = folder + "/tree";
+  for (const auto& [name, content] : packageFiles()) writeFile(tree + "/" + name, content);
+  return tree;
+}
+
+// A ZIP package made by Python's zipfile.
+inline bool makeZip(const std::string& tree, const std::string& zipPath) {
+  int status = 0;
+  std::string out = run({LocalServer::python(), "-c",
+                         "import os, sys, zipfile\n"
+                         "root, target = sys.argv[1], sys.argv[2]\n"
+                         "with zipfile.ZipFile(target, 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                         "    for d, _, names in os.walk(root):\n"
+                         "        for n in sorted(names):\n"
+                         "            p = os.path.join(d, n)\n"
+                         "            z.write(p, os.path.relpath(p, root))\n",
+                         tree, zipPath},
+                        status);
+  return status == 0;
+}
+
+// A package in the installer's own format, made by the selvar-archive tool.
+inline bool makeCustom(const std::string& tree, const std::string& path) {
+  int status = 0;
+  run({SELVAR_BINARY_DIR "/bin/selvar-archive", "create", path, tree}, status);
+  return status == 0;
+}
+
+// The update server and the FTP server of a flow, on 127.0.0.1.
+class Servers {
+public:
+  explicit Servers(const std::string& folder) : folder_(folder) {
+    fs::create_directories(ftpRoot());
+  }
+
+  std::string ftpRoot() const { return folder_ + "/ftp"; }
+  std::string requestsFile() const { return folder_ + "/requests.log"; }
+
+  // Starts the FTP server with extra options (--refuse-size, --throttle N ...).
+  bool startFtp(const std::vector<std::string>& options = {}) {
+    std::vector<std::string> command = {LocalServer::python(), LocalServer::script("ftp_server.py"),
+                                        "--root", ftpRoot(), "--user", "selvar"};
+    command.insert(command.end(), options.begin(), options.end());
+    return ftp.start(command);
+  }
+
+  // Starts the update server over a JSON catalogue.
+  bool startUpdate(const std::string& catalogue) {
+    std::string path = folder_ + "/catalogue.json";
+    writeFile(path, catalogue);
+    return update.start({LocalServer::python(), LocalServer::script("update_server.py"),
+                         "--catalogue", path, "--requests", requestsFile()});
+  }
+
+  LocalServer ftp;
+  LocalServer update;
+
+private:
+  std::string folder_;
+};
+
+// A one-shop catalogue: the shop's type and versions, and packages by version.
+inline std::string catalogue(const std::string& shop, int type, int version, int versionMax,
+                             const std::map<int, std::string>& packages) {
+  std::ostringstream json;
+  json << "{\"shops\": {\"" << shop << "\": {\"type\": " << type << ", \"version\": " << version
+       << ", \"version_max\": " << versionMax << "}}, \"packages\": {";
+  bool first = true;
+  for (const auto& [v, location] : packages) {
+    json << (first ? "" : ", ") << "\"" << v << "\": {\"win32\": \"" << location << "\"}";
+    first = false;
+  }
+  json << "}}";
+  return json.str();
+}
+
+// Samples the progress bar and the status text while the event loop runs.
+class ProgressWatch : public FX::FXObject {
+  FXDECLARE(ProgressWatch)
+public:
+  InstallerProbe* installer = nullptr;
+  FX::FXuint maxDownloadProgress = 0;
+  int downloadSamples = 0;
+  long onTimeout(FX::FXObject*, FX::FXSelector, void*);
+  void start(FX::FXApp* app, InstallerProbe* window) {
+    installer = window;
+    app->addTimeout(this, 0, 10);
+  }
+  void stop(FX::FXApp* app) { app->removeTimeout(this, 0); }
+};
+
+// Closes the window with the title-bar message once the download has begun
+// writing the package, from inside the installer's own event processing.
+class CloseDuringDownload : public FX::FXObject {
+  FXDECLARE(CloseDuringDownload)
+public:
+  InstallerProbe* installer = nullptr;
+  std::string package;
+  bool sent = false;
+  bool stillOpenAfterwards = false;
+  long onTimeout(FX::FXObject*, FX::FXSelector, void*);
+  void start(FX::FXApp* app, InstallerProbe* window, const std::string& path) {
+    installer = window;
+    package = path;
+    app->addTimeout(this, 0, 10);
+  }
+};
+
+}  // namespace flow
+
+#endif

@@ -1,0 +1,321 @@
+// The wizard of a fresh installation against a real update server and a
+// real FTP server on 127.0.0.1, with the files checked on disk.
+#include "app/FlowHarness.h"
+
+using namespace FX;
+using namespace flow;
+
+namespace {
+
+class FreshFlow : public InstallerWindow {
+protected:
+  FreshFlow() : InstallerWindow({"install_selvar"}) {}
+
+  void prepareHome(const std::string& path) override { fs::create_directories(path + "/Desktop"); }
+
+  void SetUp() override {
+    InstallerWindow::SetUp();
+    if (IsSkipped()) return;
+    servers = std::make_unique<Servers>(home->path() + "/servers");
+    setenv("SELVAR_FTP_USER", "selvar", 1);
+    setenv("SELVAR_FTP_PASSWORD", "motdepasse", 1);
+    ASSERT_TRUE(servers->startFtp(ftpOptions())) << servers->ftp.error();
+    tree = writePackageTree(home->path() + "/source");
+  }
+
+  void TearDown() override {
+    servers.reset();
+    InstallerWindow::TearDown();
+  }
+
+  virtual std::vector<std::string> ftpOptions() const { return {}; }
+
+  // Serves one shop whose version 12 package is the given file of the FTP root.
+  void serve(const std::string& shop, int type, const std::string& package) {
+    serveAt(shop, type, servers->ftp.hostPort() + "/" + package);
+  }
+  void serveAt(const std::string& shop, int type, const std::string& location) {
+    ASSERT_TRUE(servers->startUpdate(catalogue(shop, type, 0, 12, {{12, location}})))
+        << servers->update.error();
+    setenv("SELVAR_UPDATE_SERVER", servers->update.hostPort().c_str(), 1);
+  }
+
+  void next() { installer->handle(installer->nextButton, FXSEL(SEL_COMMAND, Installer::ID_NEXT), nullptr); }
+
+  void accept() {
+    installer->acceptRadio->setCheck(TRUE);
+    installer->handle(installer->acceptRadio, FXSEL(SEL_COMMAND, Installer::ID_ACCEPT), nullptr);
+  }
+
+  // Runs the events until the result page shows, at most 60 s.
+  bool waitForResult() {
+    for (int waited = 0; waited < 60000 && installer->switcher->getCurrent() != 4; waited += 50) {
+      EventPause::run(app, 50);
+    }
+    return installer->switcher->getCurrent() == 4;
+  }
+
+  // Name, licence, download and extraction of a shop that the server knows.
+  void installShop(const std::string& shop) {
+    installer->shopField->setText(shop.c_str());
+    next();
+    ASSERT_EQ(installer->switcher->getCurrent(), 1) << installer->resultLabel->getText().text();
+    next();
+    ASSERT_EQ(installer->switcher->getCurrent(), 2);
+    accept();
+    next();
+    ASSERT_EQ(installer->switcher->getCurrent(), 3);
+    EXPECT_FALSE(installer->nextButton->isEnabled());
+    EXPECT_FALSE(installer->cancelButton->isEnabled());
+    ASSERT_TRUE(waitForResult());
+  }
+
+  // "Fermer": the window closes itself.
+  void fermer() {
+    ASSERT_EQ(installer->nextButton->getText(), "Fermer");
+    next();
+    installer = nullptr;
+  }
+
+  bool installerWindowOpen() const {
+    for (FXWindow* w = app->getRootWindow()->getFirst(); w; w = w->getNext()) {
+      if (w->isMemberOf(FXMETACLASS(Installer))) return true;
+    }
+    return false;
+  }
+
+  std::string target() const { return home->path() + "/selvar_vendara/"; }
+  std::string desktop() const { return home->path() + "/Desktop/"; }
+  std::string result() const { return installer->resultLabel->getText().text(); }
+
+  std::unique_ptr<Servers> servers;
+  std::string tree;
+};
+
+const char success[] =
+    "L'installation de SELVAR est terminée correctement.\n\n"
+    "Un raccourci est créé sur le bureau.\n\n"
+    "Cliquer sur 'Fermer' et lancer le logiciel.";
+
+class PackageKind : public FreshFlow, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(PackageKind, FreshInstallationFillsTheFolderAndTheDesktop) {
+  const std::string package = GetParam();
+  if (package.rfind("zip") == package.size() - 3) {
+    ASSERT_TRUE(makeZip(tree, servers->ftpRoot() + "/" + package));
+  } else {
+    ASSERT_TRUE(makeCustom(tree, servers->ftpRoot() + "/" + package));
+  }
+  serve("Vendara", 0x10, package);
+  installShop("Vendara");
+
+  EXPECT_EQ(result(), success);
+  EXPECT_TRUE(installer->nextButton->isEnabled());
+  EXPECT_FALSE(installer->cancelButton->isEnabled());
+  for (const auto& [name, content] : packageFiles()) EXPECT_EQ(readFile(target() + name), content) << name;
+  EXPECT_EQ(readFile(target() + package), readFile(servers->ftpRoot() + "/" + package));
+  struct stat marker;
+  ASSERT_EQ(::stat((target() + "installer_i").c_str(), &marker), 0);
+  EXPECT_EQ(marker.st_size, 0);
+  EXPECT_EQ(marker.st_mode & 0777, 0666u);
+  struct stat exe;
+  ASSERT_EQ(::stat((target() + "selvar_vendara_win32.exe").c_str(), &exe), 0);
+  EXPECT_EQ(exe.st_mode & 0700, 0700u);
+
+  const std::string link = desktop() + "Logiciel Selvar.lnk";
+  ASSERT_TRUE(fs::exists(link));
+  EXPECT_TRUE(fs::exists(desktop() + "Logiciel Selvar.desktop"));
+  if (haveTool("lnkinfo")) {
+    int status = -1;
+    std::string report = run({"lnkinfo", link}, status);
+    ASSERT_EQ(status, 0) << report;
+    auto fields = lnkinfoFields(report);
+    EXPECT_EQ(fields["Local path"], target() + "selvar_vendara_win32.exe") << report;
+    EXPECT_EQ(fields["Description"], "Logiciel Selvar") << report;
+    EXPECT_EQ(fields["Icon location"], target() + "selvar.ico") << report;
+  }
+
+  fermer();
+  EXPECT_FALSE(fs::exists(target() + package));
+  EXPECT_TRUE(fs::exists(target() + "installer_i"));
+  EXPECT_TRUE(fs::exists(target() + "docs/lisezmoi.txt"));
+  EXPECT_FALSE(installerWindowOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Packages, PackageKind, ::testing::Values("paquet12.zip", "paquet12.sva"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return info.param.substr(info.param.size() - 3);
+                         });
+
+TEST_F(FreshFlow, VersionPageNamesTheEditionAndTheLatestVersion) {
+  serve("Vendara", 0x10, "paquet12.zip");
+  installer->shopField->setText("Vendara");
+  next();
+  EXPECT_EQ(installer->switcher->getCurrent(), 1);
+  EXPECT_EQ(installer->version, 12);
+  EXPECT_EQ(installer->versionMax, 12);
+  EXPECT_EQ(installer->productFlags, 0x10);
+  EXPECT_EQ(std::string(installer->versionLabel->getText().text()),
+            "Ce magasin utilise 'Selvar Vendara' version 12.\n\n\n"
+            "Vous allez installer la dernière version de Selvar 12.");
+  next();
+  EXPECT_EQ(installer->switcher->getCurrent(), 2);
+  EXPECT_EQ(installer->packageName, "paquet12.zip");
+  EXPECT_EQ(installer->ftpHost, FXString(servers->ftp.hostPort().c_str()));
+  EXPECT_NE(readFile(servers->requestsFile()).find("read_fichier?version=12&system=win32"), std::string::npos);
+}
+
+TEST_F(FreshFlow, EmptyShopNameStaysOnTheFirstPage) {
+  serve("Vendara", 0x10, "paquet12.zip");
+  installer->shopField->setText("   ");
+  next();
+  EXPECT_EQ(installer->switcher->getCurrent(), 0);
+  EXPECT_EQ(installer->welcomeLabel->getText(), "Vous devez saisir un nom de magasin.\n");
+  EXPECT_EQ(focusedWidget(installer), installer->shopField);
+  EXPECT_EQ(readFile(servers->requestsFile()), "");
+}
+
+TEST_F(FreshFlow, UnknownShopIsRefused) {
+  serve("Vendara", 0x10, "paquet12.zip");
+  installer->shopField->setText("Inconnue");
+  next();
+  EXPECT_EQ(installer->switcher->getCurrent(), 4);
+  EXPECT_EQ(result(), "L'installation a échoué.\n\nLe magasin 'Inconnue' est inconnu.\n\n");
+  EXPECT_EQ(installer->nextButton->getText(), "Fermer");
+  EXPECT_FALSE(fs::exists(target()));
+}
+
+TEST_F(FreshFlow, ExistingFolderIsRefused) {
+  serve("Vendara", 0x10, "paquet12.zip");
+  writeFile(home->path() + "/selvar_vendara", "un fichier");
+  installer->shopField->setText("Vendara");
+  next();
+  EXPECT_EQ(installer->switcher->getCurrent(), 4);
+  EXPECT_EQ(result(), "L'installation a échoué.\n\nLe dossier '" + target() +
+                          "' existe déjà.\n\nRenommez ce dossier et relancez l'installation.\n");
+  EXPECT_EQ(readFile(servers->requestsFile()), "");
+}
+
+TEST_F(FreshFlow, FolderThatCannotBeCreatedIsReported) {
+  serve("Vendara", 0x10, "paquet12.zip");
+  const std::string folder = home->path() + "/absent/selvar/";
+  installer->folderField->setText(folder.c_str());
+  installer->shopField->setText("Vendara");
+  next();
+  next();
+  accept();
+  next();
+  EXPECT_EQ(installer->switcher->getCurrent(), 4);
+  EXPECT_EQ(result(), "L'installation a échoué.\n\nImpossible de créer le dossier '" + folder + "'.\n");
+  EXPECT_FALSE(fs::exists(folder));
+}
+
+TEST_F(FreshFlow, UnreachableFtpHostFailsTheDownload) {
+  serveAt("Vendara", 0x10, "127.0.0.1:" + std::to_string(LocalServer::freePort()) + "/paquet12.zip");
+  installShop("Vendara");
+  EXPECT_EQ(result(), "L'installation de SELVAR a échoué.\n\nImpossible de télécharger 'paquet12.zip'.\n\n");
+  EXPECT_TRUE(installer->nextButton->isEnabled());
+  EXPECT_EQ(installer->nextButton->getText(), "Fermer");
+  EXPECT_FALSE(installer->cancelButton->isEnabled());
+  EXPECT_FALSE(fs::exists(target() + "installer_i"));
+}
+
+struct BadPackage {
+  const char* name;
+  std::string content;
+  const char* error;
+};
+
+std::ostream& operator<<(std::ostream& out, const BadPackage& c) { return out << c.name; }
+
+class BrokenPackage : public FreshFlow, public ::testing::WithParamInterface<BadPackage> {};
+
+TEST_P(BrokenPackage, ExtractionFailureShowsTheErrorText) {
+  writeFile(servers->ftpRoot() + "/" + GetParam().name, GetParam().content);
+  serve("Vendara", 0x10, GetParam().name);
+  installShop("Vendara");
+  EXPECT_EQ(result(), std::string("L'installation de SELVAR a échoué.\n\nImpossible d'extraire '") +
+                          GetParam().name + "'.\n\n" + GetParam().error);
+  EXPECT_FALSE(fs::exists(target() + "installer_i"));
+  EXPECT_FALSE(fs::exists(desktop() + "Logiciel Selvar.lnk"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Packages, BrokenPackage, ::testing::Values(
+    BadPackage{"vide.zip", "", "FXUncompress : format incorrect"},
+    BadPackage{"corrompu.zip", std::string("PK\3\4") + std::string(200, '\x5a'), "FXUncompress : format incorrect"}));
+
+TEST_F(FreshFlow, WildcardPackageNameDeletesNothingElse) {
+  ASSERT_TRUE(makeZip(tree, servers->ftpRoot() + "/*.zip"));
+  serve("Vendara", 0x10, "*.zip");
+  installShop("Vendara");
+  EXPECT_EQ(result(), success);
+  fermer();
+  EXPECT_FALSE(fs::exists(target() + "*.zip"));
+  EXPECT_EQ(readFile(target() + "data/tarifs.zip"), packageFiles().at("data/tarifs.zip"));
+  EXPECT_TRUE(fs::exists(target() + "selvar_vendara_win32.exe"));
+}
+
+TEST_F(FreshFlow, DotPackageNameIsNotDownloaded) {
+  serve("Vendara", 0x10, "..");
+  installShop("Vendara");
+  EXPECT_EQ(result(), "L'installation de SELVAR a échoué.\n\nImpossible de télécharger '..'.\n\n");
+}
+
+class ThrottledFlow : public FreshFlow {
+protected:
+  std::vector<std::string> ftpOptions() const override { return {"--throttle", "100000"}; }
+};
+
+TEST_F(ThrottledFlow, ProgressFollowsTheKnownSize) {
+  writeFile(tree + "/gros.bin", noise(200000));
+  ASSERT_TRUE(makeCustom(tree, servers->ftpRoot() + "/paquet12.sva"));
+  serve("Vendara", 0x10, "paquet12.sva");
+  ProgressWatch watch;
+  watch.start(app, installer);
+  installShop("Vendara");
+  watch.stop(app);
+  EXPECT_EQ(result(), success);
+  EXPECT_GT(watch.downloadSamples, 5);
+  EXPECT_GT(watch.maxDownloadProgress, 0u);
+}
+
+TEST_F(ThrottledFlow, ClosingDuringTheDownloadEndsCleanly) {
+  writeFile(tree + "/gros.bin", noise(400000));
+  ASSERT_TRUE(makeCustom(tree, servers->ftpRoot() + "/paquet12.sva"));
+  serve("Vendara", 0x10, "paquet12.sva");
+  CloseDuringDownload closer;
+  closer.start(app, installer, target() + "paquet12.sva");
+  installer->shopField->setText("Vendara");
+  next();
+  next();
+  accept();
+  next();
+  for (int waited = 0; waited < 20000 && installerWindowOpen(); waited += 50) EventPause::run(app, 50);
+  EXPECT_TRUE(closer.sent);
+  EXPECT_TRUE(closer.stillOpenAfterwards);
+  EXPECT_FALSE(installerWindowOpen());
+  installer = nullptr;
+  EXPECT_FALSE(fs::exists(target() + "installer_i"));
+  EXPECT_FALSE(fs::exists(target() + "docs/lisezmoi.txt"));
+}
+
+class SizeRefusedFlow : public ThrottledFlow {
+protected:
+  std::vector<std::string> ftpOptions() const override { return {"--refuse-size", "--throttle", "100000"}; }
+};
+
+TEST_F(SizeRefusedFlow, BarStaysAtZeroAndTheInstallationCompletes) {
+  writeFile(tree + "/gros.bin", noise(200000));
+  ASSERT_TRUE(makeZip(tree, servers->ftpRoot() + "/paquet12.zip"));
+  serve("Vendara", 0x10, "paquet12.zip");
+  ProgressWatch watch;
+  watch.start(app, installer);
+  installShop("Vendara");
+  watch.stop(app);
+  EXPECT_EQ(result(), success);
+  EXPECT_GT(watch.downloadSamples, 5);
+  EXPECT_EQ(watch.maxDownloadProgress, 0u);
+  EXPECT_EQ(readFile(target() + "gros.bin"), noise(200000));
+}
+
+}  // namespace
