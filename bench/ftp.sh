@@ -3,14 +3,14 @@
 #
 #   bench/ftp.sh [RUNS]        (default 5 runs of each, alternated)
 #
-# Builds bench_ftp, writes a 500 MB file of random bytes into a temporary
+# Builds bench_ftp, writes a 500 MiB file of random bytes into a temporary
 # folder, serves it with the local pyftpdlib server on 127.0.0.1, downloads
 # it RUNS times with each client, and prints the median throughput of both
 # and their ratio (goal: FXFTP2 at least 90 % of curl). Everything it creates
 # is removed at the end.
 #
 # Environment: SELVAR_BENCH_BUILD build folder (default build-bench),
-#              SELVAR_BENCH_SIZE_MB file size (default 500).
+#              SELVAR_BENCH_SIZE_MB file size in MiB (default 500).
 set -euo pipefail
 
 # shellcheck source=../scripts/lib.sh
@@ -43,7 +43,7 @@ cleanup() {
 trap cleanup EXIT INT TERM
 
 mkdir -p "$WORK/root" "$WORK/down"
-echo "Writing a ${SIZE_MB} MB file..."
+echo "Writing a ${SIZE_MB} MiB file..."
 head -c "$((SIZE_MB * 1024 * 1024))" /dev/urandom >"$WORK/root/big.bin"
 BYTES=$(stat -c %s "$WORK/root/big.bin")
 
@@ -84,9 +84,9 @@ median() { printf '%s\n' "$@" | sort -g | awk '{v[NR]=$1} END {print (NR%2) ? v[
 ours_median=$(median "${ours[@]}")
 theirs_median=$(median "${theirs[@]}")
 awk -v b="$BYTES" -v o="$ours_median" -v t="$theirs_median" -v n="$RUNS" 'BEGIN {
-  mo = b / o / 1e6; mt = b / t / 1e6;
-  printf "file %.0f MB, %d runs each\n", b / 1e6, n;
-  printf "FXFTP2::downloadWait  median %.3f s  %.1f MB/s\n", o, mo;
-  printf "curl                  median %.3f s  %.1f MB/s\n", t, mt;
+  mib = 1024 * 1024; mo = b / o / mib; mt = b / t / mib;
+  printf "file %.0f MiB, %d runs each\n", b / mib, n;
+  printf "FXFTP2::downloadWait  median %.3f s  %.1f MiB/s\n", o, mo;
+  printf "curl                  median %.3f s  %.1f MiB/s\n", t, mt;
   printf "ratio FXFTP2/curl     %.1f %% (goal >= 90 %%)\n", 100 * mo / mt;
 }'
