@@ -208,6 +208,85 @@ public:
   }
 };
 
+// An installer window with its two servers and a package tree, HOME holding
+// a desktop folder.
+class FlowWindow : public InstallerWindow {
+protected:
+  explicit FlowWindow(std::vector<std::string> commandLine) : InstallerWindow(std::move(commandLine)) {}
+
+  void prepareHome(const std::string& path) override { fs::create_directories(path + "/Desktop"); }
+
+  void SetUp() override {
+    InstallerWindow::SetUp();
+    if (IsSkipped()) return;
+    servers = std::make_unique<Servers>(home->path() + "/servers");
+    setenv("SELVAR_FTP_USER", "selvar", 1);
+    setenv("SELVAR_FTP_PASSWORD", "motdepasse", 1);
+    ASSERT_TRUE(servers->startFtp(ftpOptions())) << servers->ftp.error();
+    tree = writePackageTree(home->path() + "/source");
+  }
+
+  void TearDown() override {
+    servers.reset();
+    InstallerWindow::TearDown();
+  }
+
+  virtual std::vector<std::string> ftpOptions() const { return {}; }
+
+  // The installation folder, ending in "/".
+  virtual std::string target() const = 0;
+
+  void serveCatalogue(const std::string& json) {
+    ASSERT_TRUE(servers->startUpdate(json)) << servers->update.error();
+    setenv("SELVAR_UPDATE_SERVER", servers->update.hostPort().c_str(), 1);
+  }
+
+  void next() {
+    installer->handle(installer->nextButton, FXSEL(FX::SEL_COMMAND, Installer::ID_NEXT), nullptr);
+  }
+
+  void accept() {
+    installer->acceptRadio->setCheck(TRUE);
+    installer->handle(installer->acceptRadio, FXSEL(FX::SEL_COMMAND, Installer::ID_ACCEPT), nullptr);
+  }
+
+  // Runs the events until the result page shows, at most 60 s.
+  bool waitForResult() {
+    for (int waited = 0; waited < 60000 && installer->switcher->getCurrent() != 4; waited += 50) {
+      EventPause::run(app, 50);
+    }
+    return installer->switcher->getCurrent() == 4;
+  }
+
+  // "Fermer": the window closes itself.
+  void fermer() {
+    ASSERT_EQ(installer->nextButton->getText(), "Fermer");
+    next();
+    installer = nullptr;
+  }
+
+  bool installerWindowOpen() const {
+    for (FX::FXWindow* w = app->getRootWindow()->getFirst(); w; w = w->getNext()) {
+      if (w->isMemberOf(FXMETACLASS(Installer))) return true;
+    }
+    return false;
+  }
+
+  std::string desktop() const { return home->path() + "/Desktop/"; }
+  std::string result() const { return installer->resultLabel->getText().text(); }
+  std::string requests() const { return readFile(servers->requestsFile()); }
+
+  std::unique_ptr<Servers> servers;
+  std::string tree;
+};
+
+// The installation folder of an update run: one per test program, made
+// before the application reads its arguments, emptied by each test.
+inline const std::string& updateFolder() {
+  static TempDir dir;
+  return dir.path();
+}
+
 }  // namespace flow
 
 #endif

@@ -7,59 +7,25 @@ using namespace flow;
 
 namespace {
 
-class FreshFlow : public InstallerWindow {
+class FreshFlow : public FlowWindow {
 protected:
-  FreshFlow() : InstallerWindow({"install_selvar"}) {}
+  FreshFlow() : FlowWindow({"install_selvar"}) {}
 
-  void prepareHome(const std::string& path) override { fs::create_directories(path + "/Desktop"); }
-
-  void SetUp() override {
-    InstallerWindow::SetUp();
-    if (IsSkipped()) return;
-    servers = std::make_unique<Servers>(home->path() + "/servers");
-    setenv("SELVAR_FTP_USER", "selvar", 1);
-    setenv("SELVAR_FTP_PASSWORD", "motdepasse", 1);
-    ASSERT_TRUE(servers->startFtp(ftpOptions())) << servers->ftp.error();
-    tree = writePackageTree(home->path() + "/source");
-  }
-
-  void TearDown() override {
-    servers.reset();
-    InstallerWindow::TearDown();
-  }
-
-  virtual std::vector<std::string> ftpOptions() const { return {}; }
+  std::string target() const override { return home->path() + "/selvar_vendara/"; }
 
   // Serves one shop whose version 12 package is the given file of the FTP root.
   void serve(const std::string& shop, int type, const std::string& package) {
     serveAt(shop, type, servers->ftp.hostPort() + "/" + package);
   }
   void serveAt(const std::string& shop, int type, const std::string& location) {
-    ASSERT_TRUE(servers->startUpdate(catalogue(shop, type, 0, 12, {{12, location}})))
-        << servers->update.error();
-    setenv("SELVAR_UPDATE_SERVER", servers->update.hostPort().c_str(), 1);
-  }
-
-  void next() { installer->handle(installer->nextButton, FXSEL(SEL_COMMAND, Installer::ID_NEXT), nullptr); }
-
-  void accept() {
-    installer->acceptRadio->setCheck(TRUE);
-    installer->handle(installer->acceptRadio, FXSEL(SEL_COMMAND, Installer::ID_ACCEPT), nullptr);
-  }
-
-  // Runs the events until the result page shows, at most 60 s.
-  bool waitForResult() {
-    for (int waited = 0; waited < 60000 && installer->switcher->getCurrent() != 4; waited += 50) {
-      EventPause::run(app, 50);
-    }
-    return installer->switcher->getCurrent() == 4;
+    serveCatalogue(catalogue(shop, type, 0, 12, {{12, location}}));
   }
 
   // Name, licence, download and extraction of a shop that the server knows.
   void installShop(const std::string& shop) {
     installer->shopField->setText(shop.c_str());
     next();
-    ASSERT_EQ(installer->switcher->getCurrent(), 1) << installer->resultLabel->getText().text();
+    ASSERT_EQ(installer->switcher->getCurrent(), 1) << result();
     next();
     ASSERT_EQ(installer->switcher->getCurrent(), 2);
     accept();
@@ -69,27 +35,6 @@ protected:
     EXPECT_FALSE(installer->cancelButton->isEnabled());
     ASSERT_TRUE(waitForResult());
   }
-
-  // "Fermer": the window closes itself.
-  void fermer() {
-    ASSERT_EQ(installer->nextButton->getText(), "Fermer");
-    next();
-    installer = nullptr;
-  }
-
-  bool installerWindowOpen() const {
-    for (FXWindow* w = app->getRootWindow()->getFirst(); w; w = w->getNext()) {
-      if (w->isMemberOf(FXMETACLASS(Installer))) return true;
-    }
-    return false;
-  }
-
-  std::string target() const { return home->path() + "/selvar_vendara/"; }
-  std::string desktop() const { return home->path() + "/Desktop/"; }
-  std::string result() const { return installer->resultLabel->getText().text(); }
-
-  std::unique_ptr<Servers> servers;
-  std::string tree;
 };
 
 const char success[] =
