@@ -15,9 +15,16 @@ function(selvar_library name)
   add_library(selvar::${name} ALIAS selvar_${name})
 endfunction()
 
-# selvar_test(NAME SOURCES... LIBS ...): a GoogleTest program run by CTest.
+# selvar_test(NAME [GUI] SOURCES... LIBS ...): a GoogleTest program run by CTest.
+# GUI tests share one X server, whose input focus is a single resource: they
+# run one at a time.
 function(selvar_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  set(extra)
+  if(T_GUI)
+    list(APPEND T_LABELS gui)
+    set(extra RUN_SERIAL TRUE)
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
@@ -25,5 +32,5 @@ function(selvar_test name)
     SELVAR_BINARY_DIR="${PROJECT_BINARY_DIR}")
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}" ${extra})
 endfunction()
