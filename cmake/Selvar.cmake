@@ -15,14 +15,13 @@ function(selvar_library name)
   add_library(selvar::${name} ALIAS selvar_${name})
 endfunction()
 
-# selvar_test(NAME [GUI] SOURCES... LIBS ...): a GoogleTest program run by CTest.
-# GUI tests share one X server, whose input focus is a single resource: they
-# run one at a time.
+# selvar_test(NAME SOURCES... LIBS ... [LABELS ...]): a GoogleTest program run by CTest.
+# Tests labelled "gui" share one X server, whose input focus is a single
+# resource: they run one at a time.
 function(selvar_test name)
-  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   set(extra)
-  if(T_GUI)
-    list(APPEND T_LABELS gui)
+  if("gui" IN_LIST T_LABELS)
     set(extra RUN_SERIAL TRUE)
   endif()
   add_executable(${name} ${T_SOURCES})
