@@ -36,7 +36,7 @@ bool FXArchiveCustomItem::read(FXArchiveBuffer& buffer, FXuint flags) {
   stream->position(position);
   FXuchar* block = nullptr;
   if (!fxmalloc(reinterpret_cast<void**>(&block), static_cast<unsigned long>(size) + 1)) return false;
-  stream->load(block, size);
+  loadBlock(block, size);
   buffer.adopt(block, static_cast<FXint>(size), static_cast<FXint>(size) + 1);
   if (flags & 1) {
     FXuchar zero = 0;
@@ -50,7 +50,7 @@ bool FXArchiveCustomItem::extract(FXFile& file, FXuchar* work, FXint worksize) {
   stream->position(position);
   for (FXlong left = size; left > 0;) {
     FXint n = left < worksize ? static_cast<FXint>(left) : worksize;
-    stream->load(work, n);
+    loadBlock(work, n);
     if (streamFailed("read : stream '" + name + "' error ")) return false;
     if (file.writeBlock(work, n) != n) {
       logMessage("FXArchiveCustomItem::read : stream '" + name + "' write error\n");

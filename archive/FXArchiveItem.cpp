@@ -1,5 +1,7 @@
 #include "archive/FXArchiveItem.h"
 
+#include "archive/FXArchiveStream.h"
+
 #include <climits>
 
 using namespace FX;
@@ -41,4 +43,12 @@ bool FXArchiveItem::writeFrom(FXFile& file, FXlong size, FXuchar*, FXint) {
   buffer.adopt(block, static_cast<FXint>(size), static_cast<FXint>(size) + 1);
   if (file.readBlock(block, size) != size) return false;
   return write(buffer);
+}
+
+void FXArchiveItem::loadBlock(FXuchar* data, FXlong n) {
+  if (FXArchiveStream* file = dynamic_cast<FXArchiveStream*>(stream)) {
+    file->readBlock(data, n);
+  } else {
+    stream->load(data, n);
+  }
 }

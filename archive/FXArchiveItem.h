@@ -14,6 +14,9 @@ class FXArchiveItem : public FXDirItem2 {
 protected:
   FX::FXlong   position;  // Offset of the entry's first data byte in the stream
   FX::FXStream* stream;   // Archive's stream; not owned
+protected:
+  /// Load n bytes from the stream, straight from the file when the stream allows it
+  void loadBlock(FX::FXuchar* data, FX::FXlong n);
 public:
   /// Item bound to a stream, mode 448 (owner read, write and execute)
   FXArchiveItem(FX::FXStream* stream, const FX::FXString& name);

@@ -5,6 +5,7 @@
 
 #include <fox-1.6/FXCP437Codec.h>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace FX;
@@ -74,15 +75,48 @@ bool FXArchiveZip::open(FXStream* s) {
   stream->position(directory);
   FXuint signature = 0;
   *stream >> signature;
+  std::vector<FXArchiveZipItem*> entries;
+  bool ok = true;
   while (signature == centralSignature) {
-    if (!parseEntry()) return false;
+    if (!parseEntry(entries)) {
+      ok = false;
+      break;
+    }
     *stream >> signature;
-    if (stream->status() != FXStreamOK) return fail("FXArchiveZIP::open : open failed\n");
+    if (stream->status() != FXStreamOK) {
+      ok = fail("FXArchiveZIP::open : open failed\n");
+      break;
+    }
   }
-  return stream->status() == FXStreamOK ? true : fail("FXArchiveZIP::open : open failed\n");
+  if (ok && stream->status() != FXStreamOK) ok = fail("FXArchiveZIP::open : open failed\n");
+  // The entries read before a failure stay usable.
+  stream->setError(FXStreamOK);
+  return locateData(entries) && ok;
 }
 
-bool FXArchiveZip::parseEntry() {
+// Each entry's data follows its local header, wherever the directory says that
+// header lies; visiting them in file order keeps the reads moving forward.
+bool FXArchiveZip::locateData(std::vector<FXArchiveZipItem*>& entries) {
+  std::stable_sort(entries.begin(), entries.end(), [](const FXArchiveZipItem* a, const FXArchiveZipItem* b) {
+    return a->getPosition() < b->getPosition();
+  });
+  for (FXArchiveZipItem* entry : entries) {
+    FXlong offset = entry->getPosition();
+    stream->position(offset);
+    FXuint local = 0;
+    FXushort skip16, namelength = 0, extralength = 0;
+    FXuint skip32;
+    *stream >> local >> skip16 >> skip16 >> skip16 >> skip16 >> skip16 >> skip32 >> skip32 >> skip32 >> namelength
+            >> extralength;
+    if (stream->status() != FXStreamOK || local != localSignature) {
+      return fail("FXArchiveZIP : local header not found\n");
+    }
+    entry->setPosition(offset + 30 + namelength + extralength);
+  }
+  return true;
+}
+
+bool FXArchiveZip::parseEntry(std::vector<FXArchiveZipItem*>& entries) {
   FXushort madeBy, needed, flags, method, namelength, extralength, commentlength;
   FXuint compressed, uncompressed, checksum, skipped, localOffset;
   FXushort time, date;
@@ -100,30 +134,17 @@ bool FXArchiveZip::parseEntry() {
     name = codec.mb2utf(raw.text(), raw.length());
   }
   stream->position(extralength + commentlength, FXFromCurrent);
-  FXlong next = stream->position();
-
-  // Locate the data through the local header the directory points at.
-  stream->position(localOffset);
-  FXuint local = 0;
-  FXushort skip16, localnamelength = 0, localextralength = 0;
-  FXuint skip32;
-  *stream >> local >> skip16 >> skip16 >> skip16 >> skip16 >> skip16 >> skip32 >> skip32 >> skip32
-          >> localnamelength >> localextralength;
-  if (stream->status() != FXStreamOK || local != localSignature) {
-    return fail("FXArchiveZIP : local header not found\n");
-  }
-  FXlong data = static_cast<FXlong>(localOffset) + 30 + localnamelength + localextralength;
 
   FXArchiveItem* item = addPath(name, fileMode);
   if (item) {
     FXArchiveZipItem* entry = static_cast<FXArchiveZipItem*>(item);
     entry->setMethod(method);
-    entry->setPosition(data);
+    entry->setPosition(localOffset);  // the data start once its local header is read
     entry->setSize(compressed);
     entry->setUncompressedSize(uncompressed);
     entry->setCRC(checksum);
+    entries.push_back(entry);
   }
-  stream->position(next);
   return true;
 }
 

@@ -4,6 +4,8 @@
 #include "archive/FXArchive.h"
 #include "archive/FXArchiveZipItem.h"
 
+#include <vector>
+
 /*
  * ZIP archives: single disk, entries stored or raw-deflated, without
  * encryption or 64-bit extensions. Reading goes through the central
@@ -14,7 +16,8 @@
  */
 class FXArchiveZip : public FXArchive {
 private:
-  bool parseEntry();
+  bool parseEntry(std::vector<FXArchiveZipItem*>& entries);
+  bool locateData(std::vector<FXArchiveZipItem*>& entries);
 public:
   /// Empty archive
   FXArchiveZip();

@@ -87,7 +87,7 @@ bool FXArchiveZipItem::read(FXArchiveBuffer& buffer, FXuint flags) {
   Block packed(static_cast<FXulong>(size) + 1);
   if (!packed.bytes) return false;
   stream->position(position);
-  stream->load(packed.bytes, size);
+  loadBlock(packed.bytes, size);
   if (stream->status() != FXStreamOK) {
     logMessage("FXArchiveCustomItem::read : stream error " + FXStringVal(static_cast<FXint>(stream->status())) + "\n");
     return false;
@@ -135,7 +135,7 @@ bool FXArchiveZipItem::extract(FXFile& file, FXuchar* work, FXint worksize) {
   FXulong produced = 0;
   FXuint sum = crcStart();
   auto load = [&](FXint n) {
-    stream->load(in, n);
+    loadBlock(in, n);
     left -= n;
     if (stream->status() == FXStreamOK) return true;
     logMessage("FXArchiveCustomItem::read : stream error " + FXStringVal(static_cast<FXint>(stream->status())) + "\n");

@@ -1,6 +1,7 @@
 #ifndef SELVAR_FXASYNCARCHIVE_H
 #define SELVAR_FXASYNCARCHIVE_H
 
+#include "archive/FXArchiveStream.h"
 #include "thread/SyncGuiThread2.h"
 
 class FXArchive;
@@ -21,7 +22,7 @@ private:
   FX::FXString     pattern;      // File-name pattern of a creation
   FX::FXint        operation;    // 0 idle, 2 extract, 3 create
   bool             result;       // Outcome of the last request
-  FX::FXFileStream stream;       // Stream of the current request; outlives the kept archive
+  FXArchiveStream   stream;       // Stream of the current request; outlives the kept archive
 private:
   bool perform(FX::FXint op);
 protected:

@@ -1,6 +1,7 @@
 #include "archive/FXUncompress.h"
 
 #include "archive/FXArchiveCustom.h"
+#include "archive/FXArchiveStream.h"
 #include "archive/FXArchiveZip.h"
 #include "support/Log.h"
 
@@ -26,7 +27,7 @@ FXString FXUncompress::getError() const {
 FXint FXUncompress::run() {
   FXString error;
   try {
-    FXFileStream stream;
+    FXArchiveStream stream;
     stream.open(package, FXStreamLoad, 8192);
     std::unique_ptr<FXArchive> archive;
     if (package.right(3) == "zip") archive.reset(new FXArchiveZip);

@@ -2,6 +2,7 @@
 // installer's own archive classes.
 
 #include "archive/FXArchiveCustom.h"
+#include "archive/FXArchiveStream.h"
 #include "archive/FXArchiveZip.h"
 #include "support/Log.h"
 
@@ -18,7 +19,10 @@ using namespace FX;
 
 namespace {
 
-const FXuval streamBuffer = 256 * 1024;
+// Reading seeks to every entry: a small buffer keeps each seek cheap, while
+// entries are copied in large pieces anyway. Writing never seeks back.
+const FXuval loadBuffer = 16 * 1024;
+const FXuval saveBuffer = 256 * 1024;
 
 const char usage[] =
     "Usage:\n"
@@ -89,8 +93,8 @@ int failure(const LogFile& log, const std::string& message) {
 int create(const FXString& archivePath, const FXString& folder, const FXString& pattern) {
   LogFile log;
   if (!FXStat::isDirectory(folder)) return failure(log, std::string("not a folder: ") + folder.text());
-  FXFileStream stream;
-  if (!stream.open(archivePath, FXStreamSave, streamBuffer)) {
+  FXArchiveStream stream;
+  if (!stream.open(archivePath, FXStreamSave, saveBuffer)) {
     return failure(log, std::string("cannot write ") + archivePath.text());
   }
   std::unique_ptr<FXArchive> archive = makeArchive(archivePath);
@@ -108,8 +112,8 @@ int create(const FXString& archivePath, const FXString& folder, const FXString& 
 int extract(const FXString& archivePath, const FXString& folder) {
   LogFile log;
   if (!FXStat::isDirectory(folder)) return failure(log, std::string("not a folder: ") + folder.text());
-  FXFileStream stream;
-  if (!stream.open(archivePath, FXStreamLoad, streamBuffer)) {
+  FXArchiveStream stream;
+  if (!stream.open(archivePath, FXStreamLoad, loadBuffer)) {
     return failure(log, std::string("cannot read ") + archivePath.text());
   }
   std::unique_ptr<FXArchive> archive = makeArchive(archivePath);
@@ -120,8 +124,8 @@ int extract(const FXString& archivePath, const FXString& folder) {
 
 int list(const FXString& archivePath) {
   LogFile log;
-  FXFileStream stream;
-  if (!stream.open(archivePath, FXStreamLoad, streamBuffer)) {
+  FXArchiveStream stream;
+  if (!stream.open(archivePath, FXStreamLoad, loadBuffer)) {
     return failure(log, std::string("cannot read ") + archivePath.text());
   }
   std::unique_ptr<FXArchive> archive = makeArchive(archivePath);

@@ -1,0 +1,31 @@
+#include "archive/FXArchiveStream.h"
+
+#include <cstring>
+
+using namespace FX;
+
+FXArchiveStream::FXArchiveStream() {}
+
+FXival FXArchiveStream::readBlock(FXuchar* data, FXival n) {
+  if (dir != FXStreamLoad || code != FXStreamOK || n <= 0) {
+    if (n > 0 && code == FXStreamOK) code = FXStreamFailure;
+    return 0;
+  }
+  // Bytes [rdptr, wrptr) of the buffer are the file's bytes from pos on;
+  // the file itself is positioned right after them.
+  FXival buffered = wrptr - rdptr;
+  FXival done = buffered < n ? buffered : n;
+  memcpy(data, rdptr, done);
+  rdptr += done;
+  pos += done;
+  if (done < n) {
+    rdptr = wrptr = begptr;
+    FXival got = file.readBlock(data + done, n - done);
+    if (got > 0) {
+      done += got;
+      pos += got;
+    }
+    if (done < n) code = FXStreamEnd;
+  }
+  return done;
+}

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Times selvar-archive against Info-ZIP and bsdtar on a generated package of
+# about 200 MB in about 3000 files: extraction against unzip and bsdtar,
+# creation against zip. Prints the median wall time, CPU time and peak memory
+# of each, and the ratios.
+#
+# Usage: bench/archive.sh [path/to/selvar-archive] [runs]
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+tool=${1:-$root/build/bin/selvar-archive}
+runs=${2:-3}
+python=/usr/bin/python3
+
+for t in "$tool" zip unzip bsdtar /usr/bin/time "$python"; do
+  command -v "$t" >/dev/null || { echo "missing: $t" >&2; exit 1; }
+done
+
+work=$(mktemp -d /tmp/selvar-bench-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+echo "Generating the package in $work ..."
+"$python" - "$work/pkg" <<'PY'
+import os, random, sys
+root = sys.argv[1]
+rng = random.Random(20240611)
+words = [''.join(rng.choice('abcdefghijklmnopqrstuvwxyzéèà') for _ in range(rng.randint(2, 9)))
+         for _ in range(3000)]
+base = ' '.join(rng.choice(words) + ('\n' if rng.random() < 0.08 else '') for _ in range(400000)).encode()
+
+def text(n, seed):
+    out, pos = [], (seed * 7919) % len(base)
+    while n > 0:
+        take = min(n, 4096, len(base) - pos)
+        out.append(base[pos:pos + take]); n -= take
+        pos = (pos + take + seed * 131) % len(base)
+    return b''.join(out)
+
+def put(rel, data):
+    path = os.path.join(root, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, 'wb') as f:
+        f.write(data)
+
+put('data/base1.dat', text(40 << 20, 1))          # two large files
+put('data/base2.dat', text(40 << 20, 2))
+count = 2
+for i in range(2000):                               # ordinary compressible files
+    put(f'app/module{i % 40:02d}/file{i:04d}.txt', text(rng.randint(1000, 90000), i + 3)); count += 1
+for i in range(100):                                # incompressible: images, archives
+    put(f'media/img{i:03d}.jpg', rng.randbytes(rng.randint(20000, 200000))); count += 1
+for i in range(800):                                # tiny files
+    put(f'conf/c{i % 20:02d}/t{i:04d}.ini', text(rng.randint(10, 500), i + 7)); count += 1
+for i in range(100):                                # empty files
+    put(f'conf/empty/e{i:03d}', b''); count += 1
+size = sum(os.path.getsize(os.path.join(d, f)) for d, _, fs in os.walk(root) for f in fs)
+print(f'{count} files, {size / 1e6:.1f} MB')
+PY
+
+(cd "$work/pkg" && zip -r -q "$work/pkg.zip" .)
+echo "Info-ZIP archive: $(( $(stat -c %s "$work/pkg.zip") / 1000000 )) MB"
+
+# measure NAME COMMAND...: one run into a fresh folder; appends "wall cpu kb" to $work/NAME.
+measure() {
+  local name=$1; shift
+  rm -rf "$work/out" "$work/new.zip"; mkdir "$work/out"
+  sync
+  /usr/bin/time -f '%e %U %S %M' -o "$work/t" "$@" >/dev/null
+  awk '{ printf "%s %.2f %s\n", $1, $2 + $3, $4 }' "$work/t" >>"$work/$name"
+}
+
+for ((r = 0; r < runs; r++)); do
+  measure selvar-extract "$tool" extract "$work/pkg.zip" "$work/out"
+  [ -z "$(diff -r "$work/pkg" "$work/out")" ] || { echo "selvar-archive extracted different files" >&2; exit 1; }
+  measure unzip unzip -q "$work/pkg.zip" -d "$work/out"
+  measure bsdtar bsdtar -xf "$work/pkg.zip" -C "$work/out"
+  measure selvar-create "$tool" create "$work/new.zip" "$work/pkg"
+  measure zip sh -c "cd '$work/pkg' && zip -r -q '$work/new.zip' ."
+done
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+col() { awk -v c="$2" '{ print $c }' "$work/$1" | median; }
+
+printf '\n%-16s %10s %10s %12s\n' tool wall_s cpu_s peak_MB
+for n in selvar-extract unzip bsdtar selvar-create zip; do
+  printf '%-16s %10s %10s %12.1f\n' "$n" "$(col $n 1)" "$(col $n 2)" "$(awk -v k="$(col $n 3)" 'BEGIN { print k / 1024 }')"
+done
+ratio() { awk -v a="$(col "$1" 1)" -v b="$(col "$2" 1)" 'BEGIN { printf "%.2f", a / b }'; }
+echo
+echo "extract wall time, selvar-archive / unzip:  $(ratio selvar-extract unzip)"
+echo "extract wall time, selvar-archive / bsdtar: $(ratio selvar-extract bsdtar)"
+echo "create wall time,  selvar-archive / zip:    $(ratio selvar-create zip)"
