@@ -12,9 +12,7 @@ FXAsyncArchive::FXAsyncArchive(FXWindow** reference)
 
 FXAsyncArchive::~FXAsyncArchive() {
   // The worker may still hold the archive: stop it before deleting anything.
-  stopWorker();
-  if (running()) join();
-  (void)isAlive();
+  joinWorker();
   delete archive;
 }
 

@@ -15,8 +15,7 @@ FXUncompress::FXUncompress(const FXString& p, const FXString& d) : package(p), d
 
 FXUncompress::~FXUncompress() {
   // run() uses this object's fields: it must have ended before they go.
-  if (running()) join();
-  (void)isAlive();
+  joinWorker();
 }
 
 FXString FXUncompress::getError() const {

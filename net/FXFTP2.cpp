@@ -37,7 +37,7 @@ FXString lastReply(netbuf* connection) {
 FXFTP2::FXFTP2(FXWindow** windowReference, const FXString& hostName, const FXString& userName,
                const FXString& secret)
     : SyncGuiThread2(windowReference), operation(0), connection(nullptr), host(hostName), user(userName),
-      password(secret), success(true), total(0), done(0), started(false), worker(0) {
+      password(secret), success(true), total(0), done(0), started(false) {
   if (!startSockets()) fputs("Network failed to start\n", stderr);
   // A bare host means the standard port; naming it spares ftplib a services lookup.
   FXString address = host.find(':') < 0 ? host + ":21" : host;
@@ -50,16 +50,13 @@ FXFTP2::FXFTP2(FXWindow** windowReference, const FXString& hostName, const FXStr
     logMessage("Echec de login, " + lastReply(connection));
     return;
   }
-  started = start() != FALSE;
-  if (started) worker = id();
+  started = start();
   if (!started) logMessage("Erreur FTP : le thread de transfert ne démarre pas");
 }
 
 FXFTP2::~FXFTP2() {
-  if (started) {
-    stopWorker();
-    joinThread(worker);
-  }
+  // The worker uses the connection: it must be gone before QUIT.
+  joinWorker();
   if (connection) FtpQuit(connection);
 }
 

@@ -48,7 +48,6 @@ protected:
   std::atomic<FX::FXlong> done;      // Bytes moved by the current transfer; -1 before it starts
 private:
   bool started;                      // The worker was started (connection and login succeeded)
-  FX::FXThreadID worker;             // The worker's thread, kept for joining it
 private:
   void setTask(FX::FXint task, const FX::FXString& remote, const FX::FXString& local, const FX::FXString& file);
   bool handOver();

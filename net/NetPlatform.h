@@ -12,7 +12,4 @@
 /// Make the sockets layer ready for the FTP client; false when it cannot start
 bool startSockets();
 
-/// Wait for a thread started with FXThread::start() to end and release it, even once it has returned
-bool joinThread(FX::FXThreadID thread);
-
 #endif

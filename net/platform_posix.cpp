@@ -3,8 +3,6 @@
 #include <csignal>
 #include <mutex>
 
-#include <pthread.h>
-
 #include <ftplib.h>
 
 bool startSockets() {
@@ -24,10 +22,4 @@ bool startSockets() {
     }
   });
   return started;
-}
-
-// FXThread forgets its handle when run() returns, and its join() then does
-// nothing: a worker that ended before join() was never released.
-bool joinThread(FX::FXThreadID thread) {
-  return thread != 0 && pthread_join(static_cast<pthread_t>(thread), nullptr) == 0;
 }

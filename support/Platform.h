@@ -25,6 +25,10 @@ ShortcutStatus writeShortcut(const FX::FXString& linkFile, const FX::FXString& t
                              const FX::FXString& description, const FX::FXString& iconFile,
                              FX::FXint iconIndex);
 
+/// Wait for a thread started with FXThread::start() to end and release it,
+/// even when it has already returned; false for a null or unknown thread
+bool joinThread(FX::FXThreadID thread);
+
 /// Delete one file; folders are left alone; false when nothing was deleted
 bool deleteOneFile(const FX::FXString& path);
 

@@ -5,6 +5,7 @@
 #include "support/Platform.h"
 
 #include <sys/stat.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -267,4 +268,8 @@ ShortcutStatus writeShortcut(const FXString& linkFile, const FXString& target,
     return ShortcutStatus::NotSaved;
   }
   return ShortcutStatus::Written;
+}
+
+bool joinThread(FX::FXThreadID thread) {
+  return thread != 0 && pthread_join(static_cast<pthread_t>(thread), nullptr) == 0;
 }

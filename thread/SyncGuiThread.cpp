@@ -1,5 +1,7 @@
 #include "thread/SyncGuiThread.h"
 
+#include "support/Platform.h"
+
 #include <cstdio>
 
 using namespace FX;
@@ -17,21 +19,29 @@ void keepWindowAlive(FXWindow* window) {
 }  // namespace
 
 SyncGuiThread::SyncGuiThread()
-    : condition(new FXCondition), pending(false), alive(true), requested(0), served(0) {}
+    : condition(new FXCondition), pending(false), alive(true), requested(0), served(0), worker(0) {}
 
 SyncGuiThread::~SyncGuiThread() {
-  // A worker still waiting on the condition must not outlive it.
-  if (running()) {
-    stopWorker();
-    join();
-  }
-  // The toolkit does not join a thread that ended by itself: taking the
-  // mutex and reading the flag the loop clears last order the worker's
-  // work before the destruction.
-  wakeMutex.lock();
-  wakeMutex.unlock();
-  (void)alive.load();
+  joinWorker();
   delete condition;
+}
+
+FXbool SyncGuiThread::start(unsigned long stacksize) {
+  if (!FXThread::start(stacksize)) return false;
+  worker = id();
+  return true;
+}
+
+FXbool SyncGuiThread::join() {
+  FXThreadID thread = worker;
+  worker = 0;
+  return joinThread(thread);
+}
+
+void SyncGuiThread::joinWorker() {
+  if (!worker) return;
+  stopWorker();
+  join();
 }
 
 void SyncGuiThread::requestTask() {

@@ -27,7 +27,9 @@
  * The wake-up mutex is shared by requester and worker, so a request made
  * between the worker's test of the flags and the start of its wait is not
  * lost; a request made while a task is running is performed afterwards.
- * Before the object is destroyed, call stopWorker() and join().
+ * start() and join() hide the toolkit's own: the toolkit forgets the
+ * thread's handle once run() returns, so its join() would never release a
+ * worker that ended by itself. The destructor stops and joins the worker.
  */
 class SyncGuiThread : public FX::FXThread {
 protected:
@@ -38,7 +40,11 @@ private:
   FX::FXMutex wakeMutex;                // Guards the request counters and the wait
   FX::FXuint requested;                 // Requests made so far
   FX::FXuint served;                    // Requests the worker has taken up
+  FX::FXThreadID worker;                // Thread started by start(), 0 when none or joined
 protected:
+  /// Ask the loop to end and wait for the thread to end; does nothing when no thread was started
+  void joinWorker();
+
   /// Block until a task is requested or a stop is asked; false when the loop must end
   bool waitForTask();
 
@@ -56,6 +62,12 @@ private:
 public:
   /// Create the worker, alive and with nothing pending; the thread is not started
   SyncGuiThread();
+
+  /// Start the thread, keeping its handle for join()
+  FX::FXbool start(unsigned long stacksize = 0);
+
+  /// Wait for the thread started by start() to end and release it
+  FX::FXbool join();
 
   /// Request a task: set pending and wake the worker
   void requestTask();
@@ -75,7 +87,7 @@ public:
   /// While the worker is alive, process the window's events modally (when non-null) and sleep 2 ms
   void waitWhileAlive(FX::FXWindow* window);
 
-  /// Delete the condition; a thread still running is stopped and joined first
+  /// Stop and join the thread, then delete the condition
   virtual ~SyncGuiThread();
 };
 

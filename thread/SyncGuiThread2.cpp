@@ -1,5 +1,7 @@
 #include "thread/SyncGuiThread2.h"
 
+#include "support/Platform.h"
+
 using namespace FX;
 
 namespace {
@@ -11,21 +13,29 @@ const FXlong defaultTaskTime = 5000000000LL;  // 5 s
 
 SyncGuiThread2::SyncGuiThread2(FXWindow** reference)
     : condition(new FXCondition), pending(false), alive(true), windowReference(reference),
-      requested(0), served(0) {}
+      requested(0), served(0), worker(0) {}
 
 SyncGuiThread2::~SyncGuiThread2() {
-  // A worker still waiting on the condition must not outlive it.
-  if (running()) {
-    stopWorker();
-    join();
-  }
-  // The toolkit does not join a thread that ended by itself: taking the
-  // mutex and reading the flag the loop clears last order the worker's
-  // work before the destruction.
-  wakeMutex.lock();
-  wakeMutex.unlock();
-  (void)alive.load();
+  joinWorker();
   delete condition;
+}
+
+FXbool SyncGuiThread2::start(unsigned long stacksize) {
+  if (!FXThread::start(stacksize)) return false;
+  worker = id();
+  return true;
+}
+
+FXbool SyncGuiThread2::join() {
+  FXThreadID thread = worker;
+  worker = 0;
+  return joinThread(thread);
+}
+
+void SyncGuiThread2::joinWorker() {
+  if (!worker) return;
+  stopWorker();
+  join();
 }
 
 void SyncGuiThread2::requestTask() {

@@ -36,7 +36,11 @@ private:
   FX::FXMutex wakeMutex;                // Guards the request counters and the wait
   FX::FXuint requested;                 // Requests made so far
   FX::FXuint served;                    // Requests the worker has taken up
+  FX::FXThreadID worker;                // Thread started by start(), 0 when none or joined
 protected:
+  /// Ask the loop to end and wait for the thread to end; does nothing when no thread was started
+  void joinWorker();
+
   /// Block until a task is requested or a stop is asked; false when the loop must end
   bool waitForTask();
 
@@ -54,6 +58,12 @@ private:
 public:
   /// Create the worker, alive and with nothing pending; the thread is not started
   explicit SyncGuiThread2(FX::FXWindow** windowReference);
+
+  /// Start the thread, keeping its handle for join()
+  FX::FXbool start(unsigned long stacksize = 0);
+
+  /// Wait for the thread started by start() to end and release it
+  FX::FXbool join();
 
   /// Request a task: set pending and wake the worker
   void requestTask();
@@ -73,7 +83,7 @@ public:
   /// While the worker is alive, process the designated window's events modally (if any) and sleep 2 ms
   void waitWhileAlive();
 
-  /// Delete the condition; a thread still running is stopped and joined first
+  /// Stop and join the thread, then delete the condition
   virtual ~SyncGuiThread2();
 };
 
