@@ -9,7 +9,7 @@ FX::FXushort dosDate(FX::FXint year, FX::FXint month, FX::FXint day);
 /// MS-DOS time of day: hour * 2048 + minute * 32 + second / 2
 FX::FXushort dosTime(FX::FXint hour, FX::FXint minute, FX::FXint second);
 
-/// Current local date and time in MS-DOS form (one implementation per platform)
+/// Current local date and time in MS-DOS form
 void localDosDateTime(FX::FXushort& date, FX::FXushort& time);
 
 #endif

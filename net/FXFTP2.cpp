@@ -8,7 +8,7 @@
 
 #include <ftplib.h>
 
-#include "net/NetPlatform.h"
+#include "support/Platform.h"
 #include "support/Log.h"
 
 using namespace FX;
@@ -38,6 +38,7 @@ FXFTP2::FXFTP2(FXWindow** windowReference, const FXString& hostName, const FXStr
                const FXString& secret)
     : SyncGuiThread2(windowReference), operation(0), connection(nullptr), host(hostName), user(userName),
       password(secret), success(true), total(0), done(0), started(false) {
+  FtpInit();
   if (!startSockets()) fputs("Network failed to start\n", stderr);
   // A bare host means the standard port; naming it spares ftplib a services lookup.
   FXString address = host.find(':') < 0 ? host + ":21" : host;

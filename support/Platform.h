@@ -25,8 +25,27 @@ ShortcutStatus writeShortcut(const FX::FXString& linkFile, const FX::FXString& t
                              const FX::FXString& description, const FX::FXString& iconFile,
                              FX::FXint iconIndex);
 
-/// Wait for a thread started with FXThread::start() to end and release it,
-/// even when it has already returned; false for a null or unknown thread
+/// Local calendar date and time, to the second
+struct LocalTime {
+  FX::FXint year;    ///< Four digits
+  FX::FXint month;   ///< 1 to 12
+  FX::FXint day;     ///< 1 to 31
+  FX::FXint hour;    ///< 0 to 23
+  FX::FXint minute;  ///< 0 to 59
+  FX::FXint second;  ///< 0 to 59 (60 on a leap second)
+};
+
+/// Current local date and time; 1 January 1980 at midnight when the clock cannot be read
+LocalTime localTime();
+
+/// Make the sockets layer ready for the network clients; false when it cannot start
+bool startSockets();
+
+/// Start a thread running entry(argument), with the given stack size (0 for
+/// the default); its handle goes to thread; false when it could not start
+bool startThread(void (*entry)(void*), void* argument, unsigned long stacksize, FX::FXThreadID& thread);
+
+/// Wait for a thread started by startThread() to end and release it; false for a null thread
 bool joinThread(FX::FXThreadID thread);
 
 /// Delete one file; folders are left alone; false when nothing was deleted

@@ -9,6 +9,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <mutex>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -270,6 +273,64 @@ ShortcutStatus writeShortcut(const FXString& linkFile, const FXString& target,
   return ShortcutStatus::Written;
 }
 
+namespace {
+
+struct ThreadStart {
+  void (*entry)(void*);
+  void* argument;
+};
+
+void* threadMain(void* start) {
+  ThreadStart copy = *static_cast<ThreadStart*>(start);
+  delete static_cast<ThreadStart*>(start);
+  copy.entry(copy.argument);
+  return nullptr;
+}
+
+}  // namespace
+
+bool startThread(void (*entry)(void*), void* argument, unsigned long stacksize, FX::FXThreadID& thread) {
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) != 0) return false;
+  if (stacksize) pthread_attr_setstacksize(&attributes, stacksize);
+  ThreadStart* start = new ThreadStart{entry, argument};
+  pthread_t handle;
+  int error = pthread_create(&handle, &attributes, threadMain, start);
+  pthread_attr_destroy(&attributes);
+  if (error != 0) {
+    delete start;
+    return false;
+  }
+  thread = static_cast<FX::FXThreadID>(handle);
+  return true;
+}
+
 bool joinThread(FX::FXThreadID thread) {
   return thread != 0 && pthread_join(static_cast<pthread_t>(thread), nullptr) == 0;
+}
+
+LocalTime localTime() {
+  time_t now = ::time(nullptr);
+  struct tm local;
+  if (!localtime_r(&now, &local)) return LocalTime{1980, 1, 1, 0, 0, 0};
+  return LocalTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+bool startSockets() {
+  static std::once_flag once;
+  static bool started = false;
+  std::call_once(once, [] {
+    // Sockets are written without MSG_NOSIGNAL (ftplib among others): a peer
+    // that closes in the middle of an upload must give an error, not end the
+    // process.
+    struct sigaction current;
+    started = sigaction(SIGPIPE, nullptr, &current) == 0;
+    if (started && current.sa_handler == SIG_DFL) {
+      struct sigaction ignore = {};
+      ignore.sa_handler = SIG_IGN;
+      sigemptyset(&ignore.sa_mask);
+      started = sigaction(SIGPIPE, &ignore, nullptr) == 0;
+    }
+  });
+  return started;
 }
