@@ -190,7 +190,8 @@ void FXFTP2::doDownload() {
   std::vector<char> block(blockSize);
   int writeError = 0;
   int count;
-  while ((count = FtpRead(block.data(), blockSize, data)) > 0) {
+  // A stop asked by the owner (the window is closing) ends the transfer early.
+  while (alive && (count = FtpRead(block.data(), blockSize, data)) > 0) {
     if (fwrite(block.data(), 1, count, local.get()) != static_cast<size_t>(count)) {
       writeError = errno ? errno : EIO;
       break;
@@ -203,6 +204,9 @@ void FXFTP2::doDownload() {
   bool completed = FtpClose(data) != 0;
   if (writeError) {
     reportLocalFailure(localPath, writeError);
+    success = false;
+  } else if (!alive) {
+    logMessage("Erreur FTP " + remotePath + " : transfert interrompu");
     success = false;
   } else if (!completed) {
     reportFailure();
@@ -233,7 +237,7 @@ void FXFTP2::doUpload() {
   std::vector<char> block(blockSize);
   bool sent = true;
   size_t count;
-  while ((count = fread(block.data(), 1, blockSize, local.get())) > 0) {
+  while (alive && (count = fread(block.data(), 1, blockSize, local.get())) > 0) {
     if (FtpWrite(block.data(), static_cast<int>(count), data) != static_cast<int>(count)) {
       sent = false;
       break;
@@ -244,6 +248,9 @@ void FXFTP2::doUpload() {
   bool completed = FtpClose(data) != 0;
   if (readError) {
     reportLocalFailure(localPath, readError);
+    success = false;
+  } else if (!alive) {
+    logMessage("Erreur FTP " + remotePath + " : transfert interrompu");
     success = false;
   } else if (!sent || !completed) {
     reportFailure();

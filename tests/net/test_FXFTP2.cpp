@@ -112,6 +112,19 @@ TEST_F(FtpTest, DownloadPublishesProgressWhileThePollerWaits) {
   EXPECT_TRUE(log().empty()) << log();
 }
 
+TEST_F(FtpTest, DestroyingTheClientEndsARunningDownload) {
+  // About twenty seconds of data: the owner gives up long before the end.
+  const std::string content = randomBytes(2000000, 4);
+  writeFile(root() + "/paquet.zip", content);
+  startServer({"--throttle", "100000"});
+  auto ftp = connect();
+  ASSERT_TRUE(ftp->download("", fx(local()), "paquet.zip"));
+  while (ftp->getDone() <= 0) FXThread::sleep(5000000);
+  ftp.reset();
+  EXPECT_LT(readAll(local() + "/paquet.zip").size(), content.size()) << log();
+  EXPECT_NE(log().find("transfert interrompu"), std::string::npos) << log();
+}
+
 TEST_F(FtpTest, OneSessionServesSeveralTasks) {
   const std::string content = randomBytes(100000, 2);
   writeFile(root() + "/paquet.bin", content);
