@@ -1,0 +1,61 @@
+#include "support/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "common/TempDir.h"
+
+using namespace FX;
+
+namespace {
+
+// Gives the process a home of its own, holding the registry file of "Install".
+class SettingsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (const char* home = getenv("HOME")) savedHome = home;
+    setenv("HOME", dir.path().c_str(), 1);
+    for (const char* name : variables) unsetenv(name);
+  }
+  void TearDown() override {
+    setenv("HOME", savedHome.c_str(), 1);
+    for (const char* name : variables) unsetenv(name);
+  }
+  void writeRegistry(const std::string& text) {
+    std::filesystem::create_directories(dir.file(".foxrc"));
+    std::ofstream(dir.file(".foxrc/Install")) << text;
+  }
+
+  static constexpr const char* variables[] = {"SELVAR_UPDATE_SERVER", "SELVAR_FTP_USER", "SELVAR_FTP_PASSWORD",
+                                              "SELVAR_LOG_PATH"};
+  TempDir dir;
+  std::string savedHome;
+};
+
+}  // namespace
+
+TEST_F(SettingsTest, RegistryEntriesAreRead) {
+  writeRegistry(
+      "[Settings]\nupdateServer=maj.example.org:8080\nftpUser=magasin\nftpPassword=s3cret\nlogPath=/tmp/x.log\n");
+  EXPECT_STREQ(Settings::updateServer().text(), "maj.example.org:8080");
+  EXPECT_STREQ(Settings::ftpUser().text(), "magasin");
+  EXPECT_STREQ(Settings::ftpPassword().text(), "s3cret");
+  EXPECT_STREQ(Settings::logPath().text(), "/tmp/x.log");
+}
+
+TEST_F(SettingsTest, EnvironmentOverridesTheRegistryEvenWhenEmpty) {
+  writeRegistry("[Settings]\nupdateServer=maj.example.org\nftpUser=magasin\n");
+  setenv("SELVAR_UPDATE_SERVER", "https://127.0.0.1:8443/base", 1);
+  setenv("SELVAR_FTP_USER", "", 1);
+  EXPECT_STREQ(Settings::updateServer().text(), "https://127.0.0.1:8443/base");
+  EXPECT_STREQ(Settings::ftpUser().text(), "");
+}
+
+TEST_F(SettingsTest, MissingEntriesAreEmpty) {
+  EXPECT_TRUE(Settings::updateServer().empty());
+  EXPECT_TRUE(Settings::ftpPassword().empty());
+  EXPECT_TRUE(Settings::logPath().empty());
+}
