@@ -28,7 +28,9 @@
  * its thread handle from the worker when run() returns, so its running()
  * races with that write and its join() cannot release a worker that has
  * already ended. Here the handle stays with the object and the running
- * state is an atomic flag. The destructor stops and joins the worker.
+ * state is an atomic flag. The destructor stops and joins the worker; a
+ * class that overrides run() calls joinWorker() in its own destructor, so
+ * that the worker has ended before the object stops being that class.
  */
 class WorkerThread : public FX::FXThread {
 protected:

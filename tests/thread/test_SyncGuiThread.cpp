@@ -161,17 +161,10 @@ TEST(SyncGuiThread2, NullOrEmptyWindowReferenceWaitsWithoutEvents) {
   }
 }
 
-// Exposes the default loop of the bases.
-class PlainWorker : public SyncGuiThread {};
-class PlainWorker2 : public SyncGuiThread2 {
-public:
-  PlainWorker2() : SyncGuiThread2(nullptr) {}
-};
-
 TEST(SyncGuiThreadDefaultLoop, FiveSecondTaskWithConsoleMessages) {
   testing::internal::CaptureStdout();
-  PlainWorker first;
-  PlainWorker2 second;
+  SyncGuiThread first;
+  SyncGuiThread2 second(nullptr);
   ASSERT_TRUE(first.start());
   ASSERT_TRUE(second.start());
   first.requestTask();
@@ -193,7 +186,7 @@ TEST(SyncGuiThreadDefaultLoop, FiveSecondTaskWithConsoleMessages) {
 TEST(SyncGuiThreadDefaultLoop, DestroyingAWaitingWorkerStopsAndJoinsIt) {
   testing::internal::CaptureStdout();
   {
-    PlainWorker worker;
+    SyncGuiThread worker;
     ASSERT_TRUE(worker.start());
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
