@@ -1,0 +1,10 @@
+#include "fuzz/FuzzCustom.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzarchive::runFolder();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return fuzzCustom(data, size, fuzzarchive::runFolder());
+}
