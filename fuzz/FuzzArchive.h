@@ -113,7 +113,9 @@ inline int run(DeclaredSize declared, const uint8_t* data, size_t size,
   std::error_code error;
   std::filesystem::create_directories(dest, error);
   if (error) abort();
-  if (total <= maxDeclared) {
+  // Entries of the own format cannot share data, so what they extract is bounded by the input;
+  // ZIP entries may all point at the same small bomb.
+  if (!declared || total <= maxDeclared) {
     archive.toDir(base);
     checkOnly(work, "box");
     checkOnly(box, "dest");
