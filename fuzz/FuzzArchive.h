@@ -99,7 +99,7 @@ inline int run(DeclaredSize declared, const uint8_t* data, size_t size,
   FX::FXMemoryStream stream;
   stream.open(FX::FXStreamLoad, size, bytes.data());
 
-  // Extracted two levels down, so an entry escaping even one level shows.
+  // Extracted two levels down, so an entry escaping by one or two levels shows.
   std::filesystem::path box = std::filesystem::path(work) / "box";
   std::filesystem::path dest = box / "dest";
   FX::FXString base = folderText(dest);
