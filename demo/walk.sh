@@ -17,13 +17,13 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-program=${SELVAR_PROGRAM:?set SELVAR_PROGRAM to the installer}
 mode=${1:-}
 case $mode in
-  install) (($# == 3)) || { sed -n '8,16p' "$0" >&2; exit 2; }; shop=$2; shots=$3; args=() ;;
-  update) (($# == 4)) || { sed -n '8,16p' "$0" >&2; exit 2; }; shop=$3; shots=$4; args=("$2" "$3" 1) ;;
-  *) sed -n '8,16p' "$0" >&2; exit 2 ;;
+  install) (($# == 3)) || { sed -n '7,16p' "$0" >&2; exit 2; }; shop=$2; shots=$3; args=() ;;
+  update) (($# == 4)) || { sed -n '7,16p' "$0" >&2; exit 2; }; shop=$3; shots=$4; args=("$2" "$3" 1) ;;
+  *) sed -n '7,16p' "$0" >&2; exit 2 ;;
 esac
+program=${SELVAR_PROGRAM:?set SELVAR_PROGRAM to the installer}
 mkdir -p "$shots"
 scratch=$(mktemp -d /tmp/selvar-walk-XXXXXX)
 pid=
