@@ -13,23 +13,12 @@
 #include <vector>
 
 #include "app/InstallerHarness.h"
+#include "common/Files.h"
 #include "common/LocalServer.h"
 
 namespace flow {
 
 namespace fs = std::filesystem;
-
-inline std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-inline void writeFile(const std::string& path, const std::string& content) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << content;
-}
 
 // Runs a command (no shell) and returns its standard output; status gets the exit status.
 inline std::string run(const std::vector<std::string>& command, int& status) {
@@ -58,22 +47,6 @@ inline bool haveTool(const std::string& name) {
   int status = 0;
   run({"sh", "-c", "command -v " + name}, status);
   return status == 0;
-}
-
-// "Key : value" lines of lnkinfo's report.
-inline std::map<std::string, std::string> lnkinfoFields(const std::string& report) {
-  std::map<std::string, std::string> fields;
-  std::istringstream lines(report);
-  std::string line;
-  while (std::getline(lines, line)) {
-    size_t colon = line.find(": ");
-    if (colon == std::string::npos) continue;
-    size_t start = line.find_first_not_of('\t');
-    size_t end = line.find_last_not_of("\t ", colon - 1);
-    if (start == std::string::npos || end == std::string::npos || end < start) continue;
-    fields[line.substr(start, end - start + 1)] = line.substr(colon + 2);
-  }
-  return fields;
 }
 
 // Bytes that no compressor shrinks, the same on every run.

@@ -1,6 +1,7 @@
 #ifndef SELVAR_TESTS_ARCHIVETESTUTIL_H
 #define SELVAR_TESTS_ARCHIVETESTUTIL_H
 
+#include "common/Files.h"
 #include "common/TempDir.h"
 #include "support/Log.h"
 
@@ -15,19 +16,6 @@
 #include <vector>
 
 namespace archivetest {
-
-inline void writeFile(const std::string& path, const std::string& bytes) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Every regular file below root, by relative path, with its bytes; folders as "path/".
 inline std::map<std::string, std::string> listTree(const std::string& root) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Files.h"
 #include "common/LocalServer.h"
 #include "common/TempDir.h"
 
@@ -22,13 +23,6 @@ namespace {
 const char user[] = "magasin01";
 const char password[] = "Mdp-s3cret";
 
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 std::string randomBytes(size_t count, unsigned seed) {
   std::mt19937 generator(seed);
   std::string bytes(count, '\0');
@@ -38,11 +32,6 @@ std::string randomBytes(size_t count, unsigned seed) {
 
 FXString fx(const std::string& text) {
   return FXString(text.c_str());
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
 }
 
 class FtpTest : public ::testing::Test {
@@ -73,7 +62,7 @@ protected:
 
   std::string root() const { return dir.file("root"); }
   std::string local() const { return dir.file("local"); }
-  std::string log() const { return readAll(dir.file("log.txt")); }
+  std::string log() const { return readFile(dir.file("log.txt")); }
 
   TempDir dir;
   LocalServer server;
@@ -102,7 +91,7 @@ TEST_F(FtpTest, DownloadPublishesProgressWhileThePollerWaits) {
   EXPECT_TRUE(ftp->getSuccess());
   EXPECT_EQ(ftp->getTotal(), size);
   EXPECT_EQ(ftp->getDone(), size);
-  EXPECT_EQ(readAll(local() + "/paquet.zip"), content);
+  EXPECT_EQ(readFile(local() + "/paquet.zip"), content);
   EXPECT_EQ(totalWhileRunning, size);
   size_t between = 0;
   for (size_t i = 1; i < seen.size(); ++i) EXPECT_LE(seen[i - 1], seen[i]);
@@ -121,7 +110,7 @@ TEST_F(FtpTest, DestroyingTheClientEndsARunningDownload) {
   ASSERT_TRUE(ftp->download("", fx(local()), "paquet.zip"));
   while (ftp->getDone() <= 0) FXThread::sleep(5000000);
   ftp.reset();
-  EXPECT_LT(readAll(local() + "/paquet.zip").size(), content.size()) << log();
+  EXPECT_LT(readFile(local() + "/paquet.zip").size(), content.size()) << log();
   EXPECT_NE(log().find("transfert interrompu"), std::string::npos) << log();
 }
 
@@ -134,7 +123,7 @@ TEST_F(FtpTest, OneSessionServesSeveralTasks) {
 
   // An empty remote folder names the file relative to the login folder.
   EXPECT_TRUE(ftp->downloadWait("", fx(local()), "paquet.bin"));
-  EXPECT_EQ(readAll(local() + "/paquet.bin"), content);
+  EXPECT_EQ(readFile(local() + "/paquet.bin"), content);
   EXPECT_FALSE(ftp->isPending());
 
   EXPECT_FALSE(ftp->uploadWait("/depot", fx(local() + "/"), "envoi.bin"));  // no such remote folder yet
@@ -142,7 +131,7 @@ TEST_F(FtpTest, OneSessionServesSeveralTasks) {
   fs::create_directories(root() + "/depot");
   EXPECT_TRUE(ftp->uploadWait("/depot", fx(local() + "/"), "envoi.bin"));
   EXPECT_EQ(ftp->getDone(), 70001);
-  EXPECT_EQ(readAll(root() + "/depot/envoi.bin"), readAll(local() + "/envoi.bin"));
+  EXPECT_EQ(readFile(root() + "/depot/envoi.bin"), readFile(local() + "/envoi.bin"));
 
   EXPECT_TRUE(ftp->sizeWait("depot", "envoi.bin"));
   EXPECT_EQ(ftp->getTotal(), 70001);
@@ -165,7 +154,7 @@ TEST_F(FtpTest, RefusedSizeLeavesTotalUnknownAndStillDownloads) {
   EXPECT_TRUE(ftp->downloadWait("", fx(local()), "paquet.zip"));
   EXPECT_EQ(ftp->getTotal(), -1);
   EXPECT_EQ(ftp->getDone(), static_cast<FXlong>(content.size()));
-  EXPECT_EQ(readAll(local() + "/paquet.zip"), content);
+  EXPECT_EQ(readFile(local() + "/paquet.zip"), content);
   EXPECT_NE(log().find("  Erreur FTP 502 Command not implemented.\n"), std::string::npos) << log();
 }
 
@@ -197,7 +186,7 @@ TEST_P(CutTransfer, EndsWithSuccessFalse) {
   // The session survives the cut.
   writeFile(root() + "/petit.txt", "12345");
   EXPECT_TRUE(ftp->downloadWait("", fx(local()), "petit.txt"));
-  EXPECT_EQ(readAll(local() + "/petit.txt"), "12345");
+  EXPECT_EQ(readFile(local() + "/petit.txt"), "12345");
 }
 
 INSTANTIATE_TEST_SUITE_P(Ftp, CutTransfer,

@@ -9,6 +9,7 @@
 #include <functional>
 #include <sstream>
 
+#include "common/Files.h"
 #include "common/LocalServer.h"
 #include "common/TempDir.h"
 
@@ -20,13 +21,6 @@ const char shop[] = "Lune & Soleil 2";
 const char searchPrefix[] = "rechercherServeur : Message d'erreur internet ";
 const char writePrefix[] = "ecrireVersion : Message d'erreur internet ";
 const char writeTimeout[] = "ecrireVersion : Dépassement du délai, est ce que internet fonctionne ?";
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::vector<std::string> readLines(const std::string& path) {
   std::ifstream in(path);
@@ -64,7 +58,7 @@ protected:
     setting = std::make_unique<ServerSetting>(server.hostPort());
   }
 
-  std::string log() const { return readAll(dir.file("log.txt")); }
+  std::string log() const { return readFile(dir.file("log.txt")); }
   std::vector<std::string> requests() const { return readLines(dir.file("requests.txt")); }
 
   TempDir dir;

@@ -5,18 +5,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/Files.h"
 #include "common/TempDir.h"
 
 using namespace FX;
 
 namespace {
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 void writeBytes(const std::string& path, size_t count) {
   std::ofstream(path, std::ios::binary) << std::string(count, 'x');
@@ -62,7 +56,7 @@ TEST_F(LogTest, TimestampedAndPlainEntriesAppend) {
   logMessage("first");
   logLine("second");
   logMessage("third\n");
-  std::string text = readAll(dir.file("log.txt"));
+  std::string text = readFile(dir.file("log.txt"));
   const size_t stamp = 19;
   std::string first = text.substr(0, stamp + 9);
   std::string second = text.substr(stamp + 9, 9);
@@ -82,7 +76,7 @@ class LogSizeTest : public LogTest, public ::testing::WithParamInterface<SizeCas
 TEST_P(LogSizeTest, TimestampedEntryStartsAnewAboveLimit) {
   writeBytes(dir.file("log.txt"), GetParam().before);
   logMessage("entry");
-  std::string text = readAll(dir.file("log.txt"));
+  std::string text = readFile(dir.file("log.txt"));
   size_t kept = GetParam().kept ? GetParam().before : 0;
   ASSERT_GE(text.size(), kept);
   EXPECT_EQ(text.substr(0, kept), std::string(kept, 'x'));
@@ -95,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Limit, LogSizeTest,
 TEST_F(LogTest, PlainEntryNeverTruncates) {
   writeBytes(dir.file("log.txt"), 700000);
   logLine("tail");
-  EXPECT_EQ(readAll(dir.file("log.txt")).size(), 700000u + 7u);
+  EXPECT_EQ(readFile(dir.file("log.txt")).size(), 700000u + 7u);
 }
 
 TEST(Log, LastErrorReplacesAndClears) {

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/Files.h"
 #include "common/TempDir.h"
 #include "support/Log.h"
 
@@ -52,29 +53,6 @@ std::string run(const std::vector<std::string>& args, int& status) {
   ::close(out[0]);
   ::waitpid(pid, &status, 0);
   return text;
-}
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// "Key : value" lines of lnkinfo's report.
-std::map<std::string, std::string> lnkinfoFields(const std::string& report) {
-  std::map<std::string, std::string> fields;
-  std::istringstream lines(report);
-  std::string line;
-  while (std::getline(lines, line)) {
-    size_t colon = line.find(": ");
-    if (colon == std::string::npos) continue;
-    size_t start = line.find_first_not_of('\t');
-    size_t end = line.find_last_not_of("\t ", colon - 1);
-    if (start == std::string::npos || end == std::string::npos || end < start) continue;
-    fields[line.substr(start, end - start + 1)] = line.substr(colon + 2);
-  }
-  return fields;
 }
 
 // A desktop and an installation folder named by the test; desktopFolder is
@@ -134,7 +112,7 @@ TEST_P(ShortcutTest, LauncherStartsTheTarget) {
   struct stat st;
   ASSERT_EQ(0, ::stat(launcher().c_str(), &st));
   EXPECT_TRUE(st.st_mode & S_IXUSR);
-  std::string entry = readAll(launcher());
+  std::string entry = readFile(launcher());
   EXPECT_EQ(0u, entry.find("[Desktop Entry]\n")) << entry;
   EXPECT_NE(std::string::npos, entry.find("\nType=Application\n")) << entry;
   EXPECT_NE(std::string::npos, entry.find("\nName=Logiciel Selvar\n")) << entry;
@@ -146,14 +124,14 @@ TEST_P(ShortcutTest, LauncherStartsTheTarget) {
   for (int i = 0; i < 200 && !fs::exists(dir.file("started")); i++)
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(folder + "/install_selvar", readAll(dir.file("started"))) << entry;
+  EXPECT_EQ(folder + "/install_selvar", readFile(dir.file("started"))) << entry;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shortcut, ShortcutTest, ::testing::ValuesIn(folderNames));
 
 TEST_F(ShortcutTest, LauncherQuotesEveryReservedCharacter) {
   ASSERT_TRUE(createShortcut("/opt/a b/\"q\"/$v/`c`/x\\y/50%", "prog", "Logiciel Selvar"));
-  std::string entry = readAll(launcher());
+  std::string entry = readFile(launcher());
   EXPECT_NE(std::string::npos,
             entry.find("\nExec=\"/opt/a b/\\\\\"q\\\\\"/\\\\$v/\\\\`c\\\\`/x\\\\\\\\y/50%%/prog\"\n"))
       << entry;
@@ -163,7 +141,7 @@ TEST_F(ShortcutTest, LauncherQuotesEveryReservedCharacter) {
 TEST_F(ShortcutTest, ReplacesAnEarlierShortcut) {
   ASSERT_TRUE(createShortcut("/opt/first", "prog", "Logiciel Selvar"));
   ASSERT_TRUE(createShortcut("/opt/second", "prog", "Logiciel Selvar"));
-  std::string entry = readAll(launcher());
+  std::string entry = readFile(launcher());
   EXPECT_EQ(std::string::npos, entry.find("first")) << entry;
   EXPECT_NE(std::string::npos, entry.find("Exec=\"/opt/second/prog\"")) << entry;
 }

@@ -8,19 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "common/Files.h"
 #include "common/TempDir.h"
 #include "support/Log.h"
 
 using namespace FX;
 
 namespace {
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // A document over a private copy of its text, with the log in a fresh folder.
 class XmlDocTest : public ::testing::Test {
@@ -38,7 +32,7 @@ protected:
     EXPECT_TRUE(doc.toText(out, indent));
     return std::string(out.text(), out.length());
   }
-  std::string log() const { return readAll(dir.file("log.txt")); }
+  std::string log() const { return readFile(dir.file("log.txt")); }
 
   TempDir dir;
   std::vector<char> text;

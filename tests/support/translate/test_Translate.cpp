@@ -10,24 +10,13 @@
 #include <string>
 
 #include "archive/FXArchiveCustom.h"
+#include "common/Files.h"
 #include "common/TempDir.h"
 #include "support/Log.h"
 
 using namespace FX;
 
 namespace {
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Pack folder into a custom-format archive, as the package tools do.
 void packFolder(const std::string& folder, const std::string& archivePath) {
