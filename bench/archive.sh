@@ -7,8 +7,15 @@
 # Usage: bench/archive.sh [path/to/selvar-archive] [runs]
 set -euo pipefail
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-tool=${1:-$root/build/bin/selvar-archive}
+# shellcheck source=../scripts/lib.sh
+. "$(dirname "$0")/../scripts/lib.sh"
+root=$SELVAR_ROOT
+ensure_packages
+if [ -z "${1:-}" ]; then
+  cmake -S "$root" -B "$root/build-bench" -DSELVAR_WERROR=ON >/dev/null
+  cmake --build "$root/build-bench" --target selvar-archive -j "$(nproc)" >/dev/null
+fi
+tool=${1:-$root/build-bench/bin/selvar-archive}
 runs=${2:-3}
 python=/usr/bin/python3
 

@@ -21,6 +21,7 @@ SIZE_MB=${SELVAR_BENCH_SIZE_MB:-500}
 BUILD=${SELVAR_BENCH_BUILD:-build-bench}
 case $BUILD in /*) ;; *) BUILD=$SELVAR_ROOT/$BUILD ;; esac
 PYTHON=/usr/bin/python3
+ensure_packages
 
 for tool in cmake curl "$PYTHON"; do
   command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
