@@ -2,7 +2,9 @@
 
 #include "support/Log.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 using namespace FX;
@@ -173,6 +175,21 @@ bool FXArchive::toDir(const FXString& folder) {
   return ok;
 }
 
+namespace {
+
+// True when the folder a link points at holds (or is) the folder the link is in.
+bool leadsBack(const FXString& link, const FXString& folder) {
+  std::error_code error;
+  std::filesystem::path target = std::filesystem::canonical(link.text(), error);
+  if (error) return false;
+  std::filesystem::path here = std::filesystem::canonical(folder.text(), error);
+  if (error) return false;
+  auto mismatch = std::mismatch(target.begin(), target.end(), here.begin(), here.end());
+  return mismatch.first == target.end();
+}
+
+}  // namespace
+
 bool FXArchive::archiveDir(FXArchiveItem* dir, FXuchar* work, FXint worksize) {
   FXString folder = base + dir->path();
   FXString* names = nullptr;
@@ -183,6 +200,11 @@ bool FXArchive::archiveDir(FXArchiveItem* dir, FXuchar* work, FXint worksize) {
     const FXString& name = names[i];
     if (name == "." || name == "..") continue;
     FXString full = folder + name;
+    if (FXStat::isLink(full) && FXStat::isDirectory(full) && leadsBack(full, folder)) {
+      // A link to the folder itself or to one above it would never end.
+      logMessage("FXArchive::fromDir : link loop '" + full + "'\n");
+      continue;
+    }
     FXArchiveItem* item = newItem(name);
     dir->appendChild(item);
     item->setMode(FXStat::mode(full));

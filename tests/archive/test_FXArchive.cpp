@@ -152,6 +152,20 @@ TEST_F(ExtractFixture, PatternAppliesAtEveryLevel) {
   EXPECT_EQ((std::map<std::string, std::string>{{"a.txt", "1"}, {".hidden.txt", "4"}}), listTree(dest));
 }
 
+TEST_F(ExtractFixture, LinkLoopsAreSkippedOtherLinksFollowed) {
+  writeFile(source + "/docs/a.txt", "a");
+  writeFile(dir.file("elsewhere/b.txt"), "b");
+  std::filesystem::create_directory_symlink(".", source + "/docs/self");
+  std::filesystem::create_directory_symlink("..", source + "/docs/up");
+  std::filesystem::create_directory_symlink(dir.file("elsewhere"), source + "/linked");
+  pack();
+  std::filesystem::create_directory(dest);
+  EXPECT_TRUE(unpack(dest));
+  EXPECT_EQ((std::map<std::string, std::string>{{"docs/", ""}, {"docs/a.txt", "a"}, {"linked/", ""},
+                                                 {"linked/b.txt", "b"}}),
+            listTree(dest));
+}
+
 TEST_F(ExtractFixture, StoredModeGivesOnlyPermissionBits) {
   writeFile(source + "/tool", "#!/bin/sh\n");
   ::chmod((source + "/tool").c_str(), 06755);  // set-user and set-group on the source
