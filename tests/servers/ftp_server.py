@@ -35,12 +35,13 @@ import argparse
 import logging
 import os
 import sys
-import threading
 import time
 
 from pyftpdlib.authorizers import AuthenticationFailed, DummyAuthorizer
 from pyftpdlib.handlers import DTPHandler, FTPHandler
 from pyftpdlib.servers import FTPServer
+
+import serverlib
 
 
 class RefusingAuthorizer(DummyAuthorizer):
@@ -77,13 +78,6 @@ def make_dropping_dtp(base, limit):
 
     return DroppingDTPHandler
 
-
-def watch_parent():
-    parent = os.getppid()
-    while True:
-        time.sleep(0.5)
-        if os.getppid() != parent:
-            os._exit(0)
 
 
 def main():
@@ -125,16 +119,11 @@ def main():
     Handler.dtp_handler = dtp
 
     if options.exit_with_parent:
-        threading.Thread(target=watch_parent, daemon=True).start()
+        serverlib.exit_with_parent()
 
     server = FTPServer(("127.0.0.1", options.port), Handler)
     port = server.address[1]
-    if options.port_file:
-        temporary = options.port_file + ".tmp"
-        with open(temporary, "w") as f:
-            f.write("%d\n" % port)
-        os.replace(temporary, options.port_file)
-    print("PORT %d" % port, flush=True)
+    serverlib.announce_port(port, options.port_file)
     try:
         server.serve_forever(handle_exit=True)
     finally:

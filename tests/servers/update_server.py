@@ -55,6 +55,8 @@ import time
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
+import serverlib
+
 
 class Catalogue:
     def __init__(self, data):
@@ -155,13 +157,6 @@ def make_handler(options, catalogue):
     return Handler
 
 
-def watch_parent():
-    parent = os.getppid()
-    while True:
-        time.sleep(0.5)
-        if os.getppid() != parent:
-            os._exit(0)
-
 
 def main():
     parser = argparse.ArgumentParser(description="Local update server for tests and the demo.")
@@ -181,16 +176,11 @@ def main():
         with open(options.catalogue, encoding="utf-8") as f:
             data = json.load(f)
     if options.exit_with_parent:
-        threading.Thread(target=watch_parent, daemon=True).start()
+        serverlib.exit_with_parent()
 
     server = ThreadingHTTPServer(("127.0.0.1", options.port), make_handler(options, Catalogue(data)))
     port = server.server_address[1]
-    if options.port_file:
-        temporary = options.port_file + ".tmp"
-        with open(temporary, "w") as f:
-            f.write("%d\n" % port)
-        os.replace(temporary, options.port_file)
-    print("PORT %d" % port, flush=True)
+    serverlib.announce_port(port, options.port_file)
     try:
         server.serve_forever()
     except KeyboardInterrupt:
