@@ -17,6 +17,30 @@
 
 namespace archivetest {
 
+// Fills a new archive file of the given kind from folder, as the package tools do.
+template <class Archive>
+bool packFolder(const std::string& folder, const std::string& path, const std::string& pattern = "*") {
+  FX::FXFileStream out;
+  if (!out.open(path.c_str(), FX::FXStreamSave)) return false;
+  Archive archive;
+  if (!archive.open(&out)) return false;
+  bool filled = archive.fromDir(folder.c_str(), pattern.c_str());
+  archive.close();
+  return filled;
+}
+
+// Extracts an archive file of the given kind into folder. toDir runs even
+// when the archive did not open: a failed open must leave it harmless.
+template <class Archive>
+bool unpackInto(const std::string& path, const std::string& folder) {
+  FX::FXFileStream in;
+  in.open(path.c_str(), FX::FXStreamLoad);
+  Archive archive;
+  bool opened = archive.open(&in);
+  bool extracted = archive.toDir(folder.c_str());
+  return opened && extracted;
+}
+
 // Every regular file below root, by relative path, with its bytes; folders as "path/".
 inline std::map<std::string, std::string> listTree(const std::string& root) {
   std::map<std::string, std::string> files;

@@ -97,19 +97,9 @@ protected:
   std::string dest = dir.file("out");
 
   void pack(const std::string& pattern = "*") {
-    FXFileStream out;
-    ASSERT_TRUE(out.open(packed.c_str(), FXStreamSave));
-    FXArchiveCustom archive;
-    ASSERT_TRUE(archive.open(&out));
-    ASSERT_TRUE(archive.fromDir(source.c_str(), pattern.c_str()));
-    archive.close();
+    ASSERT_TRUE(packFolder<FXArchiveCustom>(source, packed, pattern));
   }
-  bool unpack(const std::string& folder) {
-    FXFileStream in;
-    in.open(packed.c_str(), FXStreamLoad);
-    FXArchiveCustom archive;
-    return archive.open(&in) && archive.toDir(folder.c_str());
-  }
+  bool unpack(const std::string& folder) { return unpackInto<FXArchiveCustom>(packed, folder); }
 };
 
 TEST_F(ExtractFixture, ExistingFilesAreRewrittenAndExistingFoldersAccepted) {

@@ -41,22 +41,8 @@ protected:
   std::string dest = dir.file("out");
   void SetUp() override { std::filesystem::create_directory(dest); }
 
-  void pack() {
-    FXFileStream out;
-    ASSERT_TRUE(out.open(zipfile.c_str(), FXStreamSave));
-    FXArchiveZip archive;
-    ASSERT_TRUE(archive.open(&out));
-    ASSERT_TRUE(archive.fromDir(source.c_str(), "*"));
-    archive.close();
-  }
-  bool unpack(const std::string& file) {
-    FXFileStream in;
-    in.open(file.c_str(), FXStreamLoad);
-    FXArchiveZip archive;
-    bool opened = archive.open(&in);
-    bool extracted = archive.toDir(dest.c_str());
-    return opened && extracted;
-  }
+  void pack() { ASSERT_TRUE(packFolder<FXArchiveZip>(source, zipfile)); }
+  bool unpack(const std::string& file) { return unpackInto<FXArchiveZip>(file, dest); }
 };
 
 TEST_F(Zip, RoundTripKeepsEveryByte) {

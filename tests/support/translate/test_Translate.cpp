@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "archive/ArchiveTestUtil.h"
 #include "archive/FXArchiveCustom.h"
 #include "common/Files.h"
 #include "common/TempDir.h"
@@ -17,17 +18,6 @@
 using namespace FX;
 
 namespace {
-
-// Pack folder into a custom-format archive, as the package tools do.
-void packFolder(const std::string& folder, const std::string& archivePath) {
-  FXFileStream stream;
-  ASSERT_TRUE(stream.open(archivePath.c_str(), FXStreamSave));
-  FXArchiveCustom archive;
-  ASSERT_TRUE(archive.open(&stream));
-  ASSERT_TRUE(archive.fromDir(folder.c_str(), "*"));
-  archive.close();
-  stream.close();
-}
 
 // One toolkit application for the whole program: the toolkit allows one.
 class ApplicationEnvironment : public ::testing::Environment {
@@ -65,7 +55,7 @@ protected:
     writeFile(dir.file("pack/lang/" + name + ".txt"), catalogue);
     writeFile(dir.file("pack/readme"), "not a catalogue");
     std::string path = dir.file(name + ".z");
-    packFolder(dir.file("pack"), path);
+    EXPECT_TRUE(archivetest::packFolder<FXArchiveCustom>(dir.file("pack"), path));
     std::filesystem::remove_all(dir.file("pack"));
     return path;
   }
@@ -266,7 +256,7 @@ TEST_F(TranslateTest, CommandExtractsAndChecks) {
   text.replace(text.find("msgstr=\"\""), 9, "msgstr=\"Next\"");
   text.replace(text.find("msgstr=\"\""), 9, "msgstr=\"Cancel\"");
   writeFile(dir.file("pack/en.txt"), text);
-  packFolder(dir.file("pack"), dir.file("lang.z"));
+  ASSERT_TRUE(archivetest::packFolder<FXArchiveCustom>(dir.file("pack"), dir.file("lang.z")));
   EXPECT_EQ(run(tool + " check '" + dir.file("lang.z") + "' en", status), "en.txt: 2 pairs\n");
   EXPECT_EQ(status, 0);
 
