@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "support/FXTranslate.h"
+#include "translate/FXTranslate.h"
 
 // Parse arbitrary bytes as a catalogue text and look every message up
 // again. Shared by the libFuzzer target and the replay test.
