@@ -2,11 +2,9 @@
 #include "archive/FXArchiveZip.h"
 #include "archive/FXUncompress.h"
 #include "ZipWriter.h"
+#include "common/Wait.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
 
 using namespace FX;
 using namespace archivetest;
@@ -219,18 +217,15 @@ TEST(DosTime, FieldsOfDateAndTime) {
 
 // ---- the extraction thread ----
 
-void waitEnd(FXUncompress& worker) {
-  auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (worker.running() && std::chrono::steady_clock::now() < limit) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+bool ends(FXUncompress& worker) {
+  return waitUntil([&] { return !worker.running(); }, 60000);
 }
 
 TEST_F(Zip, ExtractionThreadUnpacksAnIntactPackage) {
   makeSample(source);
   pack();
   FXUncompress worker(zipfile.c_str(), dest.c_str());
-  waitEnd(worker);
+  ASSERT_TRUE(ends(worker));
   EXPECT_EQ("", std::string(worker.getError().text()));
   EXPECT_FALSE(worker.isAlive());
   EXPECT_EQ(listTree(source), listTree(dest));
@@ -253,7 +248,7 @@ TEST_F(Zip, ExtractionThreadReportsItsFailures) {
   for (auto& c : cases) {
     SCOPED_TRACE(c.package + " -> " + c.folder);
     FXUncompress worker(c.package.c_str(), c.folder.c_str());
-    waitEnd(worker);
+    ASSERT_TRUE(ends(worker));
     EXPECT_EQ(c.error, std::string(worker.getError().text()));
   }
   EXPECT_EQ("first", readFile(dest + "/a.txt"));  // read before the break
