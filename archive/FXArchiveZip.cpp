@@ -1,6 +1,6 @@
 #include "archive/FXArchiveZip.h"
 
-#include "archive/DosTime.h"
+#include "archive/ZipFormat.h"
 #include "support/Log.h"
 
 #include <fox-1.6/FXCP437Codec.h>
@@ -9,14 +9,11 @@
 #include <cstdio>
 
 using namespace FX;
+using namespace zipformat;
 
 namespace {
 
-const FXuint endSignature = 0x06054b50;
-const FXuint centralSignature = 0x02014b50;
-const FXuint localSignature = 0x04034b50;
-const FXint endRecordSize = 22;
-const FXint maxCommentSearch = 280;
+const FXint maxCommentSearch = maxComment + 1;
 const FXuint fileMode = FXIO::File | FXIO::OwnerReadWrite;
 
 bool fail(const char* text) {
@@ -111,7 +108,7 @@ bool FXArchiveZip::locateData(std::vector<FXArchiveZipItem*>& entries) {
     if (stream->status() != FXStreamOK || local != localSignature) {
       return fail("FXArchiveZIP : local header not found\n");
     }
-    entry->setPosition(offset + 30 + namelength + extralength);
+    entry->setPosition(offset + localHeaderSize + namelength + extralength);
   }
   return true;
 }
@@ -122,14 +119,14 @@ bool FXArchiveZip::parseEntry(std::vector<FXArchiveZipItem*>& entries) {
   FXushort time, date;
   *stream >> madeBy >> needed >> flags >> method >> time >> date >> checksum >> compressed >> uncompressed
           >> namelength >> extralength >> commentlength >> skipped >> skipped >> localOffset;
-  if (method != 0 && method != 8) return fail("FXArchiveZIP : compress method not supported\n");
-  if (flags & 1) return fail("FXArchiveZIP : encrypted file not supported\n");
+  if (method != methodStored && method != methodDeflated) return fail("FXArchiveZIP : compress method not supported\n");
+  if (flags & flagEncrypted) return fail("FXArchiveZIP : encrypted file not supported\n");
   FXString raw;
   raw.length(namelength);
   if (namelength) stream->load(&raw[0], namelength);
   if (stream->status() != FXStreamOK) return fail("FXArchiveZIP::open : open failed\n");
   FXString name = raw;
-  if (!(flags & 0x800) && dosHost(madeBy)) {
+  if (!(flags & flagUtf8) && dosHost(madeBy)) {
     FXCP437Codec codec;
     name = codec.mb2utf(raw.text(), raw.length());
   }
@@ -155,18 +152,7 @@ bool FXArchiveZip::close() {
   for (FXTreeItem2* item = root->getFirst(); item; item = item->nextInOrder()) {
     FXArchiveZipItem* entry = static_cast<FXArchiveZipItem*>(item);
     if (!entry->isFile()) continue;
-    FXushort date, time;
-    localDosDateTime(date, time);
-    FXString stored = entry->path();
-    FXuint signature = centralSignature;
-    FXushort version = 20, flags = 0x0808, method = entry->getMethod(), namelength = static_cast<FXushort>(stored.length()),
-             zero16 = 0;
-    FXuint compressed = static_cast<FXuint>(entry->getSize()), uncompressed = entry->getUncompressedSize(),
-           checksum = entry->getCRC(), zero32 = 0;
-    FXuint offset = static_cast<FXuint>(entry->getPosition() - 30 - stored.length());
-    *stream << signature << version << version << flags << method << time << date << checksum << compressed
-            << uncompressed << namelength << zero16 << zero16 << zero16 << zero16 << zero32 << offset;
-    stream->save(stored.text(), stored.length());
+    entry->writeDirectoryHeader();
     ++count;
   }
   FXlong end = stream->position();

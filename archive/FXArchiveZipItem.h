@@ -3,18 +3,29 @@
 
 #include "archive/FXArchiveItem.h"
 
+#include <functional>
+
 /*
  * Entry of a ZIP archive, stored (method 0) or raw-deflated (method 8).
  * The size field holds the compressed size and the position the offset of
  * the first data byte. Reading checks the data against the central
  * directory: the inflated stream must end with exactly the declared size
  * and the CRC-32 must match, or the read fails.
+ *
+ * Each direction has one streaming implementation: read() and write() move
+ * the bytes through it between the archive and memory, extract() and
+ * writeFrom() between the archive and an open file.
  */
 class FXArchiveZipItem : public FXArchiveItem {
 protected:
   FX::FXuint   uncompressed;  // Size of the data once inflated
   FX::FXushort method;        // 0 stored, 8 deflated
   FX::FXuint   crc;           // CRC-32 of the uncompressed data (written, or read from the directory)
+private:
+  // Takes n bytes of the entry's data; false stops the transfer.
+  using Sink = std::function<bool(const FX::FXuchar* bytes, FX::FXint n)>;
+  // Fills up to n bytes; the count given, 0 at the end, negative on an error.
+  using Source = std::function<FX::FXival(FX::FXuchar* bytes, FX::FXint n)>;
 public:
   /// Item bound to the archive's stream
   FXArchiveZipItem(FX::FXStream* stream, const FX::FXString& name);
@@ -49,8 +60,13 @@ public:
   /// Append the entry with the bytes of an open file, deflated in pieces
   virtual bool writeFrom(FX::FXFile& file, FX::FXlong size, FX::FXuchar* work, FX::FXint worksize);
 
+  /// Write the entry's central directory header, for an entry written to this stream
+  bool writeDirectoryHeader();
+
 private:
-  void writeLocalHeader();
+  bool unpack(const Sink& put, FX::FXuchar* work, FX::FXint worksize);
+  bool pack(const Source& get, FX::FXlong length, FX::FXuchar* work, FX::FXint worksize);
+  void writeLocalHeader(const FX::FXString& stored);
   bool writeDescriptor();
   bool checkData(FX::FXulong produced, FX::FXuint sum);
   bool plausibleSizes();

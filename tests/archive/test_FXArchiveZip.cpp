@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ZipHostile, ::testing::Values(
                true, "FXArchiveZIPItem : size error 's.txt'"},
     HostileZip{"truncated_directory", [] { std::string z = good(); return z.substr(0, z.size() - 22 - 40) + z.substr(z.size() - 22); },
                false, "FXArchiveZIP::open : open failed"},
-    HostileZip{"truncated_data", [] { return truncatedData(); }, true, "FXArchiveCustomItem::read : stream error 1"},
+    HostileZip{"truncated_data", [] { return truncatedData(); }, true, "FXArchiveZIPItem::read : stream error 1"},
     HostileZip{"encrypted", [] { return makeZip({{"e.txt", "secret", 0, 1}}); }, false,
                "FXArchiveZIP : encrypted file not supported"},
     HostileZip{"unsupported_method", [] { return makeZip({{"m.txt", "bzip", 12}}); }, false,
