@@ -1,9 +1,8 @@
 // selvar-archive: creates, extracts and lists installation packages with the
 // installer's own archive classes.
 
-#include "archive/FXArchiveCustom.h"
+#include "archive/ArchiveKind.h"
 #include "archive/FXArchiveStream.h"
-#include "archive/FXArchiveZip.h"
 #include "support/Log.h"
 
 #include <fox-1.6/fx.h>
@@ -73,15 +72,8 @@ private:
   std::string path_;
 };
 
-bool isZip(const FXString& path) {
-  FXString tail = path.right(3);
-  return tail == "zip" || tail == "ZIP";
-}
-
-std::unique_ptr<FXArchive> makeArchive(const FXString& path) {
-  if (isZip(path)) return std::unique_ptr<FXArchive>(new FXArchiveZip);
-  return std::unique_ptr<FXArchive>(new FXArchiveCustom);
-}
+// Packages named "….ZIP" by hand are ZIP too.
+const ZipSuffix zipSuffix = ZipSuffix::LowerOrUpperCase;
 
 int failure(const LogFile& log, const std::string& message) {
   fprintf(stderr, "selvar-archive: %s\n", message.c_str());
@@ -97,7 +89,7 @@ int create(const FXString& archivePath, const FXString& folder, const FXString& 
   if (!stream.open(archivePath, FXStreamSave, saveBuffer)) {
     return failure(log, std::string("cannot write ") + archivePath.text());
   }
-  std::unique_ptr<FXArchive> archive = makeArchive(archivePath);
+  std::unique_ptr<FXArchive> archive = newArchiveFor(archivePath, zipSuffix);
   bool ok = archive->open(&stream);
   if (ok) {
     ok = archive->fromDir(folder, pattern);
@@ -116,7 +108,7 @@ int extract(const FXString& archivePath, const FXString& folder) {
   if (!stream.open(archivePath, FXStreamLoad, loadBuffer)) {
     return failure(log, std::string("cannot read ") + archivePath.text());
   }
-  std::unique_ptr<FXArchive> archive = makeArchive(archivePath);
+  std::unique_ptr<FXArchive> archive = newArchiveFor(archivePath, zipSuffix);
   if (!archive->open(&stream)) return failure(log, std::string("not a valid archive: ") + archivePath.text());
   if (!archive->toDir(folder)) return failure(log, std::string("extracting ") + archivePath.text() + " failed");
   return 0;
@@ -128,7 +120,7 @@ int list(const FXString& archivePath) {
   if (!stream.open(archivePath, FXStreamLoad, loadBuffer)) {
     return failure(log, std::string("cannot read ") + archivePath.text());
   }
-  std::unique_ptr<FXArchive> archive = makeArchive(archivePath);
+  std::unique_ptr<FXArchive> archive = newArchiveFor(archivePath, zipSuffix);
   if (!archive->open(&stream)) return failure(log, std::string("not a valid archive: ") + archivePath.text());
   for (FXTreeItem2* item = archive->getRoot()->getFirst(); item; item = item->nextInOrder()) {
     FXArchiveItem* entry = static_cast<FXArchiveItem*>(item);
