@@ -8,11 +8,9 @@
 #include <fox-1.6/fx.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 using namespace FX;
 
@@ -42,34 +40,39 @@ const char usage[] =
 class LogFile {
 public:
   LogFile() {
-    char name[] = "/tmp/selvar-archive-XXXXXX";
-    int fd = mkstemp(name);
-    if (fd >= 0) {
-      ::close(fd);
-      path_ = name;
-      setLogPath(path_.c_str());
+    FXString folder = FXSystem::getTempDirectory();
+    // Created exclusively, so an existing file of the same name is never taken over.
+    for (FXint attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+      FXString name = folder + PATHSEPSTRING + "selvar-archive-" + FXStringVal(fxgetpid()) + "-" + FXStringVal(attempt);
+      FXFile file;
+      if (file.open(name, FXIO::ReadWrite | FXIO::Create | FXIO::Exclusive, FXIO::OwnerReadWrite)) path_ = name;
     }
+    if (!path_.empty()) setLogPath(path_);
   }
   ~LogFile() {
     setLogPath(FXString::null);
-    if (!path_.empty()) ::unlink(path_.c_str());
+    if (!path_.empty()) FXFile::remove(path_);
   }
   // Entries without their time stamps.
   std::string reasons() const {
-    std::string text, line;
-    FILE* f = path_.empty() ? nullptr : fopen(path_.c_str(), "r");
-    if (!f) return text;
-    char buf[4096];
-    while (fgets(buf, sizeof(buf), f)) {
-      line = buf;
+    std::string text;
+    FXFile file;
+    if (path_.empty() || !file.open(path_, FXIO::Reading)) return text;
+    std::string all(static_cast<size_t>(file.size()), '\0');
+    FXival got = all.empty() ? 0 : file.readBlock(&all[0], static_cast<FXival>(all.size()));
+    all.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    for (size_t start = 0; start < all.size();) {
+      size_t end = all.find('\n', start);
+      end = end == std::string::npos ? all.size() : end + 1;
+      std::string line = all.substr(start, end - start);
       if (line.rfind("  ", 0) == 0 && line.size() > 3) text += line;
+      start = end;
     }
-    fclose(f);
     return text;
   }
 
 private:
-  std::string path_;
+  FXString path_;
 };
 
 // Packages named "….ZIP" by hand are ZIP too.
