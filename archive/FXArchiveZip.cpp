@@ -16,7 +16,7 @@ namespace {
 const FXint maxCommentSearch = maxComment + 1;
 const FXuint fileMode = FXIO::File | FXIO::OwnerReadWrite;
 
-bool fail(const char* text) {
+bool fail(const FXString& text) {
   logMessage(text);
   return false;
 }
@@ -132,6 +132,10 @@ bool FXArchiveZip::parseEntry(std::vector<FXArchiveZipItem*>& entries) {
   }
   stream->position(extralength + commentlength, FXFromCurrent);
 
+  // A folder entry may hold an empty deflate stream; one that inflates to bytes would lose them.
+  if (isFolderPath(name) && uncompressed != 0) {
+    return fail("FXArchiveZIP::open : folder entry with data '" + name + "'\n");
+  }
   FXArchiveItem* item = addPath(name, fileMode);
   if (item) {
     FXArchiveZipItem* entry = static_cast<FXArchiveZipItem*>(item);

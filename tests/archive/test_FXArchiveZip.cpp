@@ -127,7 +127,8 @@ TEST_F(Zip, NamesFollowTheUtf8FlagAndTheHost) {
 }
 
 TEST_F(Zip, DirectoryEntriesAddNoItems) {
-  writeFile(zipfile, makeZip({{"d/", "", 0}, {"d/f", "content", 0}}));
+  // A deflated empty folder entry (two bytes of data, none once inflated) is a folder all the same.
+  writeFile(zipfile, makeZip({{"d/", "", 0}, {"e/", "", 8}, {"d/f", "content", 0}}));
   FXFileStream in;
   in.open(zipfile.c_str(), FXStreamLoad);
   FXArchiveZip archive;
@@ -193,6 +194,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ZipHostile, ::testing::Values(
     HostileZip{"truncated_directory", [] { std::string z = good(); return z.substr(0, z.size() - 22 - 40) + z.substr(z.size() - 22); },
                false, "FXArchiveZIP::open : open failed"},
     HostileZip{"truncated_data", [] { return truncatedData(); }, true, "FXArchiveZIPItem::read : stream error 1"},
+    HostileZip{"folder_entry_with_data", [] { return makeZip({{"a.txt", "first", 0}, {"d/", "payload", 0}}); },
+               false, "FXArchiveZIP::open : folder entry with data 'd/'\n"},
+    HostileZip{"deflated_folder_entry_with_data", [] { return makeZip({{"d/", makeBytes(500, 1, false)}}); },
+               false, "FXArchiveZIP::open : folder entry with data 'd/'\n"},
     HostileZip{"encrypted", [] { return makeZip({{"e.txt", "secret", 0, 1}}); }, false,
                "FXArchiveZIP : encrypted file not supported"},
     HostileZip{"unsupported_method", [] { return makeZip({{"m.txt", "bzip", 12}}); }, false,
