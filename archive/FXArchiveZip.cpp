@@ -39,6 +39,36 @@ FXArchiveItem* FXArchiveZip::newItem(const FXString& name) {
   return new FXArchiveZipItem(stream, name);
 }
 
+// The end record lies in the last 22 + 279 bytes: read them once and search backwards.
+FXlong FXArchiveZip::findEndRecord() {
+  if (!stream->position(0, FXFromEnd)) return -1;
+  FXlong length = stream->position();
+  const FXint most = endRecordSize + maxComment;
+  FXint tail = static_cast<FXint>(length < most ? length : most);
+  FXuchar bytes[endRecordSize + maxComment];
+  stream->position(length - tail);
+  stream->load(bytes, tail);
+  if (stream->status() != FXStreamOK) return -1;
+  for (FXint k = 0; k < maxCommentSearch && tail - endRecordSize - k >= 0; ++k) {
+    const FXuchar* p = bytes + tail - endRecordSize - k;
+    FXuint value = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<FXuint>(p[3]) << 24);
+    if (value == endSignature) return length - endRecordSize - k;
+  }
+  return -1;
+}
+
+bool FXArchiveZip::centralAt(FXlong at) {
+  if (at < 0 || !stream->position(at)) {
+    stream->setError(FXStreamOK);
+    return false;
+  }
+  FXuint signature = 0;
+  *stream >> signature;
+  bool found = stream->status() == FXStreamOK && signature == centralSignature;
+  stream->setError(FXStreamOK);
+  return found;
+}
+
 bool FXArchiveZip::open(FXStream* s) {
   FXArchive::open(s);
   if (!stream) return fail("FXArchiveZIP::open : open failed\n");
@@ -46,39 +76,42 @@ bool FXArchiveZip::open(FXStream* s) {
     return stream->status() == FXStreamOK ? true : fail("FXArchiveZIP::open : open failed\n");
   }
   if (stream->status() != FXStreamOK) return fail("FXArchiveZIP::open : format incorrect\n");
-
-  // The end record lies in the last 22 + 279 bytes: read them once and search backwards.
-  if (!stream->position(0, FXFromEnd)) return fail("FXArchiveZIP::open : format incorrect\n");
-  FXlong length = stream->position();
-  FXint tail = static_cast<FXint>(length < endRecordSize + maxCommentSearch - 1 ? length : endRecordSize + maxCommentSearch - 1);
-  FXuchar bytes[endRecordSize + maxCommentSearch];
-  stream->position(length - tail);
-  stream->load(bytes, tail);
-  if (stream->status() != FXStreamOK) return fail("FXArchiveZIP::open : format incorrect\n");
-  FXlong endRecord = -1;
-  for (FXint k = 0; k < maxCommentSearch && tail - endRecordSize - k >= 0; ++k) {
-    const FXuchar* p = bytes + tail - endRecordSize - k;
-    FXuint value = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<FXuint>(p[3]) << 24);
-    if (value == endSignature) {
-      endRecord = length - endRecordSize - k;
-      break;
-    }
-  }
+  FXlong endRecord = findEndRecord();
   if (endRecord < 0) return fail("FXArchiveZIP::open : format incorrect\n");
 
-  stream->position(endRecord + 16);
-  FXuint directory = 0;
-  *stream >> directory;
-  stream->position(directory);
+  stream->position(endRecord + 4);
+  FXushort disk, startDisk, onDisk, count;
+  FXuint directorySize = 0, statedStart = 0;
+  *stream >> disk >> startDisk >> onDisk >> count >> directorySize >> statedStart;
+  if (stream->status() != FXStreamOK) return fail("FXArchiveZIP::open : format incorrect\n");
+
+  // The directory ends where the end record starts. When it does not begin at
+  // its stated offset, bytes were put in front of the archive (a self-extracting
+  // stub) and every stored offset is short by the same amount; archives whose
+  // offsets were adjusted (zip -A) have the directory where they say.
+  FXlong start = endRecord - static_cast<FXlong>(directorySize);
+  FXlong shift = 0;
+  if (centralAt(start)) {
+    shift = start - static_cast<FXlong>(statedStart);
+  } else if (centralAt(statedStart)) {
+    start = statedStart;
+  } else {
+    // Nothing that starts a directory: right only for an archive without entries.
+    return count == 0 ? true : fail("FXArchiveZIP::open : format incorrect\n");
+  }
+
+  stream->position(start);
   FXuint signature = 0;
   *stream >> signature;
   std::vector<FXArchiveZipItem*> entries;
+  FXuint records = 0;
   bool ok = true;
   while (signature == centralSignature) {
-    if (!parseEntry(entries)) {
+    if (!parseEntry(entries, shift)) {
       ok = false;
       break;
     }
+    ++records;
     *stream >> signature;
     if (stream->status() != FXStreamOK) {
       ok = fail("FXArchiveZIP::open : open failed\n");
@@ -86,6 +119,8 @@ bool FXArchiveZip::open(FXStream* s) {
     }
   }
   if (ok && stream->status() != FXStreamOK) ok = fail("FXArchiveZIP::open : open failed\n");
+  // Never fewer entries (or more) than the end record announces.
+  if (ok && records != count) ok = fail("FXArchiveZIP::open : format incorrect\n");
   // The entries read before a failure stay usable.
   stream->setError(FXStreamOK);
   return locateData(entries) && ok;
@@ -113,7 +148,7 @@ bool FXArchiveZip::locateData(std::vector<FXArchiveZipItem*>& entries) {
   return true;
 }
 
-bool FXArchiveZip::parseEntry(std::vector<FXArchiveZipItem*>& entries) {
+bool FXArchiveZip::parseEntry(std::vector<FXArchiveZipItem*>& entries, FXlong shift) {
   FXushort madeBy, needed, flags, method, namelength, extralength, commentlength;
   FXuint compressed, uncompressed, checksum, skipped, localOffset;
   FXushort time, date;
@@ -140,7 +175,7 @@ bool FXArchiveZip::parseEntry(std::vector<FXArchiveZipItem*>& entries) {
   if (item) {
     FXArchiveZipItem* entry = static_cast<FXArchiveZipItem*>(item);
     entry->setMethod(method);
-    entry->setPosition(localOffset);  // the data start once its local header is read
+    entry->setPosition(localOffset + shift);  // the data start once its local header is read
     entry->setSize(compressed);
     entry->setUncompressedSize(uncompressed);
     entry->setCRC(checksum);

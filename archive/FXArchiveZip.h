@@ -16,7 +16,9 @@
  */
 class FXArchiveZip : public FXArchive {
 private:
-  bool parseEntry(std::vector<FXArchiveZipItem*>& entries);
+  FX::FXlong findEndRecord();
+  bool centralAt(FX::FXlong at);
+  bool parseEntry(std::vector<FXArchiveZipItem*>& entries, FX::FXlong shift);
   bool locateData(std::vector<FXArchiveZipItem*>& entries);
 public:
   /// Empty archive

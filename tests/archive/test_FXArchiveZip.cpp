@@ -161,6 +161,21 @@ std::string truncatedData() {
   return z;
 }
 
+// The end record's 16-bit entry counts (on this disk, in all) set to count.
+std::string withCount(std::string z, uint16_t count) {
+  Bytes patched;
+  patched.u16(count).u16(count);
+  z.replace(z.size() - 22 + 8, 4, patched.str());
+  return z;
+}
+
+// The first central directory header's signature spoiled.
+std::string spoiledDirectory() {
+  std::string z = good();
+  z[le32(z, z.size() - 6)] = 'X';
+  return z;
+}
+
 class ZipHostile : public Zip, public ::testing::WithParamInterface<HostileZip> {};
 
 TEST_P(ZipHostile, FailsClearlyAndWritesNothingOutside) {
@@ -198,6 +213,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, ZipHostile, ::testing::Values(
                false, "FXArchiveZIP::open : folder entry with data 'd/'\n"},
     HostileZip{"deflated_folder_entry_with_data", [] { return makeZip({{"d/", makeBytes(500, 1, false)}}); },
                false, "FXArchiveZIP::open : folder entry with data 'd/'\n"},
+    HostileZip{"count_above_records", [] { return withCount(good(), 3); }, false,
+               "FXArchiveZIP::open : format incorrect"},
+    HostileZip{"count_below_records", [] { return withCount(good(), 1); }, false,
+               "FXArchiveZIP::open : format incorrect"},
+    HostileZip{"count_wrapped", [] { return withCount(good(), 0); }, false, "FXArchiveZIP::open : format incorrect"},
+    HostileZip{"first_record_not_central", [] { return spoiledDirectory(); }, false,
+               "FXArchiveZIP::open : format incorrect"},
     HostileZip{"encrypted", [] { return makeZip({{"e.txt", "secret", 0, 1}}); }, false,
                "FXArchiveZIP : encrypted file not supported"},
     HostileZip{"unsupported_method", [] { return makeZip({{"m.txt", "bzip", 12}}); }, false,
@@ -206,6 +228,43 @@ INSTANTIATE_TEST_SUITE_P(Cases, ZipHostile, ::testing::Values(
                "FXArchiveZIP::open : format incorrect"},
     HostileZip{"not_a_zip", [] { return std::string(1000, 'x'); }, false, "FXArchiveZIP::open : format incorrect"},
     HostileZip{"tiny_file", [] { return std::string("PK"); }, false, "FXArchiveZIP::open : format incorrect"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct Prefixed {
+  const char* name;
+  size_t stub;           // bytes put in front, offsets left as they were
+  bool ours;             // written by FXArchiveZip (data descriptors) or by hand (sizes in the local headers)
+  std::string comment;
+};
+
+std::ostream& operator<<(std::ostream& os, const Prefixed& c) { return os << c.name; }
+
+class ZipPrefixed : public Zip, public ::testing::WithParamInterface<Prefixed> {};
+
+// A self-extracting stub in front: every stored offset is short by the stub's size.
+TEST_P(ZipPrefixed, ExtractsEveryEntry) {
+  const Prefixed& c = GetParam();
+  std::string archive;
+  if (c.ours) {
+    makeSample(source);
+    pack();
+    archive = readFile(zipfile);
+  } else {
+    writeFile(source + "/first.txt", makeBytes(5000, 1, false));
+    writeFile(source + "/sub/second.bin", makeBytes(3000, 2, true));
+    archive = makeZip({{"first.txt", makeBytes(5000, 1, false)}, {"sub/second.bin", makeBytes(3000, 2, true), 0}},
+                      c.comment);
+  }
+  writeFile(zipfile, makeBytes(c.stub, 7, true) + archive);
+  ASSERT_TRUE(unpack(zipfile)) << log.text();
+  EXPECT_EQ(listTree(source), listTree(dest));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stubs, ZipPrefixed, ::testing::Values(
+    Prefixed{"ours_1_byte", 1, true, ""},
+    Prefixed{"ours_stub", 40000, true, ""},
+    Prefixed{"by_hand_stub", 4096, false, ""},
+    Prefixed{"by_hand_stub_and_comment", 777, false, "self-extracting"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Zip, CommentOf279BytesIsAccepted) {

@@ -128,6 +128,45 @@ INSTANTIATE_TEST_SUITE_P(Readers, OtherToolsRead, ::testing::Values(
     Reader{"sevenzip", "7z", "7z t ZIP && 7z x -oOUT ZIP"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct Stubbed {
+  const char* name;
+  const char* needs;
+  std::string create;  // SRC and OUT are replaced
+  bool adjust;         // offsets adjusted afterwards by zip -A
+};
+
+std::ostream& operator<<(std::ostream& os, const Stubbed& s) { return os << s.name; }
+
+class SelfExtracting : public ::testing::TestWithParam<Stubbed> {
+protected:
+  TempDir dir;
+};
+
+// A self-extracting package: a program in front of the archive (cat stub package.zip).
+TEST_P(SelfExtracting, EveryEntryIsExtracted) {
+  const Stubbed& s = GetParam();
+  if (!haveTool(s.needs) || (s.adjust && !haveTool("zip"))) {
+    GTEST_SKIP() << s.needs << " or zip is not installed";
+  }
+  std::string src = dir.file("src"), zip = dir.file("pack.zip"), sfx = dir.file("setup.zip"), out = dir.file("out");
+  makeSample(src);
+  ASSERT_EQ(0, run("(" + expand(s.create, src, zip) + ") >/dev/null 2>&1"));
+  writeFile(sfx, makeBytes(30000, 5, true) + readFile(zip));
+  if (s.adjust) {
+    ASSERT_EQ(0, run("zip -A -q " + quote(sfx) + " >/dev/null 2>&1"));
+  }
+  std::filesystem::create_directory(out);
+  ASSERT_EQ(0, run(quote(tool) + " extract " + quote(sfx) + " " + quote(out)));
+  expectSameTree(src, out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stubs, SelfExtracting, ::testing::Values(
+    Stubbed{"ours", "true", quote(tool) + " create OUT SRC", false},
+    Stubbed{"ours_adjusted", "true", quote(tool) + " create OUT SRC", true},
+    Stubbed{"zip", "zip", "cd SRC && zip -r -q OUT .", false},
+    Stubbed{"zip_adjusted", "zip", "cd SRC && zip -r -q OUT .", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(SelvarArchiveTool, CustomFormatCreateListExtract) {
   TempDir dir;
   std::string src = dir.file("src"), pack = dir.file("pack.z"), out = dir.file("out"), listing = dir.file("list");
