@@ -36,7 +36,7 @@ FXArchiveZip::~FXArchiveZip() {
 }
 
 FXArchiveItem* FXArchiveZip::newItem(const FXString& name) {
-  return new FXArchiveZipItem(stream, name);
+  return new FXArchiveZipItem(stream, name, &totals);
 }
 
 // The end record lies in the last 22 + 279 bytes: read them once and search backwards.
@@ -71,6 +71,7 @@ bool FXArchiveZip::centralAt(FXlong at) {
 
 bool FXArchiveZip::open(FXStream* s) {
   FXArchive::open(s);
+  totals = FXArchiveZipItem::Totals();
   if (!stream) return fail("FXArchiveZIP::open : open failed\n");
   if (stream->direction() != FXStreamLoad) {
     return stream->status() == FXStreamOK ? true : fail("FXArchiveZIP::open : open failed\n");
@@ -190,7 +191,8 @@ bool FXArchiveZip::close() {
   FXushort count = 0;
   for (FXTreeItem2* item = root->getFirst(); item; item = item->nextInOrder()) {
     FXArchiveZipItem* entry = static_cast<FXArchiveZipItem*>(item);
-    if (!entry->isFile()) continue;
+    // An entry refused or cut short by a failure has no complete data to point at.
+    if (!entry->isFile() || !entry->isWritten()) continue;
     entry->writeDirectoryHeader();
     ++count;
   }

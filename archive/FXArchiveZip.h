@@ -19,6 +19,8 @@
  */
 class FXArchiveZip : public FXArchive {
 private:
+  FXArchiveZipItem::Totals totals;  // Of the entries written since open()
+private:
   FX::FXlong findEndRecord();
   bool centralAt(FX::FXlong at);
   bool parseEntry(std::vector<FXArchiveZipItem*>& entries, FX::FXlong shift);

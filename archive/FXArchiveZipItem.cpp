@@ -58,8 +58,8 @@ FXString statusText(const FXStream* stream) {
 
 }  // namespace
 
-FXArchiveZipItem::FXArchiveZipItem(FXStream* s, const FXString& n)
-    : FXArchiveItem(s, n), uncompressed(0), method(0), crc(0) {}
+FXArchiveZipItem::FXArchiveZipItem(FXStream* s, const FXString& n, Totals* t)
+    : FXArchiveItem(s, n), uncompressed(0), method(0), crc(0), totals(t), written(false) {}
 
 bool FXArchiveZipItem::plausibleSizes() {
   bool ok = method == methodStored ? static_cast<FXulong>(size) == uncompressed
@@ -186,6 +186,23 @@ bool FXArchiveZipItem::extract(FXFile& file, FXuchar* work, FXint worksize) {
   return unpack(put, work, worksize);
 }
 
+// Checked before any byte is written, with the largest the data can become:
+// the archive, its directory and end record included, must stay countable.
+bool FXArchiveZipItem::admit(const FXString& stored, FXlong length) {
+  if (totals && totals->entries >= maxEntries) {
+    logMessage("FXArchiveZIPItem::write : more than 65535 entries, '" + name + "' refused\n");
+    return false;
+  }
+  FXulong data = length < storedBelow ? length : compressBound(static_cast<uLong>(length));
+  FXulong body = static_cast<FXulong>(stream->position()) + localHeaderSize + stored.length() + data + descriptorSize;
+  FXulong directory = (totals ? totals->directory : 0) + centralHeaderSize + stored.length();
+  if (body + directory + endRecordSize > maxValue) {
+    logMessage("FXArchiveZIPItem::write : archive would reach 4 GiB, '" + name + "' refused\n");
+    return false;
+  }
+  return true;
+}
+
 void FXArchiveZipItem::writeLocalHeader(const FXString& stored) {
   FXushort date, time;
   localDosDateTime(date, time);
@@ -221,6 +238,7 @@ bool FXArchiveZipItem::pack(const Source& get, FXlong length, FXuchar* work, FXi
     logMessage("FXArchiveZIPItem : name too long '" + name + "'\n");
     return false;
   }
+  if (!admit(stored, length)) return false;
   const FXint half = worksize / 2;
   FXuchar* in = work;
   FXuchar* out = work + half;
@@ -284,7 +302,13 @@ bool FXArchiveZipItem::pack(const Source& get, FXlong length, FXuchar* work, FXi
   }
   uncompressed = static_cast<FXuint>(total);
   crc = sum;
-  return writeDescriptor();
+  if (!writeDescriptor()) return false;
+  written = true;
+  if (totals) {
+    totals->entries++;
+    totals->directory += centralHeaderSize + stored.length();
+  }
+  return true;
 }
 
 bool FXArchiveZipItem::write(FXArchiveBuffer& buffer) {

@@ -115,6 +115,73 @@ TEST_F(Zip, IncompressibleEntryFromABufferIsStoredWhole) {
   EXPECT_EQ(makeBytes(70000, 9, true) + std::string(1, '\0'), std::string(reinterpret_cast<const char*>(buffer.bytes()), 70001));
 }
 
+// The format's counts are 16 bits and its sizes and offsets 32 bits: what they
+// cannot hold is refused, never wrapped. The large cases use sparse files.
+TEST_F(Zip, MoreThan65535EntriesAreRefused) {
+  {
+    FXFileStream out;
+    ASSERT_TRUE(out.open(zipfile.c_str(), FXStreamSave));
+    FXArchiveZip archive;
+    archive.open(&out);
+    FXArchiveBuffer empty;
+    for (FXint i = 0; i < 65535; ++i) {
+      ASSERT_TRUE(archive.addPath(FXStringVal(i), 0x980)->write(empty)) << i;
+    }
+    FXlong before = out.position();
+    EXPECT_FALSE(archive.addPath("one too many", 0x980)->write(empty));
+    EXPECT_EQ(before, out.position());
+    EXPECT_TRUE(log.contains("FXArchiveZIPItem::write : more than 65535 entries, 'one too many' refused\n"));
+    archive.close();
+  }
+  FXFileStream in;
+  in.open(zipfile.c_str(), FXStreamLoad);
+  FXArchiveZip reader;
+  ASSERT_TRUE(reader.open(&in)) << log.text();
+  EXPECT_EQ(65535, reader.getRoot()->countBelow());
+  EXPECT_EQ(nullptr, reader.find("one too many"));
+}
+
+TEST_F(Zip, AnArchiveReaching4GiBIsRefused) {
+  // 10 stored bytes take 30 + 4 + 10 + 16 in the body, 46 + 4 in the directory, and the end record 22.
+  const FXlong last = 0xFFFFFFFELL - (60 + 50 + 22);
+  {
+    FXFileStream out;
+    ASSERT_TRUE(out.open(zipfile.c_str(), FXStreamSave));
+    FXArchiveZip archive;
+    archive.open(&out);
+    ASSERT_TRUE(out.position(last));  // the bytes before are never written: a sparse file
+    FXArchiveBuffer ten;
+    ten.append("0123456789", 10);
+    ASSERT_TRUE(archive.addPath("fits", 0x980)->write(ten)) << log.text();
+    FXlong before = out.position();
+    EXPECT_FALSE(archive.addPath("over", 0x980)->write(ten));
+    EXPECT_EQ(before, out.position());
+    EXPECT_TRUE(log.contains("FXArchiveZIPItem::write : archive would reach 4 GiB, 'over' refused\n"));
+    archive.close();
+    EXPECT_EQ(0xFFFFFFFELL, out.position());
+  }
+  FXFileStream in;
+  in.open(zipfile.c_str(), FXStreamLoad);
+  FXArchiveZip reader;
+  ASSERT_TRUE(reader.open(&in)) << log.text();
+  EXPECT_EQ(1, reader.getRoot()->countBelow());
+  FXArchiveBuffer buffer;
+  ASSERT_TRUE(reader.find("fits")->read(buffer, 0));
+  EXPECT_EQ("0123456789", std::string(reinterpret_cast<const char*>(buffer.bytes()), buffer.length()));
+}
+
+TEST_F(Zip, FilesOf4GiBAreRefused) {
+  writeFile(source + "/small.txt", "small");
+  for (FXlong size : {0xFFFFFFFFLL, 0x100000000LL}) {
+    SCOPED_TRACE(size);
+    writeFile(source + "/big.bin", "");
+    std::filesystem::resize_file(source + "/big.bin", size);
+    EXPECT_FALSE(packFolder<FXArchiveZip>(source, zipfile));
+    EXPECT_TRUE(log.contains("FXArchiveZIPItem : entry too large 'big.bin'"));
+    EXPECT_LT(readFile(zipfile).size(), 1000u);
+  }
+}
+
 TEST_F(Zip, NamesFollowTheUtf8FlagAndTheHost) {
   std::string cp437 = "caf\x82";  // é in code page 437
   writeFile(zipfile, makeZip({{"dos/" + cp437, "1", 0, 0, 0x0014},
