@@ -4,6 +4,7 @@
 #include "support/Log.h"
 
 #include <fox-1.6/FXCP437Codec.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -25,6 +26,32 @@ bool fail(const FXString& text) {
 bool dosHost(FXushort versionMadeBy) {
   FXuint host = versionMadeBy >> 8;
   return host == 0 || host == 11 || host == 14;
+}
+
+FXuint le(const FXchar* p, FXint bytes) {
+  FXuint value = 0;
+  for (FXint i = bytes - 1; i >= 0; --i) value = (value << 8) | static_cast<FXuchar>(p[i]);
+  return value;
+}
+
+// The name an Info-ZIP Unicode Path field gives, when the field was written for
+// this header name (its CRC-32 matches); false without such a field.
+bool unicodePath(const FXString& extra, const FXString& raw, FXString& name) {
+  const FXchar* p = extra.text();
+  for (FXint at = 0; at + extraHeaderSize <= extra.length();) {
+    FXuint tag = le(p + at, 2);
+    FXint length = static_cast<FXint>(le(p + at + 2, 2));
+    FXint data = at + extraHeaderSize;
+    if (data + length > extra.length()) return false;
+    if (tag == unicodePathTag && length >= unicodePathFixedSize &&
+        static_cast<FXuchar>(p[data]) == unicodePathVersion &&
+        le(p + data + 1, 4) == static_cast<FXuint>(crc32(0L, reinterpret_cast<const Bytef*>(raw.text()), raw.length()))) {
+      name.assign(p + data + unicodePathFixedSize, length - unicodePathFixedSize);
+      return true;
+    }
+    at = data + length;
+  }
+  return false;
 }
 
 }  // namespace
@@ -51,8 +78,7 @@ FXlong FXArchiveZip::findEndRecord() {
   if (stream->status() != FXStreamOK) return -1;
   for (FXint k = 0; k < maxCommentSearch && tail - endRecordSize - k >= 0; ++k) {
     const FXuchar* p = bytes + tail - endRecordSize - k;
-    FXuint value = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<FXuint>(p[3]) << 24);
-    if (value == endSignature) return length - endRecordSize - k;
+    if (le(reinterpret_cast<const FXchar*>(p), 4) == endSignature) return length - endRecordSize - k;
   }
   return -1;
 }
@@ -157,16 +183,18 @@ bool FXArchiveZip::parseEntry(std::vector<FXArchiveZipItem*>& entries, FXlong sh
           >> namelength >> extralength >> commentlength >> skipped >> skipped >> localOffset;
   if (method != methodStored && method != methodDeflated) return fail("FXArchiveZIP : compress method not supported\n");
   if (flags & flagEncrypted) return fail("FXArchiveZIP : encrypted file not supported\n");
-  FXString raw;
+  FXString raw, extra;
   raw.length(namelength);
   if (namelength) stream->load(&raw[0], namelength);
+  extra.length(extralength);
+  if (extralength) stream->load(&extra[0], extralength);
   if (stream->status() != FXStreamOK) return fail("FXArchiveZIP::open : open failed\n");
   FXString name = raw;
-  if (!(flags & flagUtf8) && dosHost(madeBy)) {
+  if (!(flags & flagUtf8) && !unicodePath(extra, raw, name) && dosHost(madeBy)) {
     FXCP437Codec codec;
     name = codec.mb2utf(raw.text(), raw.length());
   }
-  stream->position(extralength + commentlength, FXFromCurrent);
+  stream->position(commentlength, FXFromCurrent);
 
   // A folder entry may hold an empty deflate stream; one that inflates to bytes would lose them.
   if (isFolderPath(name) && uncompressed != 0) {

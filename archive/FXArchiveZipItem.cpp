@@ -52,6 +52,27 @@ FXuint crcAdd(FXuint sum, const FXuchar* bytes, FXuval n) {
   return static_cast<FXuint>(crc32(sum, bytes, static_cast<uInt>(n)));
 }
 
+// Little-endian bytes of a 16- or 32-bit value, appended to text.
+void appendLE(FXString& text, FXuint value, FXint bytes) {
+  for (FXint i = 0; i < bytes; ++i) text.append(static_cast<FXchar>((value >> (8 * i)) & 0xFF));
+}
+
+// Info-ZIP Unicode Path field for a name that is not plain ASCII, empty for one
+// that is: unzip reads names of MS-DOS entries as code page 437, flag or not.
+FXString unicodePathField(const FXString& stored) {
+  FXString field;
+  FXint i = 0;
+  while (i < stored.length() && static_cast<FXuchar>(stored[i]) < 0x80) ++i;
+  if (i == stored.length()) return field;
+  FXuint nameCrc = static_cast<FXuint>(crc32(0L, reinterpret_cast<const Bytef*>(stored.text()), stored.length()));
+  appendLE(field, unicodePathTag, 2);
+  appendLE(field, unicodePathFixedSize + stored.length(), 2);
+  field.append(static_cast<FXchar>(unicodePathVersion));
+  appendLE(field, nameCrc, 4);
+  field.append(stored);
+  return field;
+}
+
 FXString statusText(const FXStream* stream) {
   return FXStringVal(static_cast<FXint>(stream->status()));
 }
@@ -188,14 +209,14 @@ bool FXArchiveZipItem::extract(FXFile& file, FXuchar* work, FXint worksize) {
 
 // Checked before any byte is written, with the largest the data can become:
 // the archive, its directory and end record included, must stay countable.
-bool FXArchiveZipItem::admit(const FXString& stored, FXlong length) {
+bool FXArchiveZipItem::admit(FXint nameAndExtra, FXlong length) {
   if (totals && totals->entries >= maxEntries) {
     logMessage("FXArchiveZIPItem::write : more than 65535 entries, '" + name + "' refused\n");
     return false;
   }
   FXulong data = length < storedBelow ? length : compressBound(static_cast<uLong>(length));
-  FXulong body = static_cast<FXulong>(stream->position()) + localHeaderSize + stored.length() + data + descriptorSize;
-  FXulong directory = (totals ? totals->directory : 0) + centralHeaderSize + stored.length();
+  FXulong body = static_cast<FXulong>(stream->position()) + localHeaderSize + nameAndExtra + data + descriptorSize;
+  FXulong directory = (totals ? totals->directory : 0) + centralHeaderSize + nameAndExtra;
   if (body + directory + endRecordSize > maxValue) {
     logMessage("FXArchiveZIPItem::write : archive would reach 4 GiB, '" + name + "' refused\n");
     return false;
@@ -203,16 +224,17 @@ bool FXArchiveZipItem::admit(const FXString& stored, FXlong length) {
   return true;
 }
 
-void FXArchiveZipItem::writeLocalHeader(const FXString& stored) {
+void FXArchiveZipItem::writeLocalHeader(const FXString& stored, const FXString& extra) {
   FXushort date, time;
   localDosDateTime(date, time);
   FXuint signature = localSignature;
   FXushort version = versionWritten, flags = writtenFlags, namelength = static_cast<FXushort>(stored.length()),
-           extralength = 0;
+           extralength = static_cast<FXushort>(extra.length());
   FXuint zero = 0;
   *stream << signature << version << flags << method << time << date << zero << zero << zero << namelength
           << extralength;
   stream->save(stored.text(), stored.length());
+  stream->save(extra.text(), extra.length());
   position = stream->position();
 }
 
@@ -234,16 +256,17 @@ bool FXArchiveZipItem::pack(const Source& get, FXlong length, FXuchar* work, FXi
     return false;
   }
   FXString stored = path();
-  if (stored.length() > maxFieldLength) {
+  FXString extra = unicodePathField(stored);
+  if (stored.length() > maxFieldLength || extra.length() > maxFieldLength) {
     logMessage("FXArchiveZIPItem : name too long '" + name + "'\n");
     return false;
   }
-  if (!admit(stored, length)) return false;
+  if (!admit(stored.length() + extra.length(), length)) return false;
   const FXint half = worksize / 2;
   FXuchar* in = work;
   FXuchar* out = work + half;
   method = length < storedBelow ? methodStored : methodDeflated;
-  writeLocalHeader(stored);
+  writeLocalHeader(stored, extra);
   FXulong total = 0;
   FXuint sum = crcStart();
   auto next = [&](FXint& n) {
@@ -306,7 +329,7 @@ bool FXArchiveZipItem::pack(const Source& get, FXlong length, FXuchar* work, FXi
   written = true;
   if (totals) {
     totals->entries++;
-    totals->directory += centralHeaderSize + stored.length();
+    totals->directory += centralHeaderSize + stored.length() + extra.length();
   }
   return true;
 }
@@ -336,13 +359,15 @@ bool FXArchiveZipItem::writeDirectoryHeader() {
   FXushort date, time;
   localDosDateTime(date, time);
   FXString stored = path();
+  FXString extra = unicodePathField(stored);
   FXuint signature = centralSignature;
   FXushort version = versionWritten, flags = writtenFlags, namelength = static_cast<FXushort>(stored.length()),
-           zero16 = 0;
+           extralength = static_cast<FXushort>(extra.length()), zero16 = 0;
   FXuint compressed = static_cast<FXuint>(size), zero32 = 0;
-  FXuint offset = static_cast<FXuint>(position - localHeaderSize - stored.length());
+  FXuint offset = static_cast<FXuint>(position - localHeaderSize - stored.length() - extra.length());
   *stream << signature << version << version << flags << method << time << date << crc << compressed
-          << uncompressed << namelength << zero16 << zero16 << zero16 << zero16 << zero32 << offset;
+          << uncompressed << namelength << extralength << zero16 << zero16 << zero16 << zero32 << offset;
   stream->save(stored.text(), stored.length());
+  stream->save(extra.text(), extra.length());
   return stream->status() == FXStreamOK;
 }

@@ -12,6 +12,10 @@
  * directory: the inflated stream must end with exactly the declared size
  * and the CRC-32 must match, or the read fails.
  *
+ * Names are written as UTF-8 with the UTF-8 flag; a name that is not plain
+ * ASCII also gets the Info-ZIP Unicode Path extra field, which unzip reads
+ * where it takes the name of an MS-DOS entry as code page 437.
+ *
  * Writing refuses an entry that would take the archive past what the
  * format's fields hold (65535 entries, sizes and offsets below 4 GiB)
  * before writing any of its bytes.
@@ -84,8 +88,8 @@ public:
 private:
   bool unpack(const Sink& put, FX::FXuchar* work, FX::FXint worksize);
   bool pack(const Source& get, FX::FXlong length, FX::FXuchar* work, FX::FXint worksize);
-  bool admit(const FX::FXString& stored, FX::FXlong length);
-  void writeLocalHeader(const FX::FXString& stored);
+  bool admit(FX::FXint nameAndExtra, FX::FXlong length);
+  void writeLocalHeader(const FX::FXString& stored, const FX::FXString& extra);
   bool writeDescriptor();
   bool checkData(FX::FXulong produced, FX::FXuint sum);
   bool plausibleSizes();

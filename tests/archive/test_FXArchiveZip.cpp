@@ -184,13 +184,52 @@ TEST_F(Zip, FilesOf4GiBAreRefused) {
 
 TEST_F(Zip, NamesFollowTheUtf8FlagAndTheHost) {
   std::string cp437 = "caf\x82";  // é in code page 437
+  std::string utf8 = "caf\xc3\xa9";
+  ZipEntry unicode{"field/" + cp437, "4", 0, 0, 0x0014};
+  unicode.extra = unicodePath("field/\xe6\x97\xa5" + utf8, unicode.name);
+  ZipEntry stale{"stale/" + cp437, "5", 0, 0, 0x0014};  // the field was written for another name
+  stale.extra = unicodePath("stale/other", "stale/cafe");
+  ZipEntry future{"future/" + cp437, "6", 0, 0, 0x0014};
+  future.extra = unicodePath("future/other", future.name, 2);
   writeFile(zipfile, makeZip({{"dos/" + cp437, "1", 0, 0, 0x0014},
                               {"unix/" + cp437, "2", 0, 0, 0x0314},
-                              {"utf8/caf\xc3\xa9", "3", 0, 0x800, 0x0014}}));
+                              {"utf8/" + utf8, "3", 0, 0x800, 0x0014},
+                              unicode, stale, future}));
   ASSERT_TRUE(unpack(zipfile));
-  EXPECT_EQ("1", readFile(dest + "/dos/caf\xc3\xa9"));
+  EXPECT_EQ("1", readFile(dest + "/dos/" + utf8));
   EXPECT_EQ("2", readFile(dest + "/unix/" + cp437));  // bytes kept, as unzip and bsdtar do
-  EXPECT_EQ("3", readFile(dest + "/utf8/caf\xc3\xa9"));
+  EXPECT_EQ("3", readFile(dest + "/utf8/" + utf8));
+  EXPECT_EQ("4", readFile(dest + "/field/\xe6\x97\xa5" + utf8));
+  EXPECT_EQ("5", readFile(dest + "/stale/" + utf8));
+  EXPECT_EQ("6", readFile(dest + "/future/" + utf8));
+}
+
+// Our own headers: ASCII names keep the plain layout, others add the Unicode Path field.
+TEST_F(Zip, NonAsciiNamesCarryTheUnicodePathField) {
+  std::string name = "\xc3\x89t\xc3\xa9/na\xc3\xafve.txt";
+  writeFile(source + "/" + name, makeBytes(100, 1, false));
+  writeFile(source + "/plain.txt", makeBytes(100, 2, false));
+  pack();
+  std::string bytes = readFile(zipfile);
+  std::string field = unicodePath(name, name);
+  size_t end = bytes.size() - 22;
+  size_t central = le32(bytes, end + 16);
+  std::map<std::string, std::string> extras;
+  for (int i = 0; i < 2; ++i) {
+    uint16_t namelength = le16(bytes, central + 28), extralength = le16(bytes, central + 30);
+    std::string stored = bytes.substr(central + 46, namelength);
+    EXPECT_EQ(20, le16(bytes, central + 4)) << stored;  // made by MS-DOS, as before
+    EXPECT_EQ(0x0808, le16(bytes, central + 8)) << stored;
+    extras[stored] = bytes.substr(central + 46 + namelength, extralength);
+    size_t local = le32(bytes, central + 42);
+    EXPECT_EQ(0x04034b50u, le32(bytes, local));
+    EXPECT_EQ(stored, bytes.substr(local + 30, le16(bytes, local + 26)));
+    EXPECT_EQ(extras[stored], bytes.substr(local + 30 + namelength, le16(bytes, local + 28)));
+    central += 46 + namelength + extralength;
+  }
+  EXPECT_EQ((std::map<std::string, std::string>{{name, field}, {"plain.txt", ""}}), extras);
+  ASSERT_TRUE(unpack(zipfile));
+  EXPECT_EQ(listTree(source), listTree(dest));
 }
 
 TEST_F(Zip, DirectoryEntriesAddNoItems) {

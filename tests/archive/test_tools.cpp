@@ -22,13 +22,15 @@ void expectSameTree(const std::string& expected, const std::string& actual) {
 const std::string tool = std::string(SELVAR_BINARY_DIR) + "/bin/selvar-archive";
 const std::string python = "/usr/bin/python3";
 
-void makeSample(const std::string& root, bool accented = true) {
+void makeSample(const std::string& root) {
   writeFile(root + "/empty", "");
   writeFile(root + "/b39", makeBytes(39, 1, false));
   writeFile(root + "/b40", makeBytes(40, 2, false));
   writeFile(root + "/noise.bin", makeBytes(300000, 3, true));
   writeFile(root + "/docs/guide.txt", makeBytes(400000, 4, false));
-  writeFile(root + (accented ? "/docs/deep/caf\xc3\xa9 menu.txt" : "/docs/deep/cafe menu.txt"), "accent");
+  writeFile(root + "/docs/deep/caf\xc3\xa9 menu.txt", "accent");
+  writeFile(root + "/\xc3\x89t\xc3\xa9/na\xc3\xafve \xe6\x97\xa5\xe6\x9c\xac.txt", "beyond code page 437");
+  writeFile(root + "/plain/ascii.txt", "ascii");
   writeFile(root + "/.hidden", "h");
 }
 
@@ -92,7 +94,6 @@ struct Reader {
   const char* name;
   const char* needs;
   std::string command;  // ZIP and OUT are replaced
-  bool accented = true;
 };
 
 std::ostream& operator<<(std::ostream& os, const Reader& r) { return os << r.name; }
@@ -106,7 +107,7 @@ TEST_P(OtherToolsRead, ArchiveWrittenHereExtractsIdentically) {
   const Reader& r = GetParam();
   if (!haveTool(r.needs)) GTEST_SKIP() << r.needs << " is not installed";
   std::string src = dir.file("src"), zip = dir.file("pack.zip"), out = dir.file("out");
-  makeSample(src, r.accented);
+  makeSample(src);
   ASSERT_EQ(0, run(quote(tool) + " create " + quote(zip) + " " + quote(src)));
   std::filesystem::create_directory(out);
   std::string command = r.command;
@@ -118,9 +119,9 @@ TEST_P(OtherToolsRead, ArchiveWrittenHereExtractsIdentically) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, OtherToolsRead, ::testing::Values(
-    // Debian's unzip converts names of entries made on MS-DOS (version made by 20, as written
-    // here) from code page 437 even when they carry the UTF-8 flag: ASCII names only.
-    Reader{"unzip", "unzip", "unzip -t -q ZIP && unzip -q ZIP -d OUT", false},
+    // Debian's unzip takes names of entries made on MS-DOS (version made by 20, as written
+    // here) as code page 437 despite the UTF-8 flag; it reads the Unicode Path field instead.
+    Reader{"unzip", "unzip", "unzip -t -q ZIP && unzip -q ZIP -d OUT"},
     Reader{"bsdtar", "bsdtar", "bsdtar -xf ZIP -C OUT"},
     Reader{"python", python.c_str(),
            python + " -c 'import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
