@@ -28,9 +28,11 @@ bool dosHost(FXushort versionMadeBy) {
   return host == 0 || host == 11 || host == 14;
 }
 
-FXuint le(const FXchar* p, FXint bytes) {
+// Little-endian value of 2 or 4 bytes.
+FXuint le(const void* at, FXint bytes) {
+  const FXuchar* p = static_cast<const FXuchar*>(at);
   FXuint value = 0;
-  for (FXint i = bytes - 1; i >= 0; --i) value = (value << 8) | static_cast<FXuchar>(p[i]);
+  for (FXint i = bytes - 1; i >= 0; --i) value = (value << 8) | p[i];
   return value;
 }
 
@@ -38,6 +40,7 @@ FXuint le(const FXchar* p, FXint bytes) {
 // this header name (its CRC-32 matches); false without such a field.
 bool unicodePath(const FXString& extra, const FXString& raw, FXString& name) {
   const FXchar* p = extra.text();
+  const FXuint rawCrc = static_cast<FXuint>(crc32(0L, reinterpret_cast<const Bytef*>(raw.text()), raw.length()));
   for (FXint at = 0; at + extraHeaderSize <= extra.length();) {
     FXuint tag = le(p + at, 2);
     FXint length = static_cast<FXint>(le(p + at + 2, 2));
@@ -45,7 +48,7 @@ bool unicodePath(const FXString& extra, const FXString& raw, FXString& name) {
     if (data + length > extra.length()) return false;
     if (tag == unicodePathTag && length >= unicodePathFixedSize &&
         static_cast<FXuchar>(p[data]) == unicodePathVersion &&
-        le(p + data + 1, 4) == static_cast<FXuint>(crc32(0L, reinterpret_cast<const Bytef*>(raw.text()), raw.length()))) {
+        le(p + data + 1, 4) == rawCrc) {
       name.assign(p + data + unicodePathFixedSize, length - unicodePathFixedSize);
       return true;
     }
@@ -77,8 +80,7 @@ FXlong FXArchiveZip::findEndRecord() {
   stream->load(bytes, tail);
   if (stream->status() != FXStreamOK) return -1;
   for (FXint k = 0; k < maxCommentSearch && tail - endRecordSize - k >= 0; ++k) {
-    const FXuchar* p = bytes + tail - endRecordSize - k;
-    if (le(reinterpret_cast<const FXchar*>(p), 4) == endSignature) return length - endRecordSize - k;
+    if (le(bytes + tail - endRecordSize - k, 4) == endSignature) return length - endRecordSize - k;
   }
   return -1;
 }
@@ -107,7 +109,7 @@ bool FXArchiveZip::open(FXStream* s) {
   if (endRecord < 0) return fail("FXArchiveZIP::open : format incorrect\n");
 
   stream->position(endRecord + 4);
-  FXushort disk, startDisk, onDisk, count;
+  FXushort disk = 0, startDisk = 0, onDisk = 0, count = 0;
   FXuint directorySize = 0, statedStart = 0;
   *stream >> disk >> startDisk >> onDisk >> count >> directorySize >> statedStart;
   if (stream->status() != FXStreamOK) return fail("FXArchiveZIP::open : format incorrect\n");
