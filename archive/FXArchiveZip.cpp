@@ -161,20 +161,26 @@ bool FXArchiveZip::locateData(std::vector<FXArchiveZipItem*>& entries) {
   std::stable_sort(entries.begin(), entries.end(), [](const FXArchiveZipItem* a, const FXArchiveZipItem* b) {
     return a->getPosition() < b->getPosition();
   });
+  bool located = true;
   for (FXArchiveZipItem* entry : entries) {
     FXlong offset = entry->getPosition();
-    stream->position(offset);
     FXuint local = 0;
     FXushort skip16, namelength = 0, extralength = 0;
     FXuint skip32;
-    *stream >> local >> skip16 >> skip16 >> skip16 >> skip16 >> skip16 >> skip32 >> skip32 >> skip32 >> namelength
-            >> extralength;
+    // An offset moved below 0 by the stub correction points before the file.
+    if (offset >= 0 && stream->position(offset)) {
+      *stream >> local >> skip16 >> skip16 >> skip16 >> skip16 >> skip16 >> skip32 >> skip32 >> skip32 >> namelength
+              >> extralength;
+    }
     if (stream->status() != FXStreamOK || local != localSignature) {
-      return fail("FXArchiveZIP : local header not found\n");
+      stream->setError(FXStreamOK);
+      entry->setPosition(FXArchiveZipItem::noData);
+      located = false;
+      continue;
     }
     entry->setPosition(offset + localHeaderSize + namelength + extralength);
   }
-  return true;
+  return located ? true : fail("FXArchiveZIP : local header not found\n");
 }
 
 bool FXArchiveZip::parseEntry(std::vector<FXArchiveZipItem*>& entries, FXlong shift) {

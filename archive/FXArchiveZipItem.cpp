@@ -104,6 +104,10 @@ bool FXArchiveZipItem::checkData(FXulong produced, FXuint sum) {
 // The one inflate loop: the entry's data, copied or inflated, goes to put in
 // pieces of at most half the work area; the result must match the directory.
 bool FXArchiveZipItem::unpack(const Sink& put, FXuchar* work, FXint worksize) {
+  if (position < 0) {
+    logMessage("FXArchiveZIPItem::read : no data for '" + path() + "'\n");
+    return false;
+  }
   if (!plausibleSizes()) return false;
   stream->setError(FXStreamOK);
   stream->position(position);

@@ -49,6 +49,9 @@ public:
   */
   FXArchiveZipItem(FX::FXStream* stream, const FX::FXString& name, Totals* totals = nullptr);
 
+  /// Position of an entry whose local header could not be found: reading it fails
+  static const FX::FXlong noData = -1;
+
   /// Uncompressed size
   FX::FXuint getUncompressedSize() const { return uncompressed; }
 

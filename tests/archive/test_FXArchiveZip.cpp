@@ -326,6 +326,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ZipHostile, ::testing::Values(
     HostileZip{"count_wrapped", [] { return withCount(good(), 0); }, false, "FXArchiveZIP::open : format incorrect"},
     HostileZip{"first_record_not_central", [] { return spoiledDirectory(); }, false,
                "FXArchiveZIP::open : format incorrect"},
+    HostileZip{"bytes_cut_from_the_front", [] { return good().substr(10); }, false,
+               "FXArchiveZIP : local header not found"},
     HostileZip{"encrypted", [] { return makeZip({{"e.txt", "secret", 0, 1}}); }, false,
                "FXArchiveZIP : encrypted file not supported"},
     HostileZip{"unsupported_method", [] { return makeZip({{"m.txt", "bzip", 12}}); }, false,

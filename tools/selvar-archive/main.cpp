@@ -26,7 +26,7 @@ const char usage[] =
     "  selvar-archive create ARCHIVE FOLDER [PATTERN]\n"
     "      Archive everything in FOLDER whose name matches PATTERN (default \"*\",\n"
     "      applied at every level). ARCHIVE is written as ZIP when its name ends\n"
-    "      in \"zip\", in the installer's own format otherwise.\n"
+    "      in \"zip\" or \"ZIP\", in the installer's own format otherwise.\n"
     "  selvar-archive extract ARCHIVE FOLDER\n"
     "      Unpack ARCHIVE into FOLDER, which must exist. Entries that would land\n"
     "      outside FOLDER are refused.\n"
