@@ -13,8 +13,6 @@ namespace zipformat {
 /// Local file header
 constexpr FX::FXuint localSignature = 0x04034b50;
 constexpr FX::FXint localHeaderSize = 30;
-/// Offset of the extra field length in the local header
-constexpr FX::FXint localExtraLengthAt = 28;
 
 /// Central directory file header
 constexpr FX::FXuint centralSignature = 0x02014b50;

@@ -83,7 +83,7 @@ TEST_F(CustomFormat, EmptyArchiveIsTenBytes) {
 }
 
 TEST_F(CustomFormat, ReadsWhatTheFormatAllows) {
-  // Other version, another tag, a folder-like path with data to step over, an empty entry.
+  // Other version, another tag, a folder path without data, an empty entry.
   ASSERT_TRUE(openBytes(header(0x0777) + record("d/a.txt", "alpha") + record("skip/", "") +
                         record("b.txt", "beta", 0x9A4, 0xDEADBEEF) + record("e/empty", "") +
                         record("x/a.txt", "second") + endMarker()));

@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Readers, OtherToolsRead, ::testing::Values(
 
 struct Stubbed {
   const char* name;
-  const char* needs;
+  const char* needs;   // outside tool that creates it, or null
   std::string create;  // SRC and OUT are replaced
   bool adjust;         // offsets adjusted afterwards by zip -A
 };
@@ -146,8 +146,10 @@ protected:
 // A self-extracting package: a program in front of the archive (cat stub package.zip).
 TEST_P(SelfExtracting, EveryEntryIsExtracted) {
   const Stubbed& s = GetParam();
-  if (!haveTool(s.needs) || (s.adjust && !haveTool("zip"))) {
-    GTEST_SKIP() << s.needs << " or zip is not installed";
+  for (const char* needed : {s.needs, s.adjust ? "zip" : nullptr}) {
+    if (needed && !haveTool(needed)) {
+      GTEST_SKIP() << needed << " is not installed";
+    }
   }
   std::string src = dir.file("src"), zip = dir.file("pack.zip"), sfx = dir.file("setup.zip"), out = dir.file("out");
   makeSample(src);
@@ -162,8 +164,8 @@ TEST_P(SelfExtracting, EveryEntryIsExtracted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stubs, SelfExtracting, ::testing::Values(
-    Stubbed{"ours", "true", quote(tool) + " create OUT SRC", false},
-    Stubbed{"ours_adjusted", "true", quote(tool) + " create OUT SRC", true},
+    Stubbed{"ours", nullptr, quote(tool) + " create OUT SRC", false},
+    Stubbed{"ours_adjusted", nullptr, quote(tool) + " create OUT SRC", true},
     Stubbed{"zip", "zip", "cd SRC && zip -r -q OUT .", false},
     Stubbed{"zip_adjusted", "zip", "cd SRC && zip -r -q OUT .", true}),
     [](const auto& info) { return std::string(info.param.name); });
