@@ -122,9 +122,9 @@ long ThemeTextField::onKeyRelease(FXObject* sender, FXSelector sel, void* ptr) {
   return FXTextField::onKeyRelease(sender, sel, ptr);
 }
 
-// Typed keys, pasted and dropped text all arrive here: the refused
-// characters are dropped and the rest is cut to the room left, the way
-// typing it key by key would.
+// Typed keys, pasted text and the insert command sent by code all arrive
+// here: the refused characters are dropped and the rest is cut to the room
+// left, as typing it key by key would.
 long ThemeTextField::onCmdInsertString(FXObject* sender, FXSelector sel, void* ptr) {
   FXString accepted = withoutRefused(static_cast<const FXchar*>(ptr));
   FXint replaced = 0;

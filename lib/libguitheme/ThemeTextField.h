@@ -8,8 +8,8 @@
  * FXTextField with the colour scheme's colours and a keyboard filter made
  * for forms.
  *
- * - ";", "|" and the backslash never enter the text, typed, pasted or
- *   dropped: stored records use them as separators.
+ * - ";", "|" and the backslash never enter the text, typed or pasted:
+ *   stored records use them as separators.
  * - Enter is left to the window, so the default button fires; the target
  *   never gets a command for it.
  * - Down and Up move the focus to the next and previous widget, as Tab and
@@ -36,9 +36,9 @@ protected:
   FX::FXint   maxLength;          // Text stops growing one short of this length
 protected:
   ThemeTextField();
+private:
   void keepDefault(bool take);
   long showFocus(FX::FXColor border, FX::FXObject* sender, FX::FXSelector sel, void* ptr);
-private:
   ThemeTextField(const ThemeTextField&) = delete;
   ThemeTextField& operator=(const ThemeTextField&) = delete;
 public:
