@@ -171,9 +171,14 @@ bool FXArchive::extractDir(FXArchiveItem* dir, FXuchar* work, FXint worksize) {
       bool ok = entry->extract(file, work, worksize);
       if (!file.close()) ok = false;
       if (!ok) return false;
+      if (written) written(entry->unpackedSize());
     }
   }
   return true;
+}
+
+void FXArchive::setWritten(const std::function<void(FXlong)>& w) {
+  written = w;
 }
 
 bool FXArchive::toDir(const FXString& folder) {

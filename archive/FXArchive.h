@@ -3,6 +3,8 @@
 
 #include "archive/FXArchiveItem.h"
 
+#include <functional>
+
 /*
  * Format-independent half of an archive: owns the entry tree, finds entries
  * through a dictionary, builds the tree from the stored paths a format
@@ -26,6 +28,7 @@ protected:
   FX::FXDict     dict;    // Key text to item; does not own the items
 private:
   FX::FXString   listPattern;  // Pattern of the running fromDir
+  std::function<void(FX::FXlong)> written;  // Told of each file toDir has written
 private:
   FXArchive(const FXArchive&) = delete;
   FXArchive& operator=(const FXArchive&) = delete;
@@ -66,6 +69,9 @@ public:
 
   /// Folder text as toDir and fromDir take it: "\\" turned into "/", ending in "/"
   static FX::FXString folderText(const FX::FXString& folder);
+
+  /// Have toDir call written, on the thread running it, with the unpacked size of each file it has written
+  void setWritten(const std::function<void(FX::FXlong)>& written);
 
   /// Write every entry into folder
   bool toDir(const FX::FXString& folder);

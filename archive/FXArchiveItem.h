@@ -30,6 +30,9 @@ public:
   /// Stream the entry belongs to
   FX::FXStream* getStream() const { return stream; }
 
+  /// Bytes the entry takes once extracted; the plain item stores its data as is
+  virtual FX::FXlong unpackedSize() const { return size; }
+
   /// Path from the archive root; a directory's path ends in "/"
   FX::FXString path() const;
 

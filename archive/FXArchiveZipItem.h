@@ -55,6 +55,9 @@ public:
   /// Uncompressed size
   FX::FXuint getUncompressedSize() const { return uncompressed; }
 
+  /// Bytes the entry takes once inflated
+  virtual FX::FXlong unpackedSize() const { return uncompressed; }
+
   /// Set the uncompressed size
   void setUncompressedSize(FX::FXuint s) { uncompressed = s; }
 

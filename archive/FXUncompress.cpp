@@ -1,12 +1,20 @@
 #include "archive/FXUncompress.h"
 
-#include "archive/ArchiveKind.h"
-#include "archive/FXArchiveStream.h"
 #include "support/Log.h"
 
 using namespace FX;
 
-FXUncompress::FXUncompress(const FXString& p, const FXString& d) : package(p), destination(d) {
+namespace {
+
+// Whole megabytes, rounded up for what is needed and down for what is free.
+FXString megabytes(FXulong bytes, bool up) {
+  const FXulong mb = 1024 * 1024;
+  return FXStringVal(static_cast<FXlong>(up ? (bytes + mb - 1) / mb : bytes / mb));
+}
+
+}  // namespace
+
+FXUncompress::FXUncompress(const FXString& p, const FXString& d) : transaction(p, d) {
   start();
 }
 
@@ -20,14 +28,30 @@ FXString FXUncompress::getError() const {
   return errorText;
 }
 
+FXString FXUncompress::errorFor(FXInstallTransaction::Status status, const FXInstallTransaction& t) {
+  switch (status) {
+    case FXInstallTransaction::Installed:
+      return FXString::null;
+    case FXInstallTransaction::BadFormat:
+      return "FXUncompress : format incorrect";
+    case FXInstallTransaction::DiskFull:
+      return "FXUncompress : espace disque insuffisant (" + megabytes(t.getNeeded(), true) + " Mo nécessaires, " +
+             megabytes(t.getAvailable(), false) + " Mo disponibles)";
+    case FXInstallTransaction::NotRolledBack:
+      return "FXUncompress : échec d'extraction, l'installation précédente n'a pas pu être rétablie";
+    case FXInstallTransaction::NotRecovered:
+      return "FXUncompress : une mise à jour interrompue n'a pas pu être annulée";
+    case FXInstallTransaction::NotExtracted:
+    case FXInstallTransaction::RolledBack:
+      break;
+  }
+  return "FXUncompress : échec d'extraction";
+}
+
 FXint FXUncompress::run() {
   FXString error;
   try {
-    FXArchiveStream stream;
-    stream.open(package, FXStreamLoad, 8192);
-    std::unique_ptr<FXArchive> archive = newArchiveFor(package, ZipSuffix::LowerCase);
-    if (!archive->open(&stream)) error = "FXUncompress : format incorrect";
-    if (!archive->toDir(destination)) error = "FXUncompress : échec d'extraction";
+    error = errorFor(transaction.run(), transaction);
   } catch (...) {
     error = "FXUncompress : échec d'extraction";
   }

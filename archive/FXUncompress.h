@@ -1,22 +1,24 @@
 #ifndef SELVAR_FXUNCOMPRESS_H
 #define SELVAR_FXUNCOMPRESS_H
 
+#include "archive/FXInstallTransaction.h"
 #include "thread/SyncGuiThread.h"
 
 /*
  * One-shot extraction thread: unpacks a package into a folder on a worker
- * thread, started by the constructor. A package whose name ends in "zip"
- * is read as ZIP, any other as the custom format. The owner polls
- * running() and then reads the error text: empty after success,
- * "FXUncompress : format incorrect" when the package could not be read,
- * "FXUncompress : échec d'extraction" when writing the files failed.
+ * thread, started by the constructor, all or nothing (FXInstallTransaction).
+ * A package whose name ends in "zip" is read as ZIP, any other as the
+ * custom format. The owner polls running() and the progress, then reads
+ * the error text: empty after success, "FXUncompress : format incorrect"
+ * when the package could not be read, "FXUncompress : échec d'extraction"
+ * when writing the files failed, a text on the disk space when the disk is
+ * too small; after any failure the folder holds what it held before.
  */
 class FXUncompress : public SyncGuiThread {
 private:
-  FX::FXString    package;      // Archive file to unpack
-  FX::FXString    destination;  // Folder to unpack into (must exist)
-  FX::FXString    errorText;    // Last failure's text, empty on success
-  mutable FX::FXMutex errorMutex;  // Keeps the text whole between worker and owner
+  FXInstallTransaction transaction;  // The work, with its progress counters
+  FX::FXString    errorText;          // Last failure's text, empty on success
+  mutable FX::FXMutex errorMutex;     // Keeps the text whole between worker and owner
 protected:
   /// Unpack the package; 0 after success, 1 after a failure
   virtual FX::FXint run();
@@ -26,6 +28,15 @@ public:
 
   /// Text of the failure, empty while running and after success
   FX::FXString getError() const;
+
+  /// Progress so far, in the units of getTotal()
+  FX::FXlong getDone() const { return transaction.getDone(); }
+
+  /// Progress at the end; 0 until the package is read
+  FX::FXlong getTotal() const { return transaction.getTotal(); }
+
+  /// The user's text for a run's outcome: empty for success
+  static FX::FXString errorFor(FXInstallTransaction::Status status, const FXInstallTransaction& transaction);
 
   /// Wait for the thread to end, then destroy
   virtual ~FXUncompress();

@@ -51,4 +51,9 @@ bool joinThread(FX::FXThreadID thread);
 /// Delete one file; folders are left alone; false when nothing was deleted
 bool deleteOneFile(const FX::FXString& path);
 
+/// Bytes the calling user may still write on the file system that holds the
+/// existing folder (space kept for the administrator left out); false when
+/// the folder cannot be queried
+bool freeDiskSpace(const FX::FXString& folder, FX::FXulong& bytes);
+
 #endif

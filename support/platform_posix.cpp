@@ -5,6 +5,7 @@
 #include "support/Platform.h"
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -28,6 +29,14 @@ FXString defaultInstallFolder() {
 bool deleteOneFile(const FXString& path) {
   // unlink, unlike remove(), never takes an empty folder with it.
   return ::unlink(path.text()) == 0;
+}
+
+bool freeDiskSpace(const FXString& folder, FXulong& bytes) {
+  struct statvfs fs;
+  if (::statvfs(folder.text(), &fs) != 0) return false;
+  // f_bavail, not f_bfree: blocks reserved for root are not the user's to fill.
+  bytes = static_cast<FXulong>(fs.f_bavail) * static_cast<FXulong>(fs.f_frsize);
+  return true;
 }
 
 namespace {

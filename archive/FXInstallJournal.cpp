@@ -1,0 +1,177 @@
+#include "archive/FXInstallJournal.h"
+
+#include "archive/FXArchive.h"
+#include "support/Log.h"
+
+#include <memory>
+#include <string>
+
+using namespace FX;
+
+const FXchar FXInstallJournal::fileName[] = "installer_journal";
+
+namespace {
+
+const FXchar header[] = "selvar installer journal 1\n";
+const FXchar movesName[] = "moves";
+const FXchar movesEnd = 'E';
+const FXlong journalLimit = 1 << 16;   // far above any journal this class writes
+const FXlong movesLimit = 64LL << 20;  // 65535 entries of paths up to 1 KiB
+
+const struct {
+  FXInstallJournal::Phase phase;
+  const FXchar* word;
+} phaseWords[] = {
+    {FXInstallJournal::Staging, "staging"},
+    {FXInstallJournal::Moving, "moving"},
+    {FXInstallJournal::RollingBack, "rolling-back"},
+    {FXInstallJournal::Undone, "undone"},
+    {FXInstallJournal::Committed, "committed"},
+};
+
+// Write bytes to the file opened with mode, and force them to the disk.
+bool writeDurably(const FXString& path, FXuint mode, const std::string& bytes) {
+  FXFile file;
+  if (!file.open(path, mode, FXIO::OwnerReadWrite | FXIO::GroupReadWrite | FXIO::OtherReadWrite)) return false;
+  bool ok = file.writeBlock(bytes.data(), static_cast<FXival>(bytes.size())) == static_cast<FXival>(bytes.size());
+  ok = file.flush() && ok;
+  return file.close() && ok;
+}
+
+bool readWhole(const FXString& path, FXlong limit, std::string& bytes) {
+  FXFile file;
+  if (!file.open(path, FXIO::Reading)) return false;
+  FXlong size = file.size();
+  if (size < 0 || size > limit) return false;
+  bytes.resize(static_cast<size_t>(size));
+  bool ok = size == 0 || file.readBlock(&bytes[0], size) == size;
+  file.close();
+  return ok;
+}
+
+}  // namespace
+
+FXInstallJournal::FXInstallJournal(const FXString& installFolder) : folder(FXArchive::folderText(installFolder)) {
+  FXString trimmed = folder.left(folder.length() - 1);
+  FXint slash = trimmed.rfind('/');
+  FXString name = trimmed.mid(slash + 1, trimmed.length());
+  if (slash < 0 || name.empty() || name.find(':') >= 0) {
+    // A drive or file-system root has no sibling: the work goes inside it.
+    work = folder + ".selvar.update/";
+  } else {
+    work = trimmed.left(slash + 1) + "." + name + ".update/";
+  }
+}
+
+FXString FXInstallJournal::backupOf(FXint index) const {
+  return work + "backup/" + FXStringVal(index);
+}
+
+bool FXInstallJournal::readPhase(Phase& phase) const {
+  FXStat info;
+  if (!FXStat::statLink(journalFile(), info)) {
+    phase = None;
+    return true;
+  }
+  std::string text;
+  if (!readWhole(journalFile(), journalLimit, text)) {
+    logMessage("FXInstallJournal::readPhase : can't read '" + journalFile() + "'\n");
+    return false;
+  }
+  // Only the first line is ever written without an earlier one to fall back to.
+  Phase last = Staging;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    std::string line = text.substr(start, end - start);
+    for (const auto& p : phaseWords) {
+      if (line == p.word) last = p.phase;
+    }
+  }
+  phase = last;
+  return true;
+}
+
+bool FXInstallJournal::setPhase(Phase phase) {
+  std::string line;
+  for (const auto& p : phaseWords) {
+    if (p.phase == phase) line = std::string(p.word) + "\n";
+  }
+  if (line.empty()) return false;
+  if (!FXStat::exists(journalFile())) line = header + line;
+  if (!writeDurably(journalFile(), FXIO::WriteOnly | FXIO::Append | FXIO::Create, line)) {
+    logMessage("FXInstallJournal::setPhase : can't write '" + journalFile() + "'\n");
+    return false;
+  }
+  return true;
+}
+
+bool FXInstallJournal::removeJournal() {
+  return FXFile::remove(journalFile()) || !FXStat::exists(journalFile());
+}
+
+bool FXInstallJournal::createWork() {
+  return FXDir::create(work) && FXDir::create(stagingFolder()) && FXDir::create(work + "backup");
+}
+
+bool FXInstallJournal::removeWork() {
+  return removeTree(work.left(work.length() - 1));
+}
+
+bool FXInstallJournal::writeMoves(const std::vector<Move>& moves) const {
+  // Kind, length in decimal, ":", path: a name may hold any byte, a line feed included.
+  std::string bytes;
+  for (const Move& move : moves) {
+    bytes += static_cast<char>(move.kind);
+    bytes += std::to_string(move.path.length()) + ":";
+    bytes.append(move.path.text(), static_cast<size_t>(move.path.length()));
+  }
+  bytes += movesEnd;
+  if (!writeDurably(work + movesName, FXIO::Writing, bytes)) {
+    logMessage("FXInstallJournal::writeMoves : can't write '" + work + movesName + "'\n");
+    return false;
+  }
+  return true;
+}
+
+bool FXInstallJournal::readMoves(std::vector<Move>& moves) const {
+  moves.clear();
+  std::string bytes;
+  if (!readWhole(work + movesName, movesLimit, bytes)) return false;
+  size_t at = 0;
+  while (at < bytes.size()) {
+    char kind = bytes[at++];
+    if (kind == movesEnd) return at == bytes.size();
+    if (kind != NewFolder && kind != NewFile && kind != Replacing) return false;
+    size_t colon = bytes.find(':', at);
+    if (colon == std::string::npos || colon == at || colon - at > 9) return false;
+    size_t length = 0;
+    for (size_t i = at; i < colon; ++i) {
+      if (bytes[i] < '0' || bytes[i] > '9') return false;
+      length = length * 10 + static_cast<size_t>(bytes[i] - '0');
+    }
+    at = colon + 1;
+    if (length > bytes.size() - at) return false;
+    moves.push_back(Move{static_cast<Kind>(kind), FXString(bytes.data() + at, static_cast<FXint>(length))});
+    at += length;
+  }
+  return false;  // no end mark: cut short
+}
+
+bool FXInstallJournal::removeTree(const FXString& path) {
+  if (!FXStat::isLink(path) && FXStat::isDirectory(path)) {
+    FXString* names = nullptr;
+    FXint count = FXDir::listFiles(names, path, "*",
+                                   FXDir::AllFiles | FXDir::AllDirs | FXDir::HiddenFiles | FXDir::HiddenDirs |
+                                       FXDir::NoParent);
+    std::unique_ptr<FXString[]> owned(names);
+    for (FXint i = 0; i < count; ++i) {
+      if (names[i] == "." || names[i] == "..") continue;
+      removeTree(path + "/" + names[i]);
+    }
+    FXDir::remove(path);
+  } else {
+    FXFile::remove(path);
+  }
+  FXStat info;
+  return !FXStat::statLink(path, info);
+}

@@ -1,0 +1,102 @@
+#ifndef SELVAR_FXINSTALLJOURNAL_H
+#define SELVAR_FXINSTALLJOURNAL_H
+
+#include <fox-1.6/fx.h>
+
+#include <vector>
+
+/*
+ * What an installation folder records while FXInstallTransaction replaces
+ * its files, so that a run killed half-way can be finished or undone by the
+ * next one.
+ *
+ * The journal file "installer_journal" in the installation folder names the
+ * phase under way. Each phase is appended as a line and flushed to the disk
+ * before the work it announces begins; the last complete line counts, so a
+ * line cut short by a crash leaves the phase before it.
+ *
+ * The work folder is a hidden sibling of the installation folder (".NAME.update"
+ * beside "NAME"), on the same file system so that its files move in and out
+ * by renaming: "staging/" receives the extracted package, "backup/" the files
+ * it replaces (named by their move's index), and "moves" lists the moves in
+ * the order they are made.
+ */
+class FXInstallJournal {
+public:
+  /// Phase of a transaction, as the journal file names it
+  enum Phase {
+    None,         ///< No journal file: no transaction under way
+    Staging,      ///< Extracting into the staging folder; the installation is untouched
+    Moving,       ///< Moving the staged files into place
+    RollingBack,  ///< Putting the replaced files back
+    Undone,       ///< Rolled back; removing the work folder
+    Committed     ///< Every file in place; removing the work folder
+  };
+
+  /// What one move does to the installation folder
+  enum Kind {
+    NewFolder = 'D',  ///< Creates a folder that was not there
+    NewFile = 'N',    ///< Adds a file that was not there
+    Replacing = 'R'   ///< Replaces a file, which goes to the backup folder first
+  };
+
+  /// One move: its kind and its path below the installation folder
+  struct Move {
+    Kind         kind;  ///< What the move does
+    FX::FXString path;  ///< "/"-separated, without a leading "/"
+  };
+
+  /// Name of the journal file in the installation folder
+  static const FX::FXchar fileName[];
+private:
+  FX::FXString folder;  // Installation folder, ending in "/"
+  FX::FXString work;    // Work folder, ending in "/"
+public:
+  /// Journal of the installation folder (with or without its trailing "/")
+  explicit FXInstallJournal(const FX::FXString& folder);
+
+  /// Installation folder, ending in "/"
+  const FX::FXString& installFolder() const { return folder; }
+
+  /// Work folder beside the installation, ending in "/"
+  const FX::FXString& workFolder() const { return work; }
+
+  /// Folder the package is extracted into, ending in "/"
+  FX::FXString stagingFolder() const { return work + "staging/"; }
+
+  /// Where the file replaced by the move at index waits
+  FX::FXString backupOf(FX::FXint index) const;
+
+  /// Path of the journal file
+  FX::FXString journalFile() const { return folder + fileName; }
+
+  /**
+  * Phase the journal file names: None without a file, Staging for a file
+  * without a complete phase line; false when the file is there but cannot
+  * be read, when nothing may be touched.
+  */
+  bool readPhase(Phase& phase) const;
+
+  /// Append the phase and flush it to the disk; false when it could not be written
+  bool setPhase(Phase phase);
+
+  /// Delete the journal file; true when none is left
+  bool removeJournal();
+
+  /// Create the empty work folder with its staging and backup folders
+  bool createWork();
+
+  /// Delete the work folder and everything in it; true when none is left
+  bool removeWork();
+
+  /// Write the list of moves and flush it to the disk
+  bool writeMoves(const std::vector<Move>& moves) const;
+
+  /// Read the list of moves back; false when it is missing or incomplete
+  bool readMoves(std::vector<Move>& moves) const;
+
+  /// Delete a folder and everything below it, never following links; true when none is left
+  static bool removeTree(const FX::FXString& path);
+};
+
+#endif

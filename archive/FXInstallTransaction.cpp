@@ -1,0 +1,273 @@
+#include "archive/FXInstallTransaction.h"
+
+#include "archive/ArchiveKind.h"
+#include "archive/FXArchiveStream.h"
+#include "support/Log.h"
+#include "support/Platform.h"
+
+#include <memory>
+
+using namespace FX;
+
+namespace {
+
+using Move = FXInstallJournal::Move;
+
+// Disk space is handed out in blocks: a file of 1 byte takes 4 KiB on the usual file systems.
+const FXulong blockSize = 4096;
+const FXuint permissionBits = FXIO::OwnerFull | FXIO::GroupFull | FXIO::OtherFull;
+
+FXulong blocksFor(FXlong bytes) {
+  FXulong n = bytes > 0 ? static_cast<FXulong>(bytes) : 0;
+  return (n + blockSize - 1) / blockSize * blockSize;
+}
+
+// Disk space, unpacked bytes and file count of the entries below dir.
+void measure(const FXArchiveItem* dir, FXulong& space, FXlong& bytes, FXint& files) {
+  for (FXTreeItem2* child = dir->getFirst(); child; child = child->getNext()) {
+    const FXArchiveItem* entry = static_cast<const FXArchiveItem*>(child);
+    if (entry->isDirectory()) {
+      space += blockSize;
+      measure(entry, space, bytes, files);
+    } else {
+      space += blocksFor(entry->unpackedSize());
+      bytes += entry->unpackedSize();
+      ++files;
+    }
+  }
+}
+
+bool present(const FXString& path) {
+  FXStat info;
+  return FXStat::statLink(path, info);
+}
+
+bool isRealFolder(const FXString& path) {
+  return !FXStat::isLink(path) && FXStat::isDirectory(path);
+}
+
+}  // namespace
+
+FXInstallTransaction::FXInstallTransaction(const FXString& p, const FXString& folder)
+    : journal(folder), package(p), done(0), total(0), needed(0), available(0) {}
+
+FXInstallTransaction::~FXInstallTransaction() {}
+
+void FXInstallTransaction::reached(Step, FXint) {}
+
+FXInstallTransaction::Status FXInstallTransaction::extract(FXint& files) {
+  FXArchiveStream stream;
+  stream.open(package, FXStreamLoad, 8192);
+  std::unique_ptr<FXArchive> archive = newArchiveFor(package, ZipSuffix::LowerCase);
+  if (!archive->open(&stream)) {
+    logMessage("FXInstallTransaction::run : can't read '" + package + "'\n");
+    return BadFormat;
+  }
+  FXlong bytes = 0;
+  files = 0;
+  measure(archive->getRoot(), needed, bytes, files);
+  total = bytes + files * moveWeight;
+  FXulong free = 0;
+  if (freeDiskSpace(journal.installFolder(), free)) {
+    available = free;
+    if (needed > free) {
+      logMessage("FXInstallTransaction::run : " + FXStringVal(static_cast<FXlong>(needed)) + " bytes needed, " +
+                 FXStringVal(static_cast<FXlong>(free)) + " free\n");
+      return DiskFull;
+    }
+  }
+  if (!journal.setPhase(FXInstallJournal::Staging)) return NotExtracted;
+  if (!journal.createWork()) {
+    logMessage("FXInstallTransaction::run : can't create '" + journal.workFolder() + "'\n");
+    return NotExtracted;
+  }
+  FXint written = 0;
+  archive->setWritten([this, &written](FXlong size) {
+    done += size;
+    reached(EntryWritten, ++written);
+  });
+  return archive->toDir(journal.stagingFolder()) ? Installed : NotExtracted;
+}
+
+// The staged folder relative (empty or ending in "/"), depth first: a new
+// folder is listed before what goes into it.
+bool FXInstallTransaction::listFolder(const FXString& relative, std::vector<Move>& moves) {
+  const FXString staged = journal.stagingFolder() + relative;
+  FXString* names = nullptr;
+  FXint count = FXDir::listFiles(names, staged, "*",
+                                 FXDir::AllFiles | FXDir::AllDirs | FXDir::HiddenFiles | FXDir::HiddenDirs |
+                                     FXDir::NoParent);
+  std::unique_ptr<FXString[]> owned(names);
+  for (FXint i = 0; i < count; ++i) {
+    const FXString& name = names[i];
+    if (name == "." || name == "..") continue;
+    const FXString path = relative + name;
+    const FXString target = journal.installFolder() + path;
+    FXStat info;
+    const bool there = FXStat::statLink(target, info);
+    if (FXStat::isDirectory(staged + name)) {
+      // An existing folder, or a link to one, takes the files as toDir would.
+      if (there && !FXStat::isDirectory(target)) {
+        logMessage("FXInstallTransaction::run : '" + target + "' is not a folder\n");
+        return false;
+      }
+      if (!there) moves.push_back(Move{FXInstallJournal::NewFolder, path});
+      if (!listFolder(path + "/", moves)) return false;
+    } else {
+      if ((there && !info.isLink() && info.isDirectory()) || (relative.empty() && name == FXInstallJournal::fileName)) {
+        logMessage("FXInstallTransaction::run : can't replace '" + target + "'\n");
+        return false;
+      }
+      moves.push_back(Move{there ? FXInstallJournal::Replacing : FXInstallJournal::NewFile, path});
+    }
+  }
+  return true;
+}
+
+bool FXInstallTransaction::listMoves(std::vector<Move>& moves) {
+  moves.clear();
+  return listFolder(FXString::null, moves);
+}
+
+bool FXInstallTransaction::makeMoves(const std::vector<Move>& moves) {
+  const FXString staging = journal.stagingFolder();
+  for (FXint i = 0; i < static_cast<FXint>(moves.size()); ++i) {
+    const Move& move = moves[i];
+    const FXString target = journal.installFolder() + move.path;
+    bool ok = true;
+    switch (move.kind) {
+      case FXInstallJournal::NewFolder:
+        ok = FXDir::create(target, permissionBits) || isRealFolder(target);
+        break;
+      case FXInstallJournal::Replacing: {
+        // The replaced file's permissions stay, as when it was rewritten in place.
+        FXStat old;
+        if (FXStat::statLink(target, old) && !old.isLink()) FXStat::mode(staging + move.path, old.mode() & permissionBits);
+        ok = FXFile::rename(target, journal.backupOf(i));
+        if (!ok) break;
+        reached(MovedAside, i);
+      }
+        // fall through
+      case FXInstallJournal::NewFile:
+        ok = FXFile::rename(staging + move.path, target);
+        if (ok) done += moveWeight;
+        break;
+    }
+    if (!ok) {
+      logMessage("FXInstallTransaction::run : can't move '" + target + "' into place\n");
+      return false;
+    }
+    reached(MovedIn, i);
+  }
+  return true;
+}
+
+bool FXInstallTransaction::rollback(FXInstallJournal& journal, const std::vector<Move>& moves,
+                                    FXInstallTransaction* observer) {
+  const FXString staging = journal.stagingFolder();
+  bool restored = true;
+  for (FXint i = static_cast<FXint>(moves.size()) - 1; i >= 0; --i) {
+    const Move& move = moves[i];
+    const FXString target = journal.installFolder() + move.path;
+    bool ok = true;
+    switch (move.kind) {
+      case FXInstallJournal::NewFolder:
+        // Empty once its new files are gone; anything else in it is not ours to remove.
+        if (isRealFolder(target)) FXDir::remove(target);
+        break;
+      case FXInstallJournal::NewFile:
+        // Still staged: never moved in.
+        if (!present(staging + move.path) && present(target)) ok = FXFile::remove(target);
+        break;
+      case FXInstallJournal::Replacing: {
+        // No backup: the old file never left, or is back already.
+        const FXString backup = journal.backupOf(i);
+        if (!present(backup)) break;
+        if (present(target)) ok = FXFile::remove(target);
+        ok = ok && FXFile::rename(backup, target);
+        break;
+      }
+    }
+    if (!ok) {
+      logMessage("FXInstallTransaction::rollback : can't put back '" + target + "'\n");
+      restored = false;
+      continue;
+    }
+    if (observer) observer->reached(Restored, i);
+  }
+  return restored;
+}
+
+FXInstallTransaction::Recovery FXInstallTransaction::recover(FXInstallJournal& journal,
+                                                             FXInstallTransaction* observer) {
+  FXInstallJournal::Phase phase;
+  if (!journal.readPhase(phase)) return Failed;
+  switch (phase) {
+    case FXInstallJournal::None:
+      // Leftovers of a run that had already finished its work.
+      if (present(journal.workFolder()) && !journal.removeWork()) {
+        logMessage("FXInstallTransaction::recover : can't remove '" + journal.workFolder() + "'\n");
+      }
+      return NothingFound;
+    case FXInstallJournal::Moving:
+    case FXInstallJournal::RollingBack: {
+      std::vector<Move> moves;
+      journal.setPhase(FXInstallJournal::RollingBack);
+      if (!journal.readMoves(moves)) {
+        logMessage("FXInstallTransaction::recover : can't read the moves in '" + journal.workFolder() + "'\n");
+        return Failed;
+      }
+      if (!rollback(journal, moves, observer) || !journal.setPhase(FXInstallJournal::Undone)) return Failed;
+    }
+      // fall through
+    case FXInstallJournal::Staging:
+    case FXInstallJournal::Undone:
+    case FXInstallJournal::Committed:
+      if (!journal.removeWork()) {
+        logMessage("FXInstallTransaction::recover : can't remove '" + journal.workFolder() + "'\n");
+      }
+      if (!journal.removeJournal()) {
+        logMessage("FXInstallTransaction::recover : can't remove '" + journal.journalFile() + "'\n");
+        return Failed;
+      }
+      logMessage("FXInstallTransaction::recover : interrupted run in '" + journal.installFolder() +
+                 (phase == FXInstallJournal::Committed ? "' finished\n" : "' undone\n"));
+      return phase == FXInstallJournal::Committed ? Finished : Undone;
+  }
+  return Failed;
+}
+
+FXInstallTransaction::Recovery FXInstallTransaction::recover(const FXString& folder) {
+  FXInstallJournal journal(folder);
+  return recover(journal, nullptr);
+}
+
+FXInstallTransaction::Status FXInstallTransaction::discard(Status status) {
+  journal.removeWork();
+  journal.removeJournal();
+  return status;
+}
+
+FXInstallTransaction::Status FXInstallTransaction::run() {
+  done = 0;
+  total = 0;
+  if (recover(journal, this) == Failed) return NotRecovered;
+  FXint files = 0;
+  Status status = extract(files);
+  if (status != Installed) return discard(status);
+  std::vector<Move> moves;
+  if (!listMoves(moves) || !journal.writeMoves(moves) || !journal.setPhase(FXInstallJournal::Moving)) {
+    return discard(NotExtracted);
+  }
+  reached(Staged, static_cast<FXint>(moves.size()));
+  if (!makeMoves(moves) || !journal.setPhase(FXInstallJournal::Committed)) {
+    journal.setPhase(FXInstallJournal::RollingBack);
+    if (!rollback(journal, moves, this) || !journal.setPhase(FXInstallJournal::Undone)) return NotRolledBack;
+    return discard(RolledBack);
+  }
+  reached(Committed, 0);
+  if (!journal.removeWork()) logMessage("FXInstallTransaction::run : can't remove '" + journal.workFolder() + "'\n");
+  journal.removeJournal();
+  done = total.load();
+  return Installed;
+}

@@ -1,0 +1,110 @@
+#ifndef SELVAR_FXINSTALLTRANSACTION_H
+#define SELVAR_FXINSTALLTRANSACTION_H
+
+#include "archive/FXInstallJournal.h"
+
+#include <atomic>
+
+/*
+ * Unpacks a package into an installation folder all or nothing.
+ *
+ * The package is first extracted whole into the staging folder beside the
+ * installation (FXInstallJournal), every entry checked by its format as
+ * toDir does. Only then are the files moved into place, one rename each;
+ * a file being replaced is renamed into the backup folder first and the new
+ * one takes its permissions. When a move fails, the moves made so far are
+ * undone from the backup. In the end the work folder and the journal are
+ * removed, so a successful run leaves exactly what a plain extraction would.
+ *
+ * The journal lets recover() finish the job after the process was killed:
+ * before the last move it undoes everything, after it it only tidies up.
+ * run() recovers a folder left that way before it starts.
+ *
+ * Progress counts the unpacked bytes of the extraction and a fixed share
+ * for each move, so done reaches total when the last file is in place.
+ * getDone() and getTotal() may be read from another thread while run() works.
+ */
+class FXInstallTransaction {
+public:
+  /// Outcome of run()
+  enum Status {
+    Installed,      ///< Every file is in place
+    BadFormat,      ///< The package could not be read; nothing was changed
+    DiskFull,       ///< Not enough free space for the package; nothing was changed
+    NotExtracted,   ///< An entry could not be written to the staging folder; nothing was changed
+    RolledBack,     ///< A move failed; the installation is as it was
+    NotRolledBack,  ///< A move failed and the installation could not be put back; the journal stays
+    NotRecovered    ///< An earlier interrupted run could not be undone; nothing was started
+  };
+
+  /// Outcome of recover()
+  enum Recovery {
+    NothingFound,  ///< No interrupted run
+    Undone,        ///< An interrupted run was undone: the installation is as it was before it
+    Finished,      ///< An interrupted run had put every file in place; its leftovers are gone
+    Failed         ///< An interrupted run could not be undone; the journal stays for another try
+  };
+
+  /// Points of run() where reached() is called
+  enum Step {
+    EntryWritten,  ///< A file was extracted into the staging folder (index: files so far)
+    Staged,        ///< The whole package is in the staging folder, the moves are listed
+    MovedAside,    ///< The file of move index went to the backup folder
+    MovedIn,       ///< Move index is done
+    Restored,      ///< Move index was undone
+    Committed      ///< Every move is done and the journal says so
+  };
+
+  /// Share of the progress one move counts for, in bytes
+  static const FX::FXlong moveWeight = 16384;
+private:
+  FXInstallJournal journal;        // Journal and work folder of the installation
+  FX::FXString package;            // Archive file to unpack
+  std::atomic<FX::FXlong> done;    // Progress so far
+  std::atomic<FX::FXlong> total;   // Progress at the end; 0 until the package is read
+  FX::FXulong needed;              // Disk space the package takes, once read
+  FX::FXulong available;           // Free disk space found, once checked
+private:
+  FXInstallTransaction(const FXInstallTransaction&) = delete;
+  FXInstallTransaction& operator=(const FXInstallTransaction&) = delete;
+  Status extract(FX::FXint& files);
+  bool listMoves(std::vector<FXInstallJournal::Move>& moves);
+  bool listFolder(const FX::FXString& relative, std::vector<FXInstallJournal::Move>& moves);
+  bool makeMoves(const std::vector<FXInstallJournal::Move>& moves);
+  Status discard(Status status);
+  static bool rollback(FXInstallJournal& journal, const std::vector<FXInstallJournal::Move>& moves,
+                       FXInstallTransaction* observer);
+  static Recovery recover(FXInstallJournal& journal, FXInstallTransaction* observer);
+protected:
+  /// Called on the thread running run() at each step; the default does nothing
+  virtual void reached(Step step, FX::FXint index);
+public:
+  /// Transaction unpacking package into the installation folder (with or without its trailing "/")
+  FXInstallTransaction(const FX::FXString& package, const FX::FXString& folder);
+
+  /// Unpack the package into the installation folder, all or nothing
+  Status run();
+
+  /// Finish or undo a run of the installation folder that was interrupted
+  static Recovery recover(const FX::FXString& folder);
+
+  /// Progress so far
+  FX::FXlong getDone() const { return done.load(); }
+
+  /// Progress at the end; 0 until the package is read
+  FX::FXlong getTotal() const { return total.load(); }
+
+  /// Disk space the package needs, in bytes (after run() has read it)
+  FX::FXulong getNeeded() const { return needed; }
+
+  /// Free disk space found, in bytes (after run() has checked it)
+  FX::FXulong getAvailable() const { return available; }
+
+  /// Installation folder, ending in "/"
+  const FX::FXString& getFolder() const { return journal.installFolder(); }
+
+  /// Nothing to release: a finished run leaves no work behind
+  virtual ~FXInstallTransaction();
+};
+
+#endif
