@@ -56,7 +56,7 @@ public:
   };
 
   /// Share of the progress one move counts for, in bytes
-  static const FX::FXlong moveWeight = 16384;
+  static constexpr FX::FXlong moveWeight = 16384;
 private:
   FXInstallJournal journal;        // Journal and work folder of the installation
   FX::FXString package;            // Archive file to unpack

@@ -423,7 +423,8 @@ TEST_F(Zip, ExtractionThreadReportsItsFailures) {
     ASSERT_TRUE(ends(worker));
     EXPECT_EQ(c.error, std::string(worker.getError().text()));
   }
-  EXPECT_EQ("first", readFile(dest + "/a.txt"));  // read before the break
+  // All or nothing: not even the entry read before the break is installed.
+  EXPECT_FALSE(std::filesystem::exists(dest + "/a.txt"));
   EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
   EXPECT_TRUE(log.contains("FXUncompress : échec d'extraction"));
 }

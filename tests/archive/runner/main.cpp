@@ -1,0 +1,69 @@
+// Runs one FXInstallTransaction in a process of its own, so that a test can
+// kill it at a chosen point, or recovers a folder as the next start would.
+//
+//   transaction_runner run PACKAGE FOLDER STEP COUNT READY [FAIL]
+//       When the transaction reaches STEP (its number) for the COUNTth time,
+//       creates the file READY and waits to be killed. With FAIL, the staged file of
+//       move FAIL is deleted when the moves begin, so that move fails and a
+//       rollback follows.
+//   transaction_runner recover FOLDER
+//
+// Prints the outcome's number; exits 0.
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "archive/FXInstallTransaction.h"
+#include "support/Paths.h"
+
+using namespace FX;
+
+namespace {
+
+class PausingTransaction : public FXInstallTransaction {
+public:
+  PausingTransaction(const FXString& package, const FXString& folder, int step, int count, const FXString& ready,
+                     int fail)
+      : FXInstallTransaction(package, folder), step(step), count(count), ready(ready), fail(fail) {}
+
+protected:
+  void reached(Step s, FXint) override {
+    if (s == Staged && fail >= 0) {
+      std::vector<FXInstallJournal::Move> moves;
+      FXInstallJournal journal(getFolder());
+      journal.readMoves(moves);
+      for (size_t m = static_cast<size_t>(fail); m < moves.size(); ++m) {
+        if (moves[m].kind == FXInstallJournal::NewFolder) continue;
+        FXFile::remove(journal.stagingFolder() + moves[m].path);
+        break;
+      }
+    }
+    if (s != step || ++seen != count) return;
+    FXFile::create(ready);
+    for (;;) sleepMs(1000);
+  }
+
+private:
+  int step, count;
+  int seen = 0;
+  FXString ready;
+  int fail;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && FXString(argv[1]) == "recover") {
+    printf("%d\n", static_cast<int>(FXInstallTransaction::recover(argv[2])));
+    return 0;
+  }
+  if ((argc == 7 || argc == 8) && FXString(argv[1]) == "run") {
+    PausingTransaction transaction(argv[2], argv[3], atoi(argv[4]), atoi(argv[5]), argv[6],
+                                   argc == 8 ? atoi(argv[7]) : -1);
+    printf("%d\n", static_cast<int>(transaction.run()));
+    return 0;
+  }
+  fprintf(stderr, "usage: %s run PACKAGE FOLDER STEP COUNT READY [FAIL] | recover FOLDER\n", argv[0]);
+  return 2;
+}

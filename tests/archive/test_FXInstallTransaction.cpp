@@ -1,0 +1,562 @@
+#include "archive/FXArchiveZip.h"
+#include "archive/FXInstallTransaction.h"
+#include "archive/FXUncompress.h"
+#include "ArchiveTestUtil.h"
+#include "ZipWriter.h"
+#include "common/Wait.h"
+
+#include <gtest/gtest.h>
+
+// The tests lock files and kill processes the POSIX way.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <ostream>
+
+using namespace FX;
+using namespace archivetest;
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---- the journal ----
+
+struct WorkCase {
+  const char* folder;
+  const char* work;
+};
+
+std::ostream& operator<<(std::ostream& os, const WorkCase& c) {
+  return os << "'" << c.folder << "'";
+}
+
+class WorkFolder : public ::testing::TestWithParam<WorkCase> {};
+
+TEST_P(WorkFolder, IsAHiddenSiblingOfTheInstallation) {
+  EXPECT_EQ(std::string(GetParam().work), FXInstallJournal(GetParam().folder).workFolder().text());
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, WorkFolder, ::testing::Values(
+    WorkCase{"/x/boutique/", "/x/.boutique.update/"},
+    WorkCase{"/x/boutique", "/x/.boutique.update/"},
+    WorkCase{"c:\\selvar_vendara\\", "c:/.selvar_vendara.update/"},
+    WorkCase{"/", "/.selvar.update/"},
+    WorkCase{"c:/", "c:/.selvar.update/"}));
+
+class Journal : public ::testing::Test {
+protected:
+  TempDir dir;
+  FXInstallJournal journal{dir.file("boutique").c_str()};
+
+  void SetUp() override { fs::create_directories(dir.file("boutique")); }
+
+  FXInstallJournal::Phase phase() {
+    FXInstallJournal::Phase p = FXInstallJournal::None;
+    EXPECT_TRUE(journal.readPhase(p));
+    return p;
+  }
+};
+
+TEST_F(Journal, ThePhaseIsTheLastCompleteLine) {
+  EXPECT_EQ(FXInstallJournal::None, phase());
+  ASSERT_TRUE(journal.setPhase(FXInstallJournal::Staging));
+  ASSERT_TRUE(journal.setPhase(FXInstallJournal::Moving));
+  EXPECT_EQ(FXInstallJournal::Moving, phase());
+  std::string text = readFile(journal.journalFile().text());
+  EXPECT_EQ("selvar installer journal 1\nstaging\nmoving\n", text);
+
+  writeFile(journal.journalFile().text(), text + "committ");  // cut short by a crash
+  EXPECT_EQ(FXInstallJournal::Moving, phase());
+  writeFile(journal.journalFile().text(), "selvar installer jour");
+  EXPECT_EQ(FXInstallJournal::Staging, phase());
+  ASSERT_TRUE(journal.removeJournal());
+  EXPECT_EQ(FXInstallJournal::None, phase());
+  EXPECT_TRUE(journal.removeJournal());
+}
+
+TEST_F(Journal, MovesComeBackAsWrittenWhateverTheirNames) {
+  ASSERT_TRUE(journal.createWork());
+  std::vector<FXInstallJournal::Move> moves = {
+      {FXInstallJournal::NewFolder, "données"},
+      {FXInstallJournal::NewFile, "données/a:b\nc"},
+      {FXInstallJournal::Replacing, "12:x"},
+      {FXInstallJournal::NewFile, "E"},
+  };
+  ASSERT_TRUE(journal.writeMoves(moves));
+  std::vector<FXInstallJournal::Move> back;
+  ASSERT_TRUE(journal.readMoves(back));
+  ASSERT_EQ(moves.size(), back.size());
+  for (size_t i = 0; i < moves.size(); ++i) {
+    EXPECT_EQ(moves[i].kind, back[i].kind);
+    EXPECT_EQ(std::string(moves[i].path.text()), back[i].path.text());
+  }
+  // A list cut short is refused rather than read in part.
+  std::string file = journal.workFolder().text() + std::string("moves");
+  std::string whole = readFile(file);
+  writeFile(file, whole.substr(0, whole.size() - 1));
+  EXPECT_FALSE(journal.readMoves(back));
+  EXPECT_TRUE(journal.removeWork());
+  EXPECT_FALSE(fs::exists(journal.workFolder().text()));
+}
+
+// ---- the transaction ----
+
+struct FileState {
+  uintmax_t size;
+  uLong crc;
+  unsigned perms;
+  bool operator==(const FileState& o) const { return size == o.size && crc == o.crc && perms == o.perms; }
+};
+
+std::ostream& operator<<(std::ostream& os, const FileState& s) {
+  return os << s.size << " bytes, crc " << std::hex << s.crc << ", mode " << std::oct << s.perms << std::dec;
+}
+
+using Tree = std::map<std::string, FileState>;
+
+// Size, CRC-32 and permissions of every file below root; folders as "path/".
+Tree hashTree(const std::string& root) {
+  Tree tree;
+  for (auto& entry : fs::recursive_directory_iterator(root)) {
+    std::string rel = fs::relative(entry.path(), root).string();
+    if (entry.is_directory()) {
+      tree[rel + "/"] = FileState{0, 0, 0};
+      continue;
+    }
+    std::string bytes = readFile(entry.path().string());
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
+    tree[rel] = FileState{bytes.size(), crc, static_cast<unsigned>(entry.status().permissions() & fs::perms::mask)};
+  }
+  return tree;
+}
+
+// Puts the immutable flag on or off: even root can then neither rename nor
+// delete the file, nor change the folder's entries.
+bool setImmutable(const std::string& path, bool on) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (ok) {
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return ok;
+}
+
+// An installation folder, an older installation in it, and a package of the
+// next version: files replaced, files added in old and new folders, files
+// the package leaves alone, empty files, and files with their own modes.
+class Transaction : public ::testing::Test {
+protected:
+  TempDir dir;
+  std::string folder = dir.file("boutique");
+  std::string source = dir.file("source");
+  std::string package = folder + "/paquet.zip";
+  LogCapture log{dir};
+  int folders = 6;
+  int perFolder = 8;
+
+  void SetUp() override {
+    for (int d = 0; d < folders; ++d) {
+      for (int f = 0; f < perFolder; ++f) {
+        std::string name = "module" + std::to_string(d) + "/fichier" + std::to_string(f) + ".txt";
+        writeFile(folder + "/" + name, "ancien " + makeBytes(100 + 37 * f, d * 100 + f, f % 3 == 0));
+        if (f % 2 == 0) writeFile(source + "/" + name, "nouveau " + makeBytes(200 + 53 * f, d * 77 + f, f % 4 == 0));
+      }
+      writeFile(source + "/module" + std::to_string(d) + "/ajout.dat", makeBytes(5000, d, true));
+    }
+    writeFile(folder + "/selvar", "ancien programme");
+    fs::permissions(folder + "/selvar", fs::perms::owner_all | fs::perms::group_read);
+    writeFile(folder + "/config.ini", "réglages du magasin");
+    fs::permissions(folder + "/config.ini", fs::perms::owner_read | fs::perms::owner_write);
+    writeFile(source + "/selvar", "nouveau programme");
+    writeFile(source + "/config.ini", "réglages par défaut");
+    writeFile(source + "/vide", "");
+    writeFile(source + "/nouveau/dossier/profond.txt", makeBytes(70000, 9, false));
+  }
+
+  // The package as the installer finds it: downloaded into the installation folder.
+  void pack() { ASSERT_TRUE(packFolder<FXArchiveZip>(source, package)); }
+
+  // What extracting the package straight over a copy of the installation leaves.
+  Tree directExtraction() {
+    std::string copy = dir.file("direct");
+    fs::copy(folder, copy, fs::copy_options::recursive);
+    EXPECT_TRUE(unpackInto<FXArchiveZip>(package, copy));
+    return hashTree(copy);
+  }
+
+  bool leftovers() {
+    return fs::exists(dir.file(".boutique.update")) || fs::exists(folder + "/installer_journal");
+  }
+
+  int countFiles(const std::string& root) {
+    int n = 0;
+    for (auto& entry : fs::recursive_directory_iterator(root)) n += entry.is_regular_file();
+    return n;
+  }
+};
+
+// Records the progress at each step of a transaction.
+class WatchedTransaction : public FXInstallTransaction {
+public:
+  using FXInstallTransaction::FXInstallTransaction;
+  std::function<void(Step, FXint)> onStep;
+  std::vector<std::pair<Step, FXlong>> steps;
+
+protected:
+  void reached(Step step, FXint index) override {
+    steps.emplace_back(step, getDone());
+    if (onStep) onStep(step, index);
+  }
+};
+
+TEST_F(Transaction, AnUpdateLeavesWhatADirectExtractionLeaves) {
+  pack();
+  Tree expected = directExtraction();
+  ASSERT_NE(hashTree(folder), expected);
+  FXInstallTransaction transaction(package.c_str(), folder.c_str());
+  EXPECT_EQ(FXInstallTransaction::Installed, transaction.run());
+  EXPECT_EQ(expected, hashTree(folder));
+  EXPECT_FALSE(leftovers());
+  EXPECT_GT(transaction.getTotal(), 0);
+  EXPECT_EQ(transaction.getTotal(), transaction.getDone());
+}
+
+TEST_F(Transaction, AFreshInstallationFillsTheEmptyFolder) {
+  pack();
+  std::string fresh = dir.file("neuf");
+  fs::create_directories(fresh);
+  fs::copy_file(package, fresh + "/paquet.zip");
+  std::string direct = dir.file("direct");
+  fs::create_directories(direct);
+  fs::copy_file(package, direct + "/paquet.zip");
+  ASSERT_TRUE(unpackInto<FXArchiveZip>(package, direct));
+  FXInstallTransaction transaction((fresh + "/paquet.zip").c_str(), fresh.c_str());
+  EXPECT_EQ(FXInstallTransaction::Installed, transaction.run());
+  EXPECT_EQ(hashTree(direct), hashTree(fresh));
+  EXPECT_FALSE(fs::exists(dir.file(".neuf.update")) || fs::exists(fresh + "/installer_journal"));
+}
+
+TEST_F(Transaction, ProgressCoversTheExtractionThenEachMove) {
+  pack();
+  WatchedTransaction transaction(package.c_str(), folder.c_str());
+  ASSERT_EQ(FXInstallTransaction::Installed, transaction.run());
+  FXlong unpacked = 0;
+  for (auto& entry : fs::recursive_directory_iterator(source)) {
+    if (entry.is_regular_file()) unpacked += static_cast<FXlong>(entry.file_size());
+  }
+  const FXlong moves = countFiles(source);
+  EXPECT_EQ(unpacked + moves * FXInstallTransaction::moveWeight, transaction.getTotal());
+  FXlong last = 0;
+  int fileMoves = 0;
+  for (auto& [step, done] : transaction.steps) {
+    EXPECT_GE(done, last);
+    if (step == FXInstallTransaction::Staged) {
+      EXPECT_EQ(unpacked, done);
+    }
+    if (step == FXInstallTransaction::MovedIn && done != last) {
+      EXPECT_EQ(FXInstallTransaction::moveWeight, done - last);
+      ++fileMoves;
+    }
+    last = done;
+  }
+  EXPECT_EQ(moves, fileMoves);  // the folders made on the way count for nothing
+}
+
+// ---- failures that change nothing ----
+
+struct Refusal {
+  const char* name;
+  FXInstallTransaction::Status status;
+  const char* error;  // FXUncompress's text, or its beginning
+};
+
+std::ostream& operator<<(std::ostream& os, const Refusal& r) {
+  return os << r.name;
+}
+
+class Refused : public Transaction, public ::testing::WithParamInterface<Refusal> {
+protected:
+  // Hand-made package from the new version's files, in a fixed order.
+  void packByHand(const std::function<void(std::vector<ZipEntry>&)>& change) {
+    std::vector<ZipEntry> entries;
+    for (auto& entry : fs::recursive_directory_iterator(source)) {
+      if (entry.is_regular_file()) {
+        entries.emplace_back(fs::relative(entry.path(), source).string(), readFile(entry.path().string()));
+      }
+    }
+    std::sort(entries.begin(), entries.end(), [](const ZipEntry& a, const ZipEntry& b) { return a.name < b.name; });
+    change(entries);
+    writeFile(package, makeZip(entries));
+  }
+};
+
+TEST_P(Refused, LeavesEveryInstalledFileAsItWas) {
+  const Refusal& r = GetParam();
+  const std::string name = r.name;
+  if (name == "corrupt last entry") {
+    packByHand([](std::vector<ZipEntry>& entries) {
+      entries.emplace_back("zz/dernier.txt", "contenu abîmé");
+      entries.back().crc = 0x12345678;
+    });
+  } else if (name == "cut package") {
+    pack();
+    fs::resize_file(package, fs::file_size(package) - 30);
+  } else if (name == "disk too small") {
+    const uintmax_t free = fs::space(folder).available;
+    const uintmax_t declared = 0xFFFFFF00u;
+    const uintmax_t count = free / declared + 2;
+    if (count > 60000) GTEST_SKIP() << "the disk is too large for a ZIP to claim more";
+    packByHand([&](std::vector<ZipEntry>& entries) {
+      for (uintmax_t i = 0; i < count; ++i) {
+        entries.emplace_back("gros/" + std::to_string(i), "x");
+        entries.back().uncompressed = static_cast<uint32_t>(declared);
+      }
+    });
+  } else if (name == "file where a folder is") {
+    fs::create_directories(folder + "/module1/fichier0.txt.d");
+    writeFile(source + "/module1/fichier0.txt.d", "un fichier");
+    pack();
+  }
+  const Tree before = hashTree(folder);
+
+  FXInstallTransaction transaction(package.c_str(), folder.c_str());
+  EXPECT_EQ(r.status, transaction.run());
+  EXPECT_EQ(before, hashTree(folder));
+  EXPECT_FALSE(leftovers());
+
+  FXUncompress worker(package.c_str(), folder.c_str());
+  ASSERT_TRUE(waitUntil([&] { return !worker.running(); }, 60000));
+  EXPECT_EQ(0, std::string(worker.getError().text()).rfind(r.error, 0)) << worker.getError().text();
+  EXPECT_EQ(before, hashTree(folder));
+  EXPECT_FALSE(leftovers());
+}
+
+INSTANTIATE_TEST_SUITE_P(Packages, Refused, ::testing::Values(
+    Refusal{"corrupt last entry", FXInstallTransaction::NotExtracted, "FXUncompress : échec d'extraction"},
+    Refusal{"cut package", FXInstallTransaction::BadFormat, "FXUncompress : format incorrect"},
+    Refusal{"disk too small", FXInstallTransaction::DiskFull, "FXUncompress : espace disque insuffisant ("},
+    Refusal{"file where a folder is", FXInstallTransaction::NotExtracted, "FXUncompress : échec d'extraction"}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      std::replace(n.begin(), n.end(), ' ', '_');
+      return n;
+    });
+
+TEST_F(Transaction, TheDiskSpaceMessageGivesBothSizesInMegabytes) {
+  writeFile(dir.file("x.zip"), "");
+  FXInstallTransaction transaction(dir.file("x.zip").c_str(), folder.c_str());
+  EXPECT_EQ("FXUncompress : échec d'extraction",
+            std::string(FXUncompress::errorFor(FXInstallTransaction::RolledBack, transaction).text()));
+  EXPECT_EQ("", std::string(FXUncompress::errorFor(FXInstallTransaction::Installed, transaction).text()));
+  EXPECT_EQ("FXUncompress : espace disque insuffisant (0 Mo nécessaires, 0 Mo disponibles)",
+            std::string(FXUncompress::errorFor(FXInstallTransaction::DiskFull, transaction).text()));
+}
+
+// ---- a move that fails half-way ----
+
+enum class Lock { Folder, File };
+
+std::ostream& operator<<(std::ostream& os, Lock lock) {
+  return os << (lock == Lock::Folder ? "folder" : "file");
+}
+
+class Unwritable : public Transaction, public ::testing::WithParamInterface<Lock> {
+protected:
+  std::string locked;
+  bool immutable = false;
+
+  void TearDown() override {
+    if (locked.empty()) return;
+    if (immutable) setImmutable(locked, false);
+    else fs::permissions(locked, fs::perms::owner_all);
+  }
+
+  // Makes path unwritable the strongest way this user can: the immutable
+  // flag for root, whom permissions do not stop.
+  bool lock(const std::string& path, bool folder) {
+    if (geteuid() == 0) {
+      if (!setImmutable(path, true)) return false;
+      immutable = true;
+    } else if (folder) {
+      fs::permissions(path, fs::perms::owner_read | fs::perms::owner_exec);
+    } else {
+      return false;  // a read-only file can still be renamed by its owner
+    }
+    locked = path;
+    return true;
+  }
+};
+
+TEST_P(Unwritable, InstallationPartRollsTheMovesBack) {
+  pack();
+  const Tree before = hashTree(folder);
+  WatchedTransaction transaction(package.c_str(), folder.c_str());
+  int failing = -1;
+  int total = 0;
+  transaction.onStep = [&](FXInstallTransaction::Step step, FXint) {
+    if (step != FXInstallTransaction::Staged) return;
+    // A file to replace in a folder, three quarters of the way through the moves.
+    std::vector<FXInstallJournal::Move> moves;
+    FXInstallJournal journal(folder.c_str());
+    ASSERT_TRUE(journal.readMoves(moves));
+    total = static_cast<int>(moves.size());
+    for (int i = total * 3 / 4; i < total; ++i) {
+      std::string path = moves[i].path.text();
+      if (moves[i].kind != FXInstallJournal::Replacing || path.find('/') == std::string::npos) continue;
+      std::string within = path.substr(0, path.rfind('/') + 1);
+      if (GetParam() == Lock::File) {
+        if (lock(folder + "/" + path, false)) failing = i;
+      } else if (lock(folder + "/" + within, true)) {
+        // The first move into or out of the locked folder is the one that fails.
+        failing = i;
+        for (int j = 0; j < i; ++j) {
+          if (std::string(moves[j].path.text()).rfind(within, 0) == 0) {
+            failing = j;
+            break;
+          }
+        }
+      }
+      break;
+    }
+  };
+  FXInstallTransaction::Status status = transaction.run();
+  if (failing < 0) GTEST_SKIP() << "this user cannot make a " << GetParam() << " unwritable";
+
+  EXPECT_EQ(FXInstallTransaction::RolledBack, status);
+  int movedIn = 0, restored = 0;
+  for (auto& step : transaction.steps) {
+    movedIn += step.first == FXInstallTransaction::MovedIn;
+    restored += step.first == FXInstallTransaction::Restored;
+  }
+  EXPECT_GT(failing, 0);
+  EXPECT_EQ(failing, movedIn);  // every move before the locked one was made ...
+  EXPECT_EQ(total, restored);   // ... and the rollback went over all of them
+  EXPECT_EQ(before, hashTree(folder));
+  EXPECT_FALSE(leftovers());
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, Unwritable, ::testing::Values(Lock::Folder, Lock::File),
+                         [](const auto& info) { return info.param == Lock::Folder ? "Folder" : "File"; });
+
+// ---- a process killed half-way ----
+
+struct Kill {
+  const char* name;
+  FXInstallTransaction::Step step;
+  int percent;      // of the step's occurrences, at the last of which the process is killed
+  bool failMoves;   // a move three quarters of the way fails, so a rollback runs
+  bool endsNew;     // the next start finds the new version in place
+};
+
+std::ostream& operator<<(std::ostream& os, const Kill& k) {
+  return os << k.name;
+}
+
+class Killed : public Transaction, public ::testing::WithParamInterface<Kill> {
+protected:
+  const std::string runner = SELVAR_BINARY_DIR "/tests/transaction_runner";
+
+  void SetUp() override {
+    folders = 20;
+    perFolder = 20;  // 400 files installed, a package of about 230 files and moves
+    Transaction::SetUp();
+  }
+
+  // Runs the program with its arguments; its process id.
+  pid_t spawn(const std::vector<std::string>& args) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      std::vector<char*> argv;
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      int null = ::open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    return pid;
+  }
+
+  // How many times the runner will reach the step, from the trees and the move list.
+  int occurrences(FXInstallTransaction::Step step, int moves, int replaced) {
+    switch (step) {
+      case FXInstallTransaction::EntryWritten: return countFiles(source);
+      case FXInstallTransaction::MovedAside: return replaced;
+      case FXInstallTransaction::MovedIn:
+      case FXInstallTransaction::Restored: return moves;
+      default: return 1;
+    }
+  }
+};
+
+TEST_P(Killed, TheNextStartFindsTheWholeOldOrTheWholeNewInstallation) {
+  const Kill& k = GetParam();
+  pack();
+  const Tree before = hashTree(folder);
+  const Tree after = directExtraction();
+
+  // The moves the runner will make, as a run on a copy lists them.
+  std::string copy = dir.file("copie");
+  fs::copy(folder, copy, fs::copy_options::recursive);
+  WatchedTransaction probe((copy + "/paquet.zip").c_str(), copy.c_str());
+  int moves = 0, replaced = 0;
+  probe.onStep = [&](FXInstallTransaction::Step step, FXint index) {
+    if (step == FXInstallTransaction::Staged) moves = index;
+    if (step == FXInstallTransaction::MovedAside) ++replaced;
+  };
+  ASSERT_EQ(FXInstallTransaction::Installed, probe.run());
+  ASSERT_GT(moves, 200);
+  const int failAt = k.failMoves ? moves * 3 / 4 : -1;
+  int count = std::max(1, occurrences(k.step, moves, replaced) * k.percent / 100);
+
+  const std::string ready = dir.file("pret");
+  pid_t pid = spawn({runner, "run", package, folder, std::to_string(static_cast<int>(k.step)),
+                     std::to_string(count), ready, std::to_string(failAt)});
+  ASSERT_GT(pid, 0);
+  bool paused = waitUntil([&] { return fs::exists(ready); }, 60000);
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(pid, waitpid(pid, &status, 0));
+  ASSERT_TRUE(paused) << "the runner never reached the step";
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_TRUE(fs::exists(folder + "/installer_journal"));
+
+  // Started again: the recovery comes before anything else.
+  FILE* out = popen((quote(runner) + " recover " + quote(folder)).c_str(), "r");
+  ASSERT_NE(nullptr, out);
+  char line[32] = {};
+  ASSERT_NE(nullptr, fgets(line, sizeof line, out));
+  pclose(out);
+  EXPECT_EQ(k.endsNew ? FXInstallTransaction::Finished : FXInstallTransaction::Undone, atoi(line));
+
+  EXPECT_EQ(k.endsNew ? after : before, hashTree(folder));
+  EXPECT_FALSE(leftovers());
+  EXPECT_EQ(FXInstallTransaction::NothingFound, FXInstallTransaction::recover(folder.c_str()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, Killed, ::testing::Values(
+    Kill{"extracting", FXInstallTransaction::EntryWritten, 50, false, false},
+    Kill{"staged", FXInstallTransaction::Staged, 100, false, false},
+    Kill{"first_file_set_aside", FXInstallTransaction::MovedAside, 1, false, false},
+    Kill{"between_the_two_renames", FXInstallTransaction::MovedAside, 50, false, false},
+    Kill{"half_moved", FXInstallTransaction::MovedIn, 50, false, false},
+    Kill{"last_move_made", FXInstallTransaction::MovedIn, 100, false, false},
+    Kill{"committed", FXInstallTransaction::Committed, 100, false, true},
+    Kill{"rolling_back", FXInstallTransaction::Restored, 50, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
