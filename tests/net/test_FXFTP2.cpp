@@ -239,8 +239,9 @@ TEST_P(StalledTransfer, FailsAfterTheNoProgressLimit) {
   EXPECT_NE(log().find("  Erreur FTP paquet.zip : transfert sans progression\n"), std::string::npos) << log();
 
   // The control connection is still in step.
-  EXPECT_TRUE(ftp->sizeWait("", "paquet.zip"));
-  EXPECT_EQ(ftp->getTotal(), 1000000);
+  writeFile(local() + "/envoi.txt", "12345");
+  EXPECT_TRUE(ftp->uploadWait("", fx(local()), "envoi.txt"));
+  EXPECT_EQ(readFile(root() + "/envoi.txt"), "12345");
 }
 
 INSTANTIATE_TEST_SUITE_P(Ftp, StalledTransfer,
