@@ -119,12 +119,14 @@ public:
     return ftp.start(command);
   }
 
-  // Starts the update server over a JSON catalogue.
-  bool startUpdate(const std::string& catalogue) {
+  // Starts the update server over a JSON catalogue, with extra options (--case silent ...).
+  bool startUpdate(const std::string& catalogue, const std::vector<std::string>& options = {}) {
     std::string path = folder_ + "/catalogue.json";
     writeFile(path, catalogue);
-    return update.start({LocalServer::python(), LocalServer::script("update_server.py"),
-                         "--catalogue", path, "--requests", requestsFile()});
+    std::vector<std::string> command = {LocalServer::python(), LocalServer::script("update_server.py"),
+                                        "--catalogue", path, "--requests", requestsFile()};
+    command.insert(command.end(), options.begin(), options.end());
+    return update.start(command);
   }
 
   LocalServer ftp;
@@ -209,8 +211,8 @@ protected:
   // The installation folder, ending in "/".
   virtual std::string target() const = 0;
 
-  void serveCatalogue(const std::string& json) {
-    ASSERT_TRUE(servers->startUpdate(json)) << servers->update.error();
+  void serveCatalogue(const std::string& json, const std::vector<std::string>& options = {}) {
+    ASSERT_TRUE(servers->startUpdate(json, options)) << servers->update.error();
     setenv("SELVAR_UPDATE_SERVER", servers->update.hostPort().c_str(), 1);
   }
 
