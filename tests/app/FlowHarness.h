@@ -227,10 +227,8 @@ protected:
 
   // Runs the events until the result page shows, at most 60 s.
   bool waitForResult() {
-    for (int waited = 0; waited < 60000 && installer->switcher->getCurrent() != 4; waited += 50) {
-      EventPause::run(app, 50);
-    }
-    return installer->switcher->getCurrent() == 4;
+    return waitUntil([&] { return installer->switcher->getCurrent() == Installer::PAGE_RESULT; }, 60000,
+                     [&] { EventPause::run(app, 50); }, 0);
   }
 
   // "Fermer": the window closes itself.

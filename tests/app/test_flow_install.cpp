@@ -277,7 +277,7 @@ TEST_F(ThrottledFlow, ClosingDuringTheDownloadEndsCleanly) {
   next();
   accept();
   next();
-  for (int waited = 0; waited < 20000 && installerWindowOpen(); waited += 50) EventPause::run(app, 50);
+  EXPECT_TRUE(waitUntil([&] { return !installerWindowOpen(); }, 20000, [&] { EventPause::run(app, 50); }, 0));
   EXPECT_TRUE(closer.sent);
   EXPECT_TRUE(closer.stillOpenAfterwards);
   EXPECT_FALSE(installerWindowOpen());
