@@ -1,12 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
-#include <vector>
-
+#include "common/FuzzInputs.h"
 #include "fuzz/FuzzLocation.h"
 
 namespace {
@@ -14,20 +8,10 @@ namespace {
 // Every seed and every input the fuzzer once found goes through the fuzz
 // entry point in ordinary builds too; it aborts on a broken invariant.
 TEST(LocationFuzzReplay, SeedsAndRegressions) {
-  std::vector<std::filesystem::path> inputs;
-  for (const char* folder : {"/fuzz/corpus/location", "/fuzz/regressions/location"}) {
-    std::filesystem::path path = std::string(SELVAR_SOURCE_DIR) + folder;
-    if (!std::filesystem::is_directory(path)) continue;
-    for (const auto& entry : std::filesystem::directory_iterator(path)) {
-      if (entry.is_regular_file()) inputs.push_back(entry.path());
-    }
-  }
+  auto inputs = fuzzInputs("location");
   ASSERT_GE(inputs.size(), 6u);
-  std::sort(inputs.begin(), inputs.end());
-  for (const auto& path : inputs) {
-    SCOPED_TRACE(path.string());
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const auto& [path, bytes] : inputs) {
+    SCOPED_TRACE(path);
     EXPECT_EQ(fuzzLocation(bytes.data(), bytes.size()), 0);
   }
 }

@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include "common/Printable.h"
+
 using namespace FX;
 
 namespace {
@@ -21,14 +23,7 @@ struct LocationCase {
 };
 
 std::ostream& operator<<(std::ostream& out, const LocationCase& c) {
-  out << '"';
-  for (const char* p = c.answer; *p; ++p) {
-    if (*p == '\n') out << "\\n";
-    else if (*p == '\r') out << "\\r";
-    else if (static_cast<unsigned char>(*p) < 0x20) out << "\\x" << std::hex << int(*p) << std::dec;
-    else out << *p;
-  }
-  return out << '"';
+  return out << printable(c.answer);
 }
 
 class PackageLocationParse : public ::testing::TestWithParam<LocationCase> {};

@@ -13,6 +13,7 @@
 
 #include "common/Files.h"
 #include "common/LocalServer.h"
+#include "common/Printable.h"
 #include "common/TempDir.h"
 #include "common/Watchdog.h"
 
@@ -288,13 +289,7 @@ struct NumberCase {
 };
 
 std::ostream& operator<<(std::ostream& out, const NumberCase& c) {
-  out << '"';
-  for (const char* p = c.answer; *p; ++p) {
-    if (*p == '\n') out << "\\n";
-    else if (*p == '\t') out << "\\t";
-    else out << *p;
-  }
-  return out << "\" -> " << c.value;
+  return out << printable(c.answer) << " -> " << c.value;
 }
 
 class DecimalAnswer : public ::testing::TestWithParam<NumberCase> {};
