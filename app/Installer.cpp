@@ -41,6 +41,22 @@ Widget* whiten(Widget* widget) {
   return widget;
 }
 
+// The white box, centred in its page, that holds the page's widgets.
+FXVerticalFrame* centredBox(FXComposite* page) {
+  return whiten(new FXVerticalFrame(page, LAYOUT_CENTER_X | LAYOUT_CENTER_Y, 0, 0, 0, 0, 18, 18, 8, 8, 6, 6));
+}
+
+// A white label of one blank line, centred; its text comes later.
+FXLabel* centredLabel(FXComposite* box) {
+  return whiten(new FXLabel(box, " ", nullptr, LABEL_NORMAL | LAYOUT_CENTER_X | LAYOUT_CENTER_Y,
+                            0, 0, 0, 0, 2, 2, 2, 2));
+}
+
+// A field of the shop page, 30 columns wide.
+ThemeTextField* textField(FXComposite* matrix) {
+  return whiten(new ThemeTextField(matrix, 30, nullptr, 0, FRAME_SUNKEN | FRAME_THICK, 0, 0, 0, 0, 2, 2, 2, 2));
+}
+
 }  // namespace
 
 FXDEFMAP(Installer) InstallerMap[] = {
@@ -117,24 +133,6 @@ Installer::Installer(FXApp* app)
 
   app->addTimeout(this, ID_FOCUS, 60);
 }
-
-// A page's white frame, and the white box centred in it that holds its widgets.
-namespace {
-
-FXVerticalFrame* centredBox(FXComposite* page) {
-  return whiten(new FXVerticalFrame(page, LAYOUT_CENTER_X | LAYOUT_CENTER_Y, 0, 0, 0, 0, 18, 18, 8, 8, 6, 6));
-}
-
-FXLabel* centredLabel(FXComposite* box) {
-  return whiten(new FXLabel(box, " ", nullptr, LABEL_NORMAL | LAYOUT_CENTER_X | LAYOUT_CENTER_Y,
-                            0, 0, 0, 0, 2, 2, 2, 2));
-}
-
-ThemeTextField* textField(FXComposite* matrix) {
-  return whiten(new ThemeTextField(matrix, 30, nullptr, 0, FRAME_SUNKEN | FRAME_THICK, 0, 0, 0, 0, 2, 2, 2, 2));
-}
-
-}  // namespace
 
 void Installer::buildShopPage() {
   FXVerticalFrame* page = whiten(new FXVerticalFrame(switcher, 0, 0, 0, 0, 0, 18, 18, 8, 8, 6, 6));

@@ -1,6 +1,5 @@
 #include "net/FXFTP2.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
@@ -176,17 +175,10 @@ void FXFTP2::reportFailure() {
   logMessage("Erreur FTP " + lastReply(connection.get()));
 }
 
-// A transfer cut short by its owner or by the no-progress limit; false when it was neither.
-bool FXFTP2::reportEnd(const FXString& remotePath) {
-  if (stalled) {
-    logMessage("Erreur FTP " + remotePath + " : transfert sans progression");
-  } else if (!alive) {
-    logMessage("Erreur FTP " + remotePath + " : transfert interrompu");
-  } else {
-    return false;
-  }
+// A transfer ended early by the no-progress limit or by its owner's stop.
+void FXFTP2::reportCut(const FXString& remotePath) {
+  logMessage("Erreur FTP " + remotePath + (stalled ? " : transfert sans progression" : " : transfert interrompu"));
   success = false;
-  return true;
 }
 
 void FXFTP2::reportLocalFailure(const FXString& path, int error) {
@@ -218,7 +210,6 @@ void FXFTP2::doDownload() {
     return;
   }
   done = 0;
-  stalled = false;
   lastProgress = Clock::now();
   std::vector<char> block(blockSize);
   int writeError = 0;
@@ -239,7 +230,8 @@ void FXFTP2::doDownload() {
   if (writeError) {
     reportLocalFailure(localPath, writeError);
     success = false;
-  } else if (reportEnd(remotePath)) {
+  } else if (stalled || !alive) {
+    reportCut(remotePath);
   } else if (!completed) {
     reportFailure();
     success = false;
@@ -266,7 +258,6 @@ void FXFTP2::doUpload() {
     return;
   }
   done = 0;
-  stalled = false;
   lastProgress = Clock::now();
   std::vector<char> block(blockSize);
   bool sent = true;
@@ -284,7 +275,8 @@ void FXFTP2::doUpload() {
   if (readError) {
     reportLocalFailure(localPath, readError);
     success = false;
-  } else if (reportEnd(remotePath)) {
+  } else if (stalled || !alive) {
+    reportCut(remotePath);
   } else if (!sent || !completed) {
     reportFailure();
     success = false;

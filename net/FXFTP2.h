@@ -85,7 +85,7 @@ private:
   void doSize();
   void reportFailure();
   void reportLocalFailure(const FX::FXString& path, int error);
-  bool reportEnd(const FX::FXString& remotePath);
+  void reportCut(const FX::FXString& remotePath);
 protected:
   /// Worker loop: wait for a task, perform it, mark it done, until stopped
   virtual FX::FXint run();
