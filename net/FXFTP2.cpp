@@ -17,7 +17,7 @@ namespace {
 const int blockSize = 65536;     // bytes per read or write on the data connection
 const FXuint idleTickMs = 200;   // how often a silent transfer looks at its limit and at a stop
 
-std::atomic<FXuint> idleLimitMs(FXFTP2::idleLimitDefault);
+std::atomic<FXuint> idleLimit(idleLimitMs);
 
 struct FileCloser {
   void operator()(FILE* file) const { fclose(file); }
@@ -75,13 +75,13 @@ FXFTP2::~FXFTP2() {
 }
 
 void FXFTP2::setIdleLimit(FXuint ms) {
-  idleLimitMs = ms ? ms : idleLimitDefault;
+  idleLimit = ms ? ms : idleLimitMs;
 }
 
 // Worker side: a stop asked by the owner, or too long without a byte, ends the transfer.
 bool FXFTP2::keepWaiting() {
   if (!alive) return false;
-  if (Clock::now() - lastProgress < std::chrono::milliseconds(idleLimitMs.load())) return true;
+  if (Clock::now() - lastProgress < std::chrono::milliseconds(idleLimit.load())) return true;
   stalled = true;
   return false;
 }

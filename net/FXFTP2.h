@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 
+#include "net/TimeLimits.h"
 #include "thread/SyncGuiThread2.h"
 
 struct NetBuf;
@@ -36,9 +37,9 @@ struct NetBuf;
  * worker: it would smuggle a second command onto the control connection.
  *
  * A transfer during which the data connection stays silent for the
- * no-progress limit (30 s) fails ("Erreur FTP " + path + " : transfert
- * sans progression"), and one whose owner stops the worker ends within a
- * fraction of a second, however slow the server. The control connection
+ * no-progress limit (idleLimitMs of net/TimeLimits.h) fails ("Erreur FTP "
+ * + path + " : transfert sans progression"), and one whose owner stops the
+ * worker ends within a fraction of a second, however slow the server. The control connection
  * has no such limit: ftplib waits for the server's replies as long as it
  * takes.
  */
@@ -51,9 +52,6 @@ public:
     OP_UPLOAD = 2,    ///< Local file to remote file
     OP_SIZE = 3       ///< Size of the remote file into the total
   };
-
-  /// Default longest time a transfer may go without moving a byte, in milliseconds
-  static const FX::FXuint idleLimitDefault = 30000;
 private:
   struct Quit {
     void operator()(NetBuf* connection) const;  // Sends QUIT and releases the connection
@@ -97,7 +95,7 @@ public:
   FXFTP2(FX::FXWindow** windowReference, const FX::FXString& host, const FX::FXString& user,
          const FX::FXString& password);
 
-  /// No-progress limit of the transfers started from now on; 0 restores the default
+  /// No-progress limit of the transfers started from now on, in milliseconds; 0 restores the default
   static void setIdleLimit(FX::FXuint ms);
 
   /// Request a download and return at once; false when no worker could take it

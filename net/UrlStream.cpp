@@ -13,8 +13,8 @@ namespace {
 
 const int maxWaitMs = 1000;  // Longest single wait: the limits are checked between waits
 
-std::atomic<FXuint> connectLimitMs(UrlStream::connectLimitDefault);
-std::atomic<FXuint> idleLimitMs(UrlStream::idleLimitDefault);
+std::atomic<FXuint> connectLimit(connectLimitMs);
+std::atomic<FXuint> idleLimit(idleLimitMs);
 
 }  // namespace
 
@@ -27,8 +27,8 @@ UrlStream::~UrlStream() {
 }
 
 void UrlStream::setTimeLimits(FXuint connectMs, FXuint idleMs) {
-  connectLimitMs = connectMs ? connectMs : connectLimitDefault;
-  idleLimitMs = idleMs ? idleMs : idleLimitDefault;
+  connectLimit = connectMs ? connectMs : connectLimitMs;
+  idleLimit = idleMs ? idleMs : idleLimitMs;
 }
 
 size_t UrlStream::onWrite(char* data, size_t size, size_t count, void* userdata) {
@@ -80,7 +80,7 @@ void UrlStream::open(const FXString& url, const FXchar*) {
   curl_easy_setopt(transfer, CURLOPT_WRITEFUNCTION, &UrlStream::onWrite);
   curl_easy_setopt(transfer, CURLOPT_HEADERDATA, this);
   curl_easy_setopt(transfer, CURLOPT_HEADERFUNCTION, &UrlStream::onHeader);
-  curl_easy_setopt(transfer, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectLimitMs.load()));
+  curl_easy_setopt(transfer, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectLimit.load()));
   driver = curl_multi_init();
   if (!driver) {
     curl_easy_cleanup(transfer);
@@ -103,10 +103,10 @@ void UrlStream::dropTransfer() {
 
 void UrlStream::fill(FXuint wanted) {
   if (!transfer) return;
-  const Clock::duration idleLimit = std::chrono::milliseconds(idleLimitMs.load());
+  const Clock::duration limit = std::chrono::milliseconds(idleLimit.load());
   while (running != 0 && held < wanted) {
     const Clock::duration silent = Clock::now() - lastProgress;
-    if (silent >= idleLimit) {
+    if (silent >= limit) {
       logMessage("UrlStream::read : délai dépassé");
       cut = true;
       dropTransfer();
@@ -114,7 +114,7 @@ void UrlStream::fill(FXuint wanted) {
     }
     // curl_multi_poll also waits when libcurl has no descriptor yet (name
     // resolution) and shortens the wait to libcurl's own deadlines.
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(idleLimit - silent).count();
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limit - silent).count();
     const int waitMs = static_cast<int>(std::min<long long>(maxWaitMs, std::max<long long>(1, left)));
     curl_multi_poll(driver, nullptr, 0, waitMs, nullptr);
     const FXulong before = received;

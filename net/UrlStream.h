@@ -8,6 +8,8 @@
 
 #include <curl/curl.h>
 
+#include "net/TimeLimits.h"
+
 /*
  * Buffered reader of one HTTP transfer.
  *
@@ -15,17 +17,12 @@
  * calls: a read waits for network activity until enough bytes are held or
  * the transfer has ended. The body is read as it comes, whatever the HTTP
  * status. Two time limits keep a silent server from blocking a read for
- * ever: one for the connection, one for the time without a received byte.
+ * ever: one for the connection, one for the time without a received byte
+ * (net/TimeLimits.h).
  * A transfer cut by either ends like one that ended early (timedOut() then
  * tells it apart). A stream lives for one transfer: open, read, close.
  */
 class UrlStream {
-public:
-  /// Default longest time to connect, in milliseconds
-  static const FX::FXuint connectLimitDefault = 15000;
-
-  /// Default longest time without a received byte, in milliseconds
-  static const FX::FXuint idleLimitDefault = 30000;
 private:
   using Clock = std::chrono::steady_clock;
   CURL* transfer;          // The transfer; null when nothing was there to read at opening, or once closed
@@ -51,7 +48,7 @@ public:
   /// Create a closed stream
   UrlStream();
 
-  /// Time limits for the transfers opened from now on; 0 keeps a limit's default
+  /// Time limits for the transfers opened from now on, in milliseconds; 0 restores a limit's default
   static void setTimeLimits(FX::FXuint connectMs, FX::FXuint idleMs);
 
   /// Start the transfer of the URL; the mode is always "r" and is not looked at
