@@ -51,6 +51,14 @@ FXFTP2::FXFTP2(FXWindow** windowReference, const FXString& hostName, const FXStr
   if (!startSockets()) logMessage("Network failed to start");
   // A bare host means the standard port; naming it spares ftplib a services lookup.
   FXString address = host.find(':') < 0 ? host + ":21" : host;
+  // ftplib waits for the greeting without a limit: a server that accepts and
+  // says nothing would hold the caller for ever, so see it speak first.
+  FXint colon = address.rfind(':');
+  if (!serverGreets(address.left(colon), FXIntVal(address.mid(colon + 1, address.length())), connectLimitMs,
+                    idleLimit)) {
+    logMessage("Connexion impossible sur " + host);
+    return;
+  }
   netbuf* session = nullptr;
   if (!FtpConnect(address.text(), &session)) {
     logMessage("Connexion impossible sur " + host);

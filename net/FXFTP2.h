@@ -39,9 +39,11 @@ struct NetBuf;
  * A transfer during which the data connection stays silent for the
  * no-progress limit (idleLimitMs of net/TimeLimits.h) fails ("Erreur FTP "
  * + path + " : transfert sans progression"), and one whose owner stops the
- * worker ends within a fraction of a second, however slow the server. The control connection
- * has no such limit: ftplib waits for the server's replies as long as it
- * takes.
+ * worker ends within a fraction of a second, however slow the server. A
+ * server that does not accept the connection within connectLimitMs, or
+ * does not greet within the no-progress limit, gives "Connexion impossible
+ * sur " + host. Once it has greeted, ftplib waits for its replies on the
+ * control connection as long as they take.
  */
 class FXFTP2 : public SyncGuiThread2 {
 public:

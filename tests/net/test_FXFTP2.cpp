@@ -356,3 +356,22 @@ INSTANTIATE_TEST_SUITE_P(Ftp, FolderNormalisation,
                                            FolderCase{"/pub", "dl/", "/pub/", "dl/"},
                                            FolderCase{"pub/sub/", "/", "/pub/sub/", "/"},
                                            FolderCase{"/", "a", "/", "a/"}));
+
+// A peer that accepts the connection and never greets (the update-server
+// fixture in its silent mode waits for a request line that never comes):
+// the client gives up after the no-progress limit instead of waiting for ever.
+TEST_F(FtpTest, ServerThatNeverGreetsLeavesNoWorker) {
+  Watchdog guard(20000, "connecting to a server that never greets");
+  ASSERT_TRUE(server.start({LocalServer::python(), LocalServer::script("update_server.py"), "--case", "silent"}))
+      << server.error();
+  FXFTP2::setIdleLimit(500);
+  auto start = std::chrono::steady_clock::now();
+  FXFTP2 ftp(nullptr, server.hostPort().c_str(), user, password);
+  auto took = std::chrono::steady_clock::now() - start;
+  FXFTP2::setIdleLimit(0);
+  EXPECT_GE(took, std::chrono::milliseconds(500));
+  EXPECT_FALSE(ftp.running());
+  EXPECT_FALSE(ftp.downloadWait("", fx(local()), "paquet.zip"));
+  EXPECT_TRUE(fs::is_empty(local()));
+  EXPECT_NE(log().find("  Connexion impossible sur " + server.hostPort() + "\n"), std::string::npos) << log();
+}
