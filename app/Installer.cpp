@@ -28,6 +28,17 @@ const char updateWelcome[] =
     "Bienvenue dans la mise à jour du logiciel Selvar.\n\n"
     "Cliquez sur 'Suivant' pour connaître la version de votre magasin.\n";
 
+const char undoneUpdate[] =
+    "La mise à jour précédente a été interrompue.\n"
+    "Elle a été annulée : la version installée avant elle est rétablie.\n\n";
+
+const char undoneInstall[] =
+    "L'installation précédente a été interrompue.\n"
+    "Elle a été annulée : les fichiers qu'elle avait installés sont retirés.\n\n";
+
+// The extraction bar's total: tenths of a percent.
+const FXuint extractionScale = 1000;
+
 const char blankWarning[] = "\n\n\n\n\n";
 
 const char majorWarning[] =
@@ -130,6 +141,7 @@ Installer::Installer(FXApp* app)
   mainExeName = mainExecutableName();
   systemName = "win32";
   readCommandLine();
+  recoverInterruptedRun();
 
   app->addTimeout(this, ID_FOCUS, 60);
 }
@@ -226,6 +238,23 @@ void Installer::readCommandLine() {
   }
 }
 
+// A run killed while it moved files left its journal in the folder: the
+// folder is put back as it was before anything else happens.
+void Installer::recoverInterruptedRun() {
+  switch (FXInstallTransaction::recover(folder())) {
+    case FXInstallTransaction::Undone:
+      welcomeLabel->setText(FXString(updateMode ? undoneUpdate : undoneInstall) + welcomeLabel->getText());
+      break;
+    case FXInstallTransaction::Failed:
+      showResult("La mise à jour de SELVAR a échoué.\n\nUne mise à jour interrompue n'a pas pu être annulée "
+                 "dans le dossier '" + folder() + "'.\n\n");
+      break;
+    case FXInstallTransaction::NothingFound:
+    case FXInstallTransaction::Finished:
+      break;
+  }
+}
+
 Installer::~Installer() {
   getApp()->removeTimeout(this, ID_FOCUS);
   getApp()->removeTimeout(this, ID_DOWNLOAD);
@@ -302,6 +331,11 @@ void Installer::setProgress(FXuint total, FXuint progress) {
     progressBar->setTotal(total);
   }
   progressBar->setProgress(FXMIN(progress, total));
+}
+
+// The extraction's own progress: its bytes, then its moves.
+void Installer::showExtraction(FXlong done, FXlong total) {
+  if (total > 0) setProgress(extractionScale, static_cast<FXuint>(FXMIN(done, total) * extractionScale / total));
 }
 
 void Installer::showPage(Page page) {
@@ -471,14 +505,14 @@ long Installer::onTimeoutExtract(FXObject*, FXSelector, void*) {
   const FXString target = folder();
   working = true;
   std::unique_ptr<FXUncompress> extraction(new FXUncompress(target + packageName, target));
-  sleepMs(50);
-  setProgress(300, 0);
+  setProgress(extractionScale, 0);
   statusLabel->setText("Extraction en cours");
-  for (FXuint counter = 0; extraction->running() && !closeAsked; counter += 10) {
-    setProgress(300, counter);
+  while (extraction->running() && !closeAsked) {
+    showExtraction(extraction->getDone(), extraction->getTotal());
     getApp()->runWhileEvents();
     sleepMs(50);
   }
+  showExtraction(extraction->getDone(), extraction->getTotal());
   // The destructor waits for the thread when a close cut the polling short.
   const FXString error = extraction->running() ? FXString() : extraction->getError();
   extraction.reset();

@@ -79,6 +79,7 @@ private:
   void buildResultPage();
   void buildButtons(FX::FXComposite* parent);
   void readCommandLine();
+  void recoverInterruptedRun();
   void showPage(Page page);
   void nextOnShopPage();
   void nextOnVersionPage();
@@ -86,6 +87,7 @@ private:
   void startDownload();
   void showResult(const FX::FXString& message);
   void setProgress(FX::FXuint total, FX::FXuint progress);
+  void showExtraction(FX::FXlong done, FX::FXlong total);
   void removePackage();
   FX::FXString folder() const;
   Installer(const Installer&) = delete;

@@ -2,21 +2,17 @@
 #include "archive/FXInstallTransaction.h"
 #include "archive/FXUncompress.h"
 #include "ArchiveTestUtil.h"
+#include "TransactionTestUtil.h"
 #include "ZipWriter.h"
 #include "common/Wait.h"
 
 #include <gtest/gtest.h>
 
-// The tests lock files and kill processes the POSIX way.
+// The tests lock files the Linux way.
 #include <fcntl.h>
 #include <linux/fs.h>
-#include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -25,6 +21,7 @@
 
 using namespace FX;
 using namespace archivetest;
+using namespace transactiontest;
 namespace fs = std::filesystem;
 
 namespace {
@@ -110,35 +107,6 @@ TEST_F(Journal, MovesComeBackAsWrittenWhateverTheirNames) {
 }
 
 // ---- the transaction ----
-
-struct FileState {
-  uintmax_t size;
-  uLong crc;
-  unsigned perms;
-  bool operator==(const FileState& o) const { return size == o.size && crc == o.crc && perms == o.perms; }
-};
-
-std::ostream& operator<<(std::ostream& os, const FileState& s) {
-  return os << s.size << " bytes, crc " << std::hex << s.crc << ", mode " << std::oct << s.perms << std::dec;
-}
-
-using Tree = std::map<std::string, FileState>;
-
-// Size, CRC-32 and permissions of every file below root; folders as "path/".
-Tree hashTree(const std::string& root) {
-  Tree tree;
-  for (auto& entry : fs::recursive_directory_iterator(root)) {
-    std::string rel = fs::relative(entry.path(), root).string();
-    if (entry.is_directory()) {
-      tree[rel + "/"] = FileState{0, 0, 0};
-      continue;
-    }
-    std::string bytes = readFile(entry.path().string());
-    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
-    tree[rel] = FileState{bytes.size(), crc, static_cast<unsigned>(entry.status().permissions() & fs::perms::mask)};
-  }
-  return tree;
-}
 
 // Puts the immutable flag on or off: even root can then neither rename nor
 // delete the file, nor change the folder's entries.
@@ -468,27 +436,10 @@ std::ostream& operator<<(std::ostream& os, const Kill& k) {
 
 class Killed : public Transaction, public ::testing::WithParamInterface<Kill> {
 protected:
-  const std::string runner = SELVAR_BINARY_DIR "/tests/transaction_runner";
-
   void SetUp() override {
     folders = 20;
     perFolder = 20;  // 400 files installed, a package of about 230 files and moves
     Transaction::SetUp();
-  }
-
-  // Runs the program with its arguments; its process id.
-  pid_t spawn(const std::vector<std::string>& args) {
-    pid_t pid = fork();
-    if (pid == 0) {
-      std::vector<char*> argv;
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      int null = ::open("/dev/null", O_WRONLY);
-      dup2(null, 1);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    return pid;
   }
 
   // How many times the runner will reach the step, from the trees and the move list.
@@ -523,20 +474,12 @@ TEST_P(Killed, TheNextStartFindsTheWholeOldOrTheWholeNewInstallation) {
   const int failAt = k.failMoves ? moves * 3 / 4 : -1;
   int count = std::max(1, occurrences(k.step, moves, replaced) * k.percent / 100);
 
-  const std::string ready = dir.file("pret");
-  pid_t pid = spawn({runner, "run", package, folder, std::to_string(static_cast<int>(k.step)),
-                     std::to_string(count), ready, std::to_string(failAt)});
-  ASSERT_GT(pid, 0);
-  bool paused = waitUntil([&] { return fs::exists(ready); }, 60000);
-  ::kill(pid, SIGKILL);
-  int status = 0;
-  ASSERT_EQ(pid, waitpid(pid, &status, 0));
-  ASSERT_TRUE(paused) << "the runner never reached the step";
-  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_TRUE(interruptRun(package, folder, static_cast<int>(k.step), count, dir.file("pret"), failAt))
+      << "the runner was not killed at the step";
   ASSERT_TRUE(fs::exists(folder + "/installer_journal"));
 
   // Started again: the recovery comes before anything else.
-  FILE* out = popen((quote(runner) + " recover " + quote(folder)).c_str(), "r");
+  FILE* out = popen((quote(runnerPath()) + " recover " + quote(folder)).c_str(), "r");
   ASSERT_NE(nullptr, out);
   char line[32] = {};
   ASSERT_NE(nullptr, fgets(line, sizeof line, out));
