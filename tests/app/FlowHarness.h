@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "app/InstallerHarness.h"
+#include "archive/FXInstallTransaction.h"
+#include "archive/TransactionTestUtil.h"
 #include "common/Files.h"
 #include "common/LocalServer.h"
 
@@ -92,6 +94,32 @@ inline bool makeZip(const std::string& tree, const std::string& zipPath) {
                          tree, zipPath},
                         status);
   return status == 0;
+}
+
+// A ZIP package of tree, stored uncompressed, whose last entry's bytes no
+// longer match their CRC: every entry before it extracts.
+inline bool makeZipWithCorruptLastEntry(const std::string& tree, const std::string& zipPath) {
+  int status = 0;
+  run({LocalServer::python(), "-c",
+       "import os, sys, zipfile\n"
+       "root, target = sys.argv[1], sys.argv[2]\n"
+       "with zipfile.ZipFile(target, 'w', zipfile.ZIP_STORED) as z:\n"
+       "    for d, _, names in os.walk(root):\n"
+       "        for n in sorted(names):\n"
+       "            p = os.path.join(d, n)\n"
+       "            z.write(p, os.path.relpath(p, root))\n"
+       "    z.writestr('zz/dernier.txt', b'CONTENU-INTACT')\n"
+       "data = open(target, 'rb').read().replace(b'CONTENU-INTACT', b'CONTENU-ABIME!')\n"
+       "open(target, 'wb').write(data)\n",
+       tree, zipPath},
+      status);
+  return status == 0;
+}
+
+// Leaves folder as a run killed half-way through its moves leaves it: the
+// package (already in the folder) partly moved in, the journal saying so.
+inline bool interruptMoves(const std::string& package, const std::string& folder, const std::string& scratch) {
+  return transactiontest::interruptRun(package, folder, FXInstallTransaction::MovedIn, 2, scratch + "/pret");
 }
 
 // A package in the installer's own format, made by the selvar-archive tool.

@@ -231,6 +231,33 @@ INSTANTIATE_TEST_SUITE_P(Packages, BrokenPackage, ::testing::Values(
     BadPackage{"vide.zip", "", "FXUncompress : format incorrect"},
     BadPackage{"corrompu.zip", std::string("PK\3\4") + std::string(200, '\x5a'), "FXUncompress : format incorrect"}));
 
+// An installation killed while it moved its files, before this start.
+class InterruptedInstallFlow : public FreshFlow {
+protected:
+  transactiontest::Tree before;
+
+  void prepareHome(const std::string& path) override {
+    FreshFlow::prepareHome(path);
+    fs::create_directories(target());  // made by the licence page of that run
+    std::string source = path + "/paquet";
+    for (const auto& [name, content] : packageFiles()) writeFile(source + "/" + name, content);
+    ASSERT_TRUE(makeZip(source, target() + "paquet12.zip"));
+    before = transactiontest::hashTree(target());
+    ASSERT_TRUE(interruptMoves(target() + "paquet12.zip", target(), path));
+  }
+};
+
+TEST_F(InterruptedInstallFlow, TheNextStartRemovesWhatItHadInstalled) {
+  EXPECT_EQ(std::string(installer->welcomeLabel->getText().text()),
+            "L'installation précédente a été interrompue.\n"
+            "Elle a été annulée : les fichiers qu'elle avait installés sont retirés.\n\n"
+            "Bienvenue dans l'installation du logiciel Selvar.\n\n"
+            "Saisissez le nom de votre magasin, puis cliquez sur 'Suivant'.\n");
+  EXPECT_EQ(before, transactiontest::hashTree(target()));
+  EXPECT_FALSE(fs::exists(target() + "installer_journal"));
+  EXPECT_FALSE(fs::exists(home->path() + "/.selvar_vendara.update"));
+}
+
 TEST_F(FreshFlow, WildcardPackageNameDeletesNothingElse) {
   ASSERT_TRUE(makeZip(tree, servers->ftpRoot() + "/*.zip"));
   serve("Vendara", 0x10, "*.zip");

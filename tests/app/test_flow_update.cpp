@@ -3,6 +3,8 @@
 
 using namespace FX;
 using namespace flow;
+using transactiontest::hashTree;
+using transactiontest::Tree;
 
 namespace {
 
@@ -42,6 +44,8 @@ TEST_F(UpdateFlow, LicenceIsSkippedAndTheCurrentVersionInstalled) {
   ASSERT_TRUE(waitForResult());
   EXPECT_EQ(result(), updated);
   EXPECT_EQ(installer->packageName, "maj12.zip");
+  EXPECT_EQ(installer->progressBar->getTotal(), 1000u);
+  EXPECT_EQ(installer->progressBar->getProgress(), 1000u);
   EXPECT_EQ(readFile(target() + "version.txt"), "12");
   EXPECT_EQ(readFile(target() + "docs/lisezmoi.txt"), packageFiles().at("docs/lisezmoi.txt"));
   EXPECT_TRUE(fs::exists(target() + "installer_u"));
@@ -60,6 +64,64 @@ TEST_F(UpdateFlow, ExistingMarkerIsLeftUntouched) {
   ASSERT_TRUE(waitForResult());
   EXPECT_EQ(result(), updated);
   EXPECT_EQ(readFile(target() + "installer_u"), "mise à jour précédente");
+}
+
+// The files of the version installed before the update.
+void writeOldVersion(const std::string& folder) {
+  writeFile(folder + "version.txt", "11");
+  writeFile(folder + "selvar_vendara_win32.exe", "ancien programme");
+  writeFile(folder + "docs/lisezmoi.txt", "ancienne notice");
+  writeFile(folder + "docs/magasin.txt", "notes du magasin, absentes du paquet");
+}
+
+TEST_F(UpdateFlow, ACorruptPackageLeavesTheInstalledVersionAsItWas) {
+  writeOldVersion(target());
+  const Tree before = hashTree(target());
+  ASSERT_TRUE(makeZipWithCorruptLastEntry(tree, servers->ftpRoot() + "/maj12.zip"));
+  next();
+  next();
+  ASSERT_TRUE(waitForResult());
+  EXPECT_EQ(result(), "L'installation de SELVAR a échoué.\n\nImpossible d'extraire 'maj12.zip'.\n\n"
+                      "FXUncompress : échec d'extraction");
+  // The bar stopped where the extraction did.
+  EXPECT_LT(installer->progressBar->getProgress(), installer->progressBar->getTotal());
+  Tree after = hashTree(target());
+  EXPECT_EQ(1u, after.erase("maj12.zip"));  // the download, which "Fermer" removes
+  EXPECT_EQ(before, after);
+}
+
+// An update killed while it moved its files, before this start.
+class InterruptedUpdateFlow : public UpdateFlow {
+protected:
+  Tree before;
+
+  void prepareHome(const std::string& path) override {
+    UpdateFlow::prepareHome(path);
+    writeOldVersion(target());
+    std::string source = path + "/version13";
+    for (const auto& [name, content] : packageFiles()) writeFile(source + "/" + name, "13 " + content);
+    ASSERT_TRUE(makeZip(source, target() + "maj13.zip"));
+    before = hashTree(target());
+    ASSERT_TRUE(interruptMoves(target() + "maj13.zip", target(), path));
+    ASSERT_NE(before, hashTree(target()));
+  }
+};
+
+TEST_F(InterruptedUpdateFlow, TheNextStartUndoesItBeforeAnythingElse) {
+  EXPECT_EQ(std::string(installer->welcomeLabel->getText().text()),
+            "La mise à jour précédente a été interrompue.\n"
+            "Elle a été annulée : la version installée avant elle est rétablie.\n\n"
+            "Bienvenue dans la mise à jour du logiciel Selvar.\n\n"
+            "Cliquez sur 'Suivant' pour connaître la version de votre magasin.\n");
+  EXPECT_EQ(before, hashTree(target()));
+  EXPECT_FALSE(fs::exists(target() + "installer_journal"));
+  // The update chosen now then runs as usual.
+  next();
+  next();
+  ASSERT_TRUE(waitForResult());
+  EXPECT_EQ(result(), updated);
+  EXPECT_EQ(readFile(target() + "version.txt"), "12");
+  EXPECT_EQ(readFile(target() + "docs/magasin.txt"), "notes du magasin, absentes du paquet");
 }
 
 }  // namespace
