@@ -2,7 +2,9 @@
 
 #include "archive/FXArchive.h"
 #include "support/Log.h"
+#include "support/Platform.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -36,6 +38,34 @@ bool writeDurably(const FXString& path, FXuint mode, const std::string& bytes) {
   bool ok = file.writeBlock(bytes.data(), static_cast<FXival>(bytes.size())) == static_cast<FXival>(bytes.size());
   ok = file.flush() && ok;
   return file.close() && ok;
+}
+
+// Files handed out one by one to the threads that delete them.
+struct Removal {
+  const FXString* names;
+  FXint count;
+  std::atomic<FXint> next{0};
+};
+
+void removeSome(void* work) {
+  Removal* removal = static_cast<Removal*>(work);
+  for (FXint i; (i = removal->next++) < removal->count;) FXFile::remove(removal->names[i]);
+}
+
+// Deleting a file often waits on the disk (for the blocks it frees) without
+// using the processor: a few threads deleting side by side wait together.
+void removeFilesTogether(const FXString* names, FXint count) {
+  const FXint helpers = 7;
+  Removal removal;
+  removal.names = names;
+  removal.count = count;
+  FXThreadID threads[helpers];
+  FXint started = 0;
+  while (started < helpers && started * 64 < count && startThread(removeSome, &removal, 0, threads[started])) {
+    ++started;
+  }
+  removeSome(&removal);
+  for (FXint i = 0; i < started; ++i) joinThread(threads[i]);
 }
 
 bool readWhole(const FXString& path, FXlong limit, std::string& bytes) {
@@ -114,6 +144,13 @@ bool FXInstallJournal::createWork() {
 }
 
 bool FXInstallJournal::removeWork() {
+  // The backup folder holds the bulk of the files, all side by side.
+  const FXString backup = work + "backup";
+  if (!FXStat::isLink(backup) && FXStat::isDirectory(backup)) {
+    std::vector<FXString> files = entriesOf(backup);
+    for (FXString& name : files) name = backup + "/" + name;
+    removeFilesTogether(files.data(), static_cast<FXint>(files.size()));
+  }
   return removeTree(work.left(work.length() - 1));
 }
 
@@ -157,17 +194,22 @@ bool FXInstallJournal::readMoves(std::vector<Move>& moves) const {
   return false;  // no end mark: cut short
 }
 
+std::vector<FXString> FXInstallJournal::entriesOf(const FXString& folder) {
+  FXString* names = nullptr;
+  FXint count = FXDir::listFiles(names, folder, "*",
+                                 FXDir::AllFiles | FXDir::AllDirs | FXDir::HiddenFiles | FXDir::HiddenDirs |
+                                     FXDir::NoParent);
+  std::unique_ptr<FXString[]> owned(names);
+  std::vector<FXString> entries;
+  for (FXint i = 0; i < count; ++i) {
+    if (names[i] != "." && names[i] != "..") entries.push_back(names[i]);
+  }
+  return entries;
+}
+
 bool FXInstallJournal::removeTree(const FXString& path) {
   if (!FXStat::isLink(path) && FXStat::isDirectory(path)) {
-    FXString* names = nullptr;
-    FXint count = FXDir::listFiles(names, path, "*",
-                                   FXDir::AllFiles | FXDir::AllDirs | FXDir::HiddenFiles | FXDir::HiddenDirs |
-                                       FXDir::NoParent);
-    std::unique_ptr<FXString[]> owned(names);
-    for (FXint i = 0; i < count; ++i) {
-      if (names[i] == "." || names[i] == "..") continue;
-      removeTree(path + "/" + names[i]);
-    }
+    for (const FXString& name : entriesOf(path)) removeTree(path + "/" + name);
     FXDir::remove(path);
   } else {
     FXFile::remove(path);

@@ -95,6 +95,9 @@ public:
   /// Read the list of moves back; false when it is missing or incomplete
   bool readMoves(std::vector<Move>& moves) const;
 
+  /// Names in folder, hidden ones included, "." and ".." left out, in the order the system lists them
+  static std::vector<FX::FXString> entriesOf(const FX::FXString& folder);
+
   /// Delete a folder and everything below it, never following links; true when none is left
   static bool removeTree(const FX::FXString& path);
 };

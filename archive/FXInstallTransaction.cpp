@@ -93,14 +93,7 @@ FXInstallTransaction::Status FXInstallTransaction::extract(FXint& files) {
 // folder is listed before what goes into it.
 bool FXInstallTransaction::listFolder(const FXString& relative, std::vector<Move>& moves) {
   const FXString staged = journal.stagingFolder() + relative;
-  FXString* names = nullptr;
-  FXint count = FXDir::listFiles(names, staged, "*",
-                                 FXDir::AllFiles | FXDir::AllDirs | FXDir::HiddenFiles | FXDir::HiddenDirs |
-                                     FXDir::NoParent);
-  std::unique_ptr<FXString[]> owned(names);
-  for (FXint i = 0; i < count; ++i) {
-    const FXString& name = names[i];
-    if (name == "." || name == "..") continue;
+  for (const FXString& name : FXInstallJournal::entriesOf(staged)) {
     const FXString path = relative + name;
     const FXString target = journal.installFolder() + path;
     FXStat info;
@@ -251,6 +244,8 @@ FXInstallTransaction::Status FXInstallTransaction::discard(Status status) {
 FXInstallTransaction::Status FXInstallTransaction::run() {
   done = 0;
   total = 0;
+  needed = 0;
+  available = 0;
   if (recover(journal, this) == Failed) return NotRecovered;
   FXint files = 0;
   Status status = extract(files);

@@ -21,7 +21,8 @@
  * run() recovers a folder left that way before it starts.
  *
  * Progress counts the unpacked bytes of the extraction and a fixed share
- * for each move, so done reaches total when the last file is in place.
+ * for each file moved (about what a move and its clean-up take next to
+ * writing bytes), so done reaches total when the last file is in place.
  * getDone() and getTotal() may be read from another thread while run() works.
  */
 class FXInstallTransaction {

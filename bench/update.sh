@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Cost of the all-or-nothing update: the benchmark package (about 3000 files,
+# 200 MB, bench/make_package.py) installed over its older version, once
+# through FXInstallTransaction (staging, moves, backup, clean-up) and once
+# extracted straight over the files as before. Runs alternate; each starts
+# from a fresh copy of the older installation, synced to the disk. Prints
+# the median wall time of both and their ratio (goal: at most 1.10).
+#
+#   bench/update.sh [RUNS]        (default 5 runs of each)
+#
+# Environment: SELVAR_BENCH_BUILD build folder (default build-bench),
+#              SELVAR_BENCH_TMP folder to work in (default /tmp; /dev/shm
+#              leaves the disk out and shows the cost in the program alone).
+set -euo pipefail
+
+# shellcheck source=../scripts/lib.sh
+. "$(dirname "$0")/../scripts/lib.sh"
+
+RUNS=${1:-5}
+BUILD=${SELVAR_BENCH_BUILD:-build-bench}
+case $BUILD in /*) ;; *) BUILD=$SELVAR_ROOT/$BUILD ;; esac
+PYTHON=/usr/bin/python3
+ensure_packages
+
+for tool in cmake zip "$PYTHON"; do
+  command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
+done
+
+cmake -S "$SELVAR_ROOT" -B "$BUILD" -DSELVAR_WERROR=ON >/dev/null
+cmake --build "$BUILD" --target bench_update -j "$(nproc)" >/dev/null
+bench=$BUILD/bin/bench_update
+
+work=$(mktemp -d "${SELVAR_BENCH_TMP:-/tmp}/selvar-bench-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+echo "Generating the package and its older version in $work ..."
+"$PYTHON" "$SELVAR_ROOT/bench/make_package.py" "$work/new"
+"$PYTHON" "$SELVAR_ROOT/bench/make_package.py" "$work/old" 1 >/dev/null
+(cd "$work/new" && zip -r -q "$work/paquet.zip" .)
+
+# measure MODE: one update of a fresh copy of the older installation; appends its seconds to $work/MODE.
+measure() {
+  rm -rf "$work/shop" "$work/.shop.update"
+  cp -a "$work/old" "$work/shop"
+  cp "$work/paquet.zip" "$work/shop/"
+  sync
+  "$bench" "$1" "$work/shop/paquet.zip" "$work/shop" >>"$work/$1" 2>>"$work/$1.split"
+  rm "$work/shop/paquet.zip"
+  [ -z "$(diff -r "$work/new" "$work/shop")" ] || { echo "$1 left different files" >&2; exit 1; }
+  [ ! -e "$work/.shop.update" ] || { echo "$1 left its work folder" >&2; exit 1; }
+}
+
+for ((r = 0; r < RUNS; r++)); do
+  measure direct
+  measure staged
+done
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+printf '\n%-8s %10s\n' mode median_s
+for mode in direct staged; do printf '%-8s %10s\n' "$mode" "$(median <"$work/$mode")"; done
+# "extraction A s, moves B s, clean-up C s" per staged run
+printf 'staged, by phase: extraction %s s, moves %s s, clean-up %s s\n' \
+  "$(awk '{ print $2 }' "$work/staged.split" | median)" "$(awk '{ print $5 }' "$work/staged.split" | median)" \
+  "$(awk '{ print $8 }' "$work/staged.split" | median)"
+echo
+awk -v s="$(median <"$work/staged")" -v d="$(median <"$work/direct")" 'BEGIN { printf "staged / direct: %.3f (goal: at most 1.10)\n", s / d }'
