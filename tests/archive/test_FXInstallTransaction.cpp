@@ -324,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(Packages, Refused, ::testing::Values(
       return n;
     });
 
-TEST_F(Transaction, TheDiskSpaceMessageGivesBothSizesInMegabytes) {
+TEST_F(Transaction, EachOutcomeHasItsText) {
   writeFile(dir.file("x.zip"), "");
   FXInstallTransaction transaction(dir.file("x.zip").c_str(), folder.c_str());
   EXPECT_EQ("FXUncompress : échec d'extraction",
