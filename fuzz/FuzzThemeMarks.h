@@ -16,7 +16,7 @@
 inline int fuzzThemeMarks(const uint8_t* data, size_t size) {
   if (size < 4 || size > 4096) return 0;
   const FX::FXint w = 1 + data[0] % 64, h = 1 + data[1] % 64;
-  const FX::FXint tw = data[2] * 2, th = data[3] * 2;
+  const FX::FXint tw = data[2], th = data[3];
   FX::ThemeImage image(fuzzThemeApp(), nullptr, FX::IMAGE_OWNED, w, h);
   for (FX::FXint k = 0; k < w * h; ++k) image.getData()[k] = static_cast<FX::FXColor>(k * 2654435761u);
   image.decode(FX::FXString(reinterpret_cast<const char*>(data + 4), static_cast<FX::FXint>(size - 4)));

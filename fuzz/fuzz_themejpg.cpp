@@ -1,4 +1,5 @@
 #include "fuzz/FuzzThemeLoaders.h"
+#include "fuzz/FuzzToolkitLeaks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   return fuzzThemeJPG(data, size);

@@ -299,12 +299,8 @@ void ThemeImage::render() {
   }
   if (!data || width <= 0 || height <= 0) return;
 
-  struct Level {
-    const FXColor* pixels;
-    FXint stride;
-    FXlong left, top;
-  };
-  std::vector<Level> levels{{data, width, 0, 0}};
+  using Level = ThemeImagePixels::Level;
+  std::vector<Level> levels{{data, width}};
   FXlong left = x, top = y;
   for (const ThemeImage* up = parent; up; up = up->parent) {
     // An ancestor that sticks out of its own parent ends the stack there:
@@ -315,43 +311,14 @@ void ThemeImage::render() {
       break;
     }
     // A level without client pixels is transparent.
-    if (up->data) levels.push_back(Level{up->data, up->width, left, top});
+    if (up->data) levels.push_back(Level{up->data + top * up->width + left, up->width});
     left += up->x;
     top += up->y;
   }
 
   PixelCopy composed(width, height, "unable to render image");
-  const FXint count = static_cast<FXint>(levels.size());
-  std::vector<const FXColor*> rows(count);
-  const FXint backRed = FXREDVAL(backColor), backGreen = FXGREENVAL(backColor), backBlue = FXBLUEVAL(backColor);
-  for (FXint j = 0; j < height; ++j) {
-    for (FXint k = 0; k < count; ++k) {
-      rows[k] = levels[k].pixels + (levels[k].top + j) * levels[k].stride + levels[k].left;
-    }
-    FXColor* out = composed.get() + static_cast<size_t>(j) * width;
-    for (FXint i = 0; i < width; ++i) {
-      FXint k = 0;
-      while (k < count && FXALPHAVAL(rows[k][i]) != 255) ++k;
-      if (k == 0) {
-        out[i] = rows[0][i];
-        continue;
-      }
-      FXint r = backRed, g = backGreen, b = backBlue;
-      if (k < count) {
-        r = FXREDVAL(rows[k][i]);
-        g = FXGREENVAL(rows[k][i]);
-        b = FXBLUEVAL(rows[k][i]);
-      }
-      while (k-- > 0) {
-        const FXColor p = rows[k][i];
-        const FXint a = FXALPHAVAL(p);
-        r = (r + (((FXREDVAL(p) - r) * a) >> 8)) & 0xFF;
-        g = (g + (((FXGREENVAL(p) - g) * a) >> 8)) & 0xFF;
-        b = (b + (((FXBLUEVAL(p) - b) * a) >> 8)) & 0xFF;
-      }
-      out[i] = FXRGBA(r, g, b, 255);
-    }
-  }
+  ThemeImagePixels::composite(levels.data(), static_cast<FXint>(levels.size()), width, height, backColor,
+                              composed.get());
 
   // Hand the composite to the toolkit's rendering in place of the pixels.
   struct Swap {

@@ -24,7 +24,11 @@ bool ThemeImageJPG::loadPixels(FXStream& store) {
   FXColor* pixels = nullptr;
   FXint w = 0, h = 0;
   FXint q = quality;
-  if (!fxloadJPG(store, pixels, w, h, q)) return false;
+  if (!fxloadJPG(store, pixels, w, h, q)) {
+    // The toolkit's reader leaves what it had allocated when the data fails.
+    FXFREE(&pixels);
+    return false;
+  }
   setData(pixels, IMAGE_OWNED, w, h);
   if (info.quality > 0) quality = info.quality;
   return true;

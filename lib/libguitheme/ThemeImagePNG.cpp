@@ -23,7 +23,11 @@ bool ThemeImagePNG::loadPixels(FXStream& store) {
   if (!info.readPNG(store)) return false;
   FXColor* pixels = nullptr;
   FXint w = 0, h = 0;
-  if (!fxloadPNG(store, pixels, w, h)) return false;
+  if (!fxloadPNG(store, pixels, w, h)) {
+    // The toolkit's reader leaves what it had allocated when the data fails.
+    FXFREE(&pixels);
+    return false;
+  }
   setData(pixels, IMAGE_OWNED, w, h);
   return true;
 }

@@ -64,6 +64,17 @@ void boxWalk(FXint S, FXint D, Add add, Emit emit) {
   }
 }
 
+// Pixel p over colour c by p's alpha a, each byte c + ((p - c) * a >> 8)
+// rounded down, which is (c * (256 - a) + p * a) >> 8. Two bytes 16 bits
+// apart share one multiplication without overflowing 32 bits, whatever the
+// byte order; the alpha byte comes out blended too and is not used.
+inline FXColor blendOver(FXColor c, FXColor p) {
+  const FXuint a = FXALPHAVAL(p), keep = 256 - a, lanes = 0x00FF00FF;
+  const FXuint low = (((c & lanes) * keep + (p & lanes) * a) >> 8) & lanes;
+  const FXuint high = (((c >> 8) & lanes) * keep + ((p >> 8) & lanes) * a) & ~lanes;
+  return low | high;
+}
+
 inline FXint channel(FXColor c, FXint shift) {
   return static_cast<FXint>((c >> shift) & 0xFF);
 }
@@ -139,6 +150,21 @@ void boxRows(const FXColor* src, FXint w, FXint srcRows, FXColor* dst, FXint dst
               a[0] = a[1] = a[2] = a[3] = 0;
             }
           });
+}
+
+void composite(const Level* levels, FXint count, FXint w, FXint h, FXColor back, FXColor* out) {
+  const FXColor opaque = FXRGBA(0, 0, 0, 255);
+  std::vector<const FXColor*> rows(count);
+  for (FXint j = 0; j < h; ++j, out += w) {
+    for (FXint k = 0; k < count; ++k) rows[k] = levels[k].pixels + static_cast<std::ptrdiff_t>(j) * levels[k].stride;
+    for (FXint i = 0; i < w; ++i) {
+      FXint k = 0;
+      while (k < count && FXALPHAVAL(rows[k][i]) != 255) ++k;
+      FXColor c = k < count ? rows[k][i] : back;
+      while (k-- > 0) c = blendOver(c, rows[k][i]);
+      out[i] = c | opaque;
+    }
+  }
 }
 
 FXColor rampAt(FXColor a, FXColor b, FXint i, FXint n) {

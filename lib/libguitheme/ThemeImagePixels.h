@@ -38,6 +38,18 @@ void ramp(FX::FXColor* dst, FX::FXint n, std::ptrdiff_t step, FX::FXColor a, FX:
 /// Colour at position i of the ramp of n pixels from a to b
 FX::FXColor rampAt(FX::FXColor a, FX::FXColor b, FX::FXint i, FX::FXint n);
 
+/// One level of a composite: its pixel under the image's pixel (0, 0) and
+/// the distance between its rows
+struct Level {
+  const FX::FXColor* pixels;  ///< Pixel under the image's top left pixel
+  FX::FXint stride;           ///< Pixels from one row to the next
+};
+
+/// Opaque composite of w x h pixels: at each pixel the lowest level (0 is
+/// the image) with alpha 255, or back when none is, with every level below
+/// it blended over it by its own alpha, channel + ((pixel - channel) * alpha >> 8)
+void composite(const Level* levels, FX::FXint count, FX::FXint w, FX::FXint h, FX::FXColor back, FX::FXColor* out);
+
 /// Shift one line of n source pixels right by u/256 pixels into a line of
 /// m pixels (m > n), blending the fraction with the neighbour and filling
 /// the rest with color
