@@ -151,6 +151,13 @@ void composite(const Level* levels, FXint count, FXint w, FXint h, FXColor back,
   std::vector<const FXColor*> rows(count);
   for (FXint j = 0; j < h; ++j, out += w) {
     for (FXint k = 0; k < count; ++k) rows[k] = levels[k].pixels + static_cast<std::ptrdiff_t>(j) * levels[k].stride;
+    // A row of the image's own opaque pixels shows nothing else.
+    FXColor all = opaque;
+    for (FXint i = 0; i < w; ++i) all &= rows[0][i];
+    if (all == opaque) {
+      std::memcpy(out, rows[0], sizeof(FXColor) * w);
+      continue;
+    }
     for (FXint i = 0; i < w; ++i) {
       FXint k = 0;
       while (k < count && FXALPHAVAL(rows[k][i]) != 255) ++k;
