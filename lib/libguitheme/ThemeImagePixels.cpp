@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
+
 using namespace FX;
 
 namespace ThemeImagePixels {
@@ -146,25 +150,131 @@ void boxRows(const FXColor* src, FXint w, FXint srcRows, FXColor* dst, FXint dst
           });
 }
 
+namespace {
+
+#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+// Blends a row of pixels over out, a vector of pixels at a time: each
+// channel is c * (256 - a) + p * a, which never exceeds 255 * 256 and so
+// fits a 16-bit lane exactly; opaque pixels are copied. The same code serves
+// 128-bit (SSE2, every x86-64) and 256-bit vectors (AVX2, chosen at run time).
+//
+// The loop is written once, as a macro, because each copy must be compiled
+// inside a function built for its own vector width: a shared template would
+// pass 256-bit values through code built without AVX.
+#define SELVAR_BLEND_ROW_OVER(V, Ops)                                                            \
+  constexpr FXint step = sizeof(V) / sizeof(FXColor);                                            \
+  const V zero = Ops::zero();                                                                    \
+  const V full = Ops::set16(256);                                                                \
+  const V alphaMask = Ops::set32(static_cast<int>(0xFF000000u));                                 \
+  FXint i = 0;                                                                                   \
+  for (; i + step <= w; i += step) {                                                             \
+    const V p = Ops::load(row + i);                                                              \
+    const V c = Ops::load(out + i);                                                              \
+    const V opaque = Ops::cmpeq32(Ops::andv(p, alphaMask), alphaMask);                           \
+    V halves[2];                                                                                 \
+    for (int h = 0; h < 2; ++h) {                                                                \
+      const V p16 = h ? Ops::unpackhi8(p, zero) : Ops::unpacklo8(p, zero);                       \
+      const V c16 = h ? Ops::unpackhi8(c, zero) : Ops::unpacklo8(c, zero);                       \
+      const V a16 = Ops::alphaLanes(p16); /* each pixel's alpha in its four lanes */             \
+      const V sum = Ops::add16(Ops::mul16(c16, Ops::sub16(full, a16)), Ops::mul16(p16, a16));    \
+      halves[h] = Ops::shr16(sum);                                                               \
+    }                                                                                            \
+    const V blended = Ops::pack(halves[0], halves[1]);                                           \
+    Ops::store(out + i, Ops::orv(Ops::andv(opaque, p), Ops::andnot(opaque, blended)));           \
+  }                                                                                              \
+  return i
+
+struct Sse2 {
+  static __m128i zero() { return _mm_setzero_si128(); }
+  static __m128i set16(short v) { return _mm_set1_epi16(v); }
+  static __m128i set32(int v) { return _mm_set1_epi32(v); }
+  static __m128i load(const FXColor* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+  static void store(FXColor* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+  static __m128i cmpeq32(__m128i a, __m128i b) { return _mm_cmpeq_epi32(a, b); }
+  static __m128i andv(__m128i a, __m128i b) { return _mm_and_si128(a, b); }
+  static __m128i orv(__m128i a, __m128i b) { return _mm_or_si128(a, b); }
+  static __m128i andnot(__m128i a, __m128i b) { return _mm_andnot_si128(a, b); }
+  static __m128i unpacklo8(__m128i a, __m128i b) { return _mm_unpacklo_epi8(a, b); }
+  static __m128i unpackhi8(__m128i a, __m128i b) { return _mm_unpackhi_epi8(a, b); }
+  static __m128i alphaLanes(__m128i v) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+  }
+  static __m128i add16(__m128i a, __m128i b) { return _mm_add_epi16(a, b); }
+  static __m128i sub16(__m128i a, __m128i b) { return _mm_sub_epi16(a, b); }
+  static __m128i mul16(__m128i a, __m128i b) { return _mm_mullo_epi16(a, b); }
+  static __m128i shr16(__m128i a) { return _mm_srli_epi16(a, 8); }
+  static __m128i pack(__m128i a, __m128i b) { return _mm_packus_epi16(a, b); }
+};
+
+#define SELVAR_AVX2 __attribute__((target("avx2")))
+struct Avx2 {
+  SELVAR_AVX2 static __m256i zero() { return _mm256_setzero_si256(); }
+  SELVAR_AVX2 static __m256i set16(short v) { return _mm256_set1_epi16(v); }
+  SELVAR_AVX2 static __m256i set32(int v) { return _mm256_set1_epi32(v); }
+  SELVAR_AVX2 static __m256i load(const FXColor* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+  SELVAR_AVX2 static void store(FXColor* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+  SELVAR_AVX2 static __m256i cmpeq32(__m256i a, __m256i b) { return _mm256_cmpeq_epi32(a, b); }
+  SELVAR_AVX2 static __m256i andv(__m256i a, __m256i b) { return _mm256_and_si256(a, b); }
+  SELVAR_AVX2 static __m256i orv(__m256i a, __m256i b) { return _mm256_or_si256(a, b); }
+  SELVAR_AVX2 static __m256i andnot(__m256i a, __m256i b) { return _mm256_andnot_si256(a, b); }
+  // Unpack and pack work within each 128-bit half, so they undo each other.
+  SELVAR_AVX2 static __m256i unpacklo8(__m256i a, __m256i b) { return _mm256_unpacklo_epi8(a, b); }
+  SELVAR_AVX2 static __m256i unpackhi8(__m256i a, __m256i b) { return _mm256_unpackhi_epi8(a, b); }
+  SELVAR_AVX2 static __m256i alphaLanes(__m256i v) {
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+  }
+  SELVAR_AVX2 static __m256i add16(__m256i a, __m256i b) { return _mm256_add_epi16(a, b); }
+  SELVAR_AVX2 static __m256i sub16(__m256i a, __m256i b) { return _mm256_sub_epi16(a, b); }
+  SELVAR_AVX2 static __m256i mul16(__m256i a, __m256i b) { return _mm256_mullo_epi16(a, b); }
+  SELVAR_AVX2 static __m256i shr16(__m256i a) { return _mm256_srli_epi16(a, 8); }
+  SELVAR_AVX2 static __m256i pack(__m256i a, __m256i b) { return _mm256_packus_epi16(a, b); }
+};
+
+FXint blendRowOverSse2(FXColor* out, const FXColor* row, FXint w) {
+  SELVAR_BLEND_ROW_OVER(__m128i, Sse2);
+}
+
+SELVAR_AVX2 FXint blendRowOverAvx2(FXColor* out, const FXColor* row, FXint w) {
+  SELVAR_BLEND_ROW_OVER(__m256i, Avx2);
+}
+
+// Returns how many leading pixels it did; the caller does the rest.
+FXint blendRowOver(FXColor* out, const FXColor* row, FXint w) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2 ? blendRowOverAvx2(out, row, w) : blendRowOverSse2(out, row, w);
+}
+#else
+FXint blendRowOver(FXColor*, const FXColor*, FXint) {
+  return 0;
+}
+#endif
+
+}  // namespace
+
+// Level by level from the root down, each a straight pass over one row:
+// an opaque pixel replaces what lies above it, a translucent one blends
+// over it. The result is the same as starting from the lowest opaque level
+// and blending the levels below it, and the passes stream through memory.
 void composite(const Level* levels, FXint count, FXint w, FXint h, FXColor back, FXColor* out) {
   const FXColor opaque = FXRGBA(0, 0, 0, 255);
-  std::vector<const FXColor*> rows(count);
   for (FXint j = 0; j < h; ++j, out += w) {
-    for (FXint k = 0; k < count; ++k) rows[k] = levels[k].pixels + static_cast<std::ptrdiff_t>(j) * levels[k].stride;
+    const FXColor* own = levels[0].pixels + static_cast<std::ptrdiff_t>(j) * levels[0].stride;
     // A row of the image's own opaque pixels shows nothing else.
     FXColor all = opaque;
-    for (FXint i = 0; i < w; ++i) all &= rows[0][i];
+    for (FXint i = 0; i < w; ++i) all &= own[i];
     if (all == opaque) {
-      std::memcpy(out, rows[0], sizeof(FXColor) * w);
+      std::memcpy(out, own, sizeof(FXColor) * w);
       continue;
     }
-    for (FXint i = 0; i < w; ++i) {
-      FXint k = 0;
-      while (k < count && FXALPHAVAL(rows[k][i]) != 255) ++k;
-      FXColor c = k < count ? rows[k][i] : back;
-      while (k-- > 0) c = blendOver(c, rows[k][i]);
-      out[i] = c | opaque;
+    std::fill(out, out + w, back);
+    for (FXint k = count - 1; k >= 0; --k) {
+      const FXColor* row = levels[k].pixels + static_cast<std::ptrdiff_t>(j) * levels[k].stride;
+      for (FXint i = blendRowOver(out, row, w); i < w; ++i) {
+        const FXColor p = row[i];
+        out[i] = FXALPHAVAL(p) == 255 ? p : blendOver(out[i], p);
+      }
     }
+    for (FXint i = 0; i < w; ++i) out[i] |= opaque;
   }
 }
 
