@@ -35,8 +35,8 @@ bool decodeExactly(const FXchar* text, FXival length, FXuchar* out, size_t size)
   return written == size && end == text + length;
 }
 
-// One line of a text: [start, end of line) without its "\n" or "\r\n";
-// next points past the line break (or at the end of the text).
+// One line of a text, without its line break and any "\r" before it (a file
+// saved on Windows); the cursor moves past the line break.
 struct Line {
   const FXchar* text;
   FXival length;
@@ -47,7 +47,7 @@ bool nextLine(const FXchar*& cursor, const FXchar* end, Line& line) {
   const FXchar* stop = static_cast<const FXchar*>(memchr(cursor, '\n', static_cast<size_t>(end - cursor)));
   const FXchar* after = stop ? stop + 1 : end;
   if (!stop) stop = end;
-  if (stop > cursor && stop[-1] == '\r') --stop;
+  while (stop > cursor && stop[-1] == '\r') --stop;
   line.text = cursor;
   line.length = stop - cursor;
   cursor = after;
