@@ -25,7 +25,7 @@ inline int fuzzSignature(const uint8_t* data, size_t size) {
 
   PackageSignature verifier;
   bool keyRead = verifier.setKey(FX::FXString(reinterpret_cast<const FX::FXchar*>(data), static_cast<FX::FXint>(keyLength)));
-  if (keyRead && verifier.keyId().length() != 16) abort();
+  if (keyRead && (verifier.keyId().length() < 1 || verifier.keyId().length() > 16)) abort();
   bool signatureRead = verifier.parse(newline ? newline + 1 : nullptr, static_cast<FX::FXival>(rest));
   if (signatureRead) {
     const FX::FXString& comment = verifier.trustedComment();

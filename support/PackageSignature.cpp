@@ -58,13 +58,14 @@ bool startsWith(const Line& line, const char* prefix, size_t prefixLength) {
   return static_cast<size_t>(line.length) >= prefixLength && memcmp(line.text, prefix, prefixLength) == 0;
 }
 
-// minisign prints a key id as the little-endian 64-bit number it stores.
+// minisign prints a key id as the little-endian 64-bit number it stores,
+// in hexadecimal without leading zeros.
 FXString idText(const FXuchar* id, int size) {
   static const char digits[] = "0123456789ABCDEF";
   FXString text;
   for (int i = size - 1; i >= 0; --i) {
-    text.append(digits[id[i] >> 4]);
-    text.append(digits[id[i] & 15]);
+    if (!text.empty() || id[i] >> 4) text.append(digits[id[i] >> 4]);
+    if (!text.empty() || id[i] & 15 || i == 0) text.append(digits[id[i] & 15]);
   }
   return text;
 }

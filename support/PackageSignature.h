@@ -71,7 +71,7 @@ public:
   /// Trusted comment of the parsed signature, as signed
   const FX::FXString& trustedComment() const { return comment; }
 
-  /// Key id of the key, in minisign's spelling (16 upper-case hex digits)
+  /// Key id of the key, as minisign prints it (upper-case hex, no leading zeros)
   FX::FXString keyId() const;
 
   /// Key id the signature names, in the same spelling

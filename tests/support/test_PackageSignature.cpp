@@ -255,6 +255,20 @@ TEST_F(PackageSignatureTest, KeyIdIsSpelledAsMinisignDoes) {
   // The setting may hold the line with the spaces or line break it was pasted with.
   ASSERT_TRUE(verifier.setKey(FXString((" " + keyA() + "\n").c_str())));
   EXPECT_EQ(std::string(verifier.keyId().text()), minisign::publicKeyId(keys->file("a.pub")));
+  // The id is stored little-endian and printed without leading zeros.
+  std::vector<unsigned char> raw = unbase64(keyA());
+  const struct {
+    std::vector<unsigned char> id;
+    const char* text;
+  } ids[] = {{{0, 0, 0, 0, 0, 0, 0, 0}, "0"},
+             {{0x05, 0, 0, 0, 0, 0, 0, 0}, "5"},
+             {{0xB5, 0x18, 0x78, 0xCA, 0x99, 0xC8, 0xCC, 0x0D}, "DCCC899CA7818B5"},
+             {{0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0xF8}, "F807060504030201"}};
+  for (const auto& id : ids) {
+    std::copy(id.id.begin(), id.id.end(), raw.begin() + 2);
+    ASSERT_TRUE(verifier.setKey(FXString(base64(raw).c_str())));
+    EXPECT_STREQ(verifier.keyId().text(), id.text);
+  }
 }
 
 TEST_F(PackageSignatureTest, KeyMismatchLogsBothKeyIds) {
