@@ -55,6 +55,8 @@ with_display() {
   if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
     "$@"
   else
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+    # Without -noreset the server resets whenever its last client leaves, and
+    # drops the connections of test programs that arrive meanwhile.
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"
   fi
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -48,11 +49,16 @@ TEST(Log, EmptyPathWritesNothing) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
-TEST(Log, UnwritablePathIsIgnored) {
-  setLogPath("/nonexistent-folder/log.txt");
+// An entry that cannot be written is dropped: no folder is made for it, and
+// the log goes on once its path is usable again.
+TEST_F(LogTest, UnwritablePathDropsEntriesAndTheLogGoesOn) {
+  setLogPath(dir.file("absent/log.txt").c_str());
   logMessage("lost");
   logLine("lost");
-  setLogPath("");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("absent")));
+  setLogPath(dir.file("log.txt").c_str());
+  logLine("kept");
+  EXPECT_EQ(readFile(dir.file("log.txt")), "  kept\n");
 }
 
 TEST_F(LogTest, TimestampedAndPlainEntriesAppend) {
