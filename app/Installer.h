@@ -7,6 +7,7 @@
 
 #include "net/PackageLocation.h"
 
+class FXFTP2;
 class ThemeLabel;
 class ThemeMatrix;
 class ThemeTextField;
@@ -86,6 +87,8 @@ private:
   void startDownload();
   void showResult(const FX::FXString& message);
   void setProgress(FX::FXuint total, FX::FXuint progress);
+  bool waitForTransfer(FXFTP2& ftp, bool progress);
+  FX::FXString signatureRefusal(const FX::FXString& key);
   void removePackage();
   FX::FXString folder() const;
   Installer(const Installer&) = delete;
