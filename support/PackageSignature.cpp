@@ -70,21 +70,15 @@ FXString idText(const FXuchar* id, int size) {
   return text;
 }
 
-// A legacy signature covers the file itself, which has to be read whole;
-// the size cap bounds the memory this takes.
-bool readWhole(const FXString& path, std::vector<FXuchar>& bytes) {
+// Hands a file to take(bytes, count) chunk by chunk; false when the file
+// cannot be read or take refuses a chunk.
+template <typename Take>
+bool readChunks(const FXString& path, Take take) {
   FXFile file;
   if (!file.open(path, FXIO::Reading)) {
     logMessage("PackageSignature::verify : can't open '" + path + "'\n");
     return false;
   }
-  FXlong size = file.size();
-  if (size > PackageSignature::maxLegacySize) {
-    logMessage("PackageSignature::verify : '" + path + "' is too large for a legacy signature\n");
-    return false;
-  }
-  bytes.clear();
-  bytes.reserve(static_cast<size_t>(size > 0 ? size : 0));
   std::vector<FXuchar> chunk(readChunk);
   for (;;) {
     FXival got = file.readBlock(chunk.data(), readChunk);
@@ -92,34 +86,40 @@ bool readWhole(const FXString& path, std::vector<FXuchar>& bytes) {
       logMessage("PackageSignature::verify : read error in '" + path + "'\n");
       return false;
     }
-    if (got == 0) break;
-    if (static_cast<FXlong>(bytes.size()) + got > PackageSignature::maxLegacySize) {
-      logMessage("PackageSignature::verify : '" + path + "' is too large for a legacy signature\n");
-      return false;
-    }
-    bytes.insert(bytes.end(), chunk.data(), chunk.data() + got);
+    if (got == 0) return true;
+    if (!take(chunk.data(), got)) return false;
   }
-  return true;
+}
+
+// A legacy signature covers the file itself, which has to be read whole;
+// the size cap bounds the memory this takes.
+bool readWhole(const FXString& path, std::vector<FXuchar>& bytes) {
+  auto tooLarge = [&]() {
+    logMessage("PackageSignature::verify : '" + path + "' is too large for a legacy signature\n");
+    return false;
+  };
+  bytes.clear();
+  // The size read first spares reading a file that is too large; the count
+  // while reading holds even when the file grows meanwhile.
+  const FXlong size = FXStat::size(path);
+  if (size > PackageSignature::maxLegacySize) return tooLarge();
+  if (size > 0) bytes.reserve(static_cast<size_t>(size));
+  return readChunks(path, [&](const FXuchar* data, FXival count) {
+    if (static_cast<FXlong>(bytes.size()) + count > PackageSignature::maxLegacySize) return tooLarge();
+    bytes.insert(bytes.end(), data, data + count);
+    return true;
+  });
 }
 
 // BLAKE2b-512 of a file, read in chunks.
 bool hashFile(const FXString& path, FXuchar* hash) {
-  FXFile file;
-  if (!file.open(path, FXIO::Reading)) {
-    logMessage("PackageSignature::verify : can't open '" + path + "'\n");
-    return false;
-  }
   crypto_generichash_state state;
   crypto_generichash_init(&state, nullptr, 0, crypto_generichash_BYTES_MAX);
-  std::vector<FXuchar> chunk(readChunk);
-  for (;;) {
-    FXival got = file.readBlock(chunk.data(), readChunk);
-    if (got < 0) {
-      logMessage("PackageSignature::verify : read error in '" + path + "'\n");
-      return false;
-    }
-    if (got == 0) break;
-    crypto_generichash_update(&state, chunk.data(), static_cast<unsigned long long>(got));
+  if (!readChunks(path, [&](const FXuchar* data, FXival count) {
+        crypto_generichash_update(&state, data, static_cast<unsigned long long>(count));
+        return true;
+      })) {
+    return false;
   }
   crypto_generichash_final(&state, hash, crypto_generichash_BYTES_MAX);
   return true;

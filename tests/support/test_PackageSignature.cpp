@@ -325,6 +325,16 @@ TEST_F(PackageSignatureTest, DataInMemoryVerifiesLikeTheFile) {
   }
 }
 
+// A legacy signature needs the file in memory: one above the cap is refused
+// before it is read (the file is sparse, it takes no room).
+TEST_F(PackageSignatureTest, LegacySignatureOverAHugeFileIsRefused) {
+  signPackage("petit", true);
+  std::filesystem::resize_file(package, static_cast<std::uintmax_t>(PackageSignature::maxLegacySize) + 1);
+  EXPECT_EQ(PackageSignature::verify(FXString(keyA().c_str()), package.c_str(), signature.c_str()),
+            PackageSignature::PackageUnreadable);
+  EXPECT_NE(readFile(dir.file("log.txt")).find("is too large for a legacy signature"), std::string::npos);
+}
+
 TEST_F(PackageSignatureTest, NothingVerifiesWithoutKeyOrSignature) {
   PackageSignature verifier;
   const FXuchar byte = 0;
