@@ -84,11 +84,11 @@ private:
   void nextOnShopPage();
   void nextOnVersionPage();
   void nextOnLicencePage();
+  bool waitForTransfer(FXFTP2& ftp, bool progress);
+  FX::FXString signatureRefusal(const FX::FXString& key);
   void startDownload();
   void showResult(const FX::FXString& message);
   void setProgress(FX::FXuint total, FX::FXuint progress);
-  bool waitForTransfer(FXFTP2& ftp, bool progress);
-  FX::FXString signatureRefusal(const FX::FXString& key);
   void removePackage();
   FX::FXString folder() const;
   Installer(const Installer&) = delete;
