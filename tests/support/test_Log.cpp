@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "common/Files.h"
 #include "common/TempDir.h"
+#include "support/Platform.h"
 
 using namespace FX;
 
@@ -64,6 +67,21 @@ TEST_F(LogTest, TimestampedAndPlainEntriesAppend) {
   EXPECT_TRUE(isStampedEntry(first, "first")) << text;
   EXPECT_EQ(second, "  second\n");
   EXPECT_TRUE(isStampedEntry(third, "third\n")) << text;
+}
+
+TEST_F(LogTest, StampIsTheLocalTime) {
+  auto stamp = [](const LocalTime& t) {
+    char text[64];
+    snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", t.day, t.month, t.year, t.hour, t.minute,
+             t.second);
+    return std::string(text);
+  };
+  // The entry is stamped between the two readings of the clock.
+  std::string before = stamp(localTime());
+  logMessage("now");
+  std::string after = stamp(localTime());
+  std::string written = readFile(dir.file("log.txt")).substr(0, before.size());
+  EXPECT_TRUE(written == before || written == after) << written << " not " << before << " or " << after;
 }
 
 struct SizeCase {
