@@ -104,7 +104,39 @@ static FXString withoutRefused(const FXchar* text) {
   return kept;
 }
 
+// Down and Up become Tab and Shift+Tab, left unhandled, so that the shell
+// moves the focus on: true when the key was one of them.
+bool ThemeTextField::arrowToTab(FXEvent* event) {
+  if (event->code == KEY_Down) {
+    event->code = KEY_Tab;
+    return true;
+  }
+  if (event->code == KEY_Up) {
+    event->code = KEY_Tab;
+    event->state |= SHIFTMASK;
+    return true;
+  }
+  return false;
+}
+
+// The keys every typed line lets through whatever its filter.
+bool ThemeTextField::isNavigationKey(FXuint code) {
+  switch (code) {
+    case KEY_BackSpace: case KEY_Delete: case KEY_Home: case KEY_End: case KEY_Left: case KEY_Right:
+      return true;
+    default:
+      return false;
+  }
+}
+
 long ThemeTextField::onKeyPress(FXObject* sender, FXSelector sel, void* ptr) {
+  FXEvent* event = static_cast<FXEvent*>(ptr);
+  if (arrowToTab(event)) return 0;
+  return passOn(sender, sel, ptr);
+}
+
+// The field's own key filter, which the typed lines end with.
+long ThemeTextField::passOn(FXObject* sender, FXSelector sel, void* ptr) {
   FXEvent* event = static_cast<FXEvent*>(ptr);
   if (!event->text.empty() && isRefused(event->text[0])) return 1;
   switch (event->code) {
@@ -112,17 +144,16 @@ long ThemeTextField::onKeyPress(FXObject* sender, FXSelector sel, void* ptr) {
     case KEY_KP_Enter:
       // Left to the window, whose default button acts on it.
       return 0;
-    case KEY_Down:
-      // The shell moves the focus on for a Tab it receives unhandled.
-      event->code = KEY_Tab;
-      return 0;
-    case KEY_Up:
-      event->code = KEY_Tab;
-      event->state |= SHIFTMASK;
-      return 0;
     default:
+      if (arrowToTab(event)) return 0;
       return FXTextField::onKeyPress(sender, sel, ptr);
   }
+}
+
+// Replace the whole text as typing would, so that the target hears of it.
+void ThemeTextField::replaceTyped(const FXString& text) {
+  handle(this, FXSEL(SEL_COMMAND, ID_DELETE_ALL), nullptr);
+  handle(this, FXSEL(SEL_COMMAND, ID_INSERT_STRING), const_cast<FXchar*>(text.text()));
 }
 
 // The release of Enter belongs to the default button that took its press.

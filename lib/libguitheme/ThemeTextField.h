@@ -51,6 +51,10 @@ protected:
   FX::FXImage* backBuffer;        // Off-screen image of the field's size
 protected:
   ThemeTextField();
+  static bool arrowToTab(FX::FXEvent* event);
+  static bool isNavigationKey(FX::FXuint code);
+  long passOn(FX::FXObject* sender, FX::FXSelector sel, void* ptr);
+  void replaceTyped(const FX::FXString& text);
 private:
   void keepDefault(bool take);
   long showFocus(FX::FXColor border, FX::FXObject* sender, FX::FXSelector sel, void* ptr);
