@@ -3,14 +3,17 @@
 //   bench_theme
 //
 // Prints one line per measure: its name, pixels per second, and the time it
-// takes over the time a plain memory copy of the same pixels takes. The
-// render measure needs an X server (DISPLAY); it is left out without one.
+// takes over the time a plain memory copy of the same pixels takes, both in
+// processor time so that a busy machine does not blur the ratio. The
+// render measures (wall time, the X server included) need an X server
+// (DISPLAY); they are left out without one.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -25,20 +28,29 @@ namespace {
 
 const FXint frameW = 1920, frameH = 1080;
 
+// Seconds of processor time this process has used: on a busy machine the
+// work measured is not charged for the time others run.
+double processorSeconds() {
+  return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+double wallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 // Best of several rounds of the seconds one call of work takes, each round
 // long enough for the clock.
 template <class Work>
-double secondsPerCall(Work work) {
-  using Clock = std::chrono::steady_clock;
+double secondsPerCall(Work work, double (*clock)() = processorSeconds) {
   double best = 1e30;
   for (int round = 0; round < 5; ++round) {
     int calls = 0;
-    const Clock::time_point start = Clock::now();
+    const double start = clock();
     double elapsed = 0;
     do {
       work();
       ++calls;
-      elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+      elapsed = clock() - start;
     } while (elapsed < 0.2);
     best = std::min(best, elapsed / calls);
   }
@@ -107,8 +119,14 @@ int main(int argc, char** argv) {
     std::vector<FXColor> out(frame);
     const double composite = secondsPerCall(
         [&] { ThemeImagePixels::composite(levels.data(), 5, frameW, frameH, 0, out.data()); });
-    printf("%-34s %9.1f Mpixel/s   %6.2f x memcpy per ancestor level (goal <= 4)\n", "composite, 4 ancestor levels",
+    printf("%-34s %9.1f Mpixel/s   %6.2f x memcpy per ancestor level (goal <= 4)\n", "composite, 4 translucent levels",
            frame / composite / 1e6, composite / copy / 4);
+    // The usual case: the image's own pixels are opaque.
+    auto opaque = picture(&app, frameW, frameH, 255);
+    levels[0].pixels = opaque->getData();
+    const double plain = secondsPerCall(
+        [&] { ThemeImagePixels::composite(levels.data(), 5, frameW, frameH, 0, out.data()); });
+    report("composite, opaque over 4 levels", frame, plain, copy, "");
   }
 
   // The whole render, with the toolkit's transfer to the X server.
@@ -121,10 +139,11 @@ int main(int argc, char** argv) {
     }
     ThemeImage& top = *levels.back();
     top.create();
-    const double render = secondsPerCall([&] { top.render(); });
+    // Wall time: the X server's share of the transfer is another process.
+    const double render = secondsPerCall([&] { top.render(); }, wallSeconds);
     auto alone = picture(&app, frameW, frameH, 255);
     alone->create();
-    const double transfer = secondsPerCall([&] { alone->render(); });
+    const double transfer = secondsPerCall([&] { alone->render(); }, wallSeconds);
     report("render 1920x1080, 4 ancestors", frame, render, copy, "(transfer to the X server included)");
     report("render 1920x1080, no ancestor", frame, transfer, copy, "(mostly the transfer to the X server)");
   } else {

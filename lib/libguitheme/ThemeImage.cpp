@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "ThemeImagePixels.h"
@@ -140,22 +141,21 @@ void ThemeImage::setParent(ThemeImage* p) {
   destroy();
 }
 
-void ThemeImage::setX(FXint nx) {
-  if (nx < 0) {
-    x = 0;
-  } else if (nx != x) {
-    x = nx;
+void ThemeImage::place(FXint& position, FXint value) {
+  if (value < 0) {
+    position = 0;
+  } else if (value != position) {
+    position = value;
     destroy();
   }
 }
 
+void ThemeImage::setX(FXint nx) {
+  place(x, nx);
+}
+
 void ThemeImage::setY(FXint ny) {
-  if (ny < 0) {
-    y = 0;
-  } else if (ny != y) {
-    y = ny;
-    destroy();
-  }
+  place(y, ny);
 }
 
 void ThemeImage::setBackColor(FXColor color) {
@@ -390,6 +390,19 @@ void scaleMarks(std::vector<FXint>& marks, FXint to, FXint from) {
 
 }  // namespace
 
+void ThemeImage::resample(FXint w, FXint h, bool keepBitmap) {
+  const FXint oldWidth = width, oldHeight = height;
+  if (keepBitmap) {
+    boxScale(data, width, height, w, h, [this](FXint nw, FXint nh) { resize2(nw, nh); });
+  } else {
+    boxScale(data, width, height, w, h, [this](FXint nw, FXint nh) { resize(nw, nh); });
+  }
+  scaleMarks(hmark, w, oldWidth);
+  scaleMarks(vmark, h, oldHeight);
+  minWidth = static_cast<FXint>(static_cast<FXlong>(w) * minWidth / oldWidth);
+  minHeight = static_cast<FXint>(static_cast<FXlong>(h) * minHeight / oldHeight);
+}
+
 void ThemeImage::scale(FXint w, FXint h, FXint) {
   w = std::max(w, 1);
   h = std::max(h, 1);
@@ -399,12 +412,7 @@ void ThemeImage::scale(FXint w, FXint h, FXint) {
     resize(w, h);
     return;
   }
-  const FXint oldWidth = width, oldHeight = height;
-  boxScale(data, width, height, w, h, [this](FXint nw, FXint nh) { resize(nw, nh); });
-  scaleMarks(hmark, w, oldWidth);
-  scaleMarks(vmark, h, oldHeight);
-  minWidth = static_cast<FXint>(static_cast<FXlong>(w) * minWidth / oldWidth);
-  minHeight = static_cast<FXint>(static_cast<FXlong>(h) * minHeight / oldHeight);
+  resample(w, h, false);
   destroy();
 }
 
@@ -412,12 +420,7 @@ void ThemeImage::scalePixels(FXint w, FXint h) {
   w = std::max(w, 1);
   h = std::max(h, 1);
   if ((w == width && h == height) || !data) return;
-  const FXint oldWidth = width, oldHeight = height;
-  boxScale(data, width, height, w, h, [this](FXint nw, FXint nh) { resize2(nw, nh); });
-  scaleMarks(hmark, w, oldWidth);
-  scaleMarks(vmark, h, oldHeight);
-  minWidth = static_cast<FXint>(static_cast<FXlong>(w) * minWidth / oldWidth);
-  minHeight = static_cast<FXint>(static_cast<FXlong>(h) * minHeight / oldHeight);
+  resample(w, h, true);
 }
 
 void ThemeImage::scaleBy(FXfloat factor) {
@@ -510,8 +513,8 @@ void ThemeImage::crop(FXint cx, FXint cy, FXint w, FXint h, FXColor color) {
   const FXint left = std::max(cx, 0), top = std::max(cy, 0);
   const FXint cw = static_cast<FXint>(std::min<FXlong>(static_cast<FXlong>(cx) + w, oldWidth) - left);
   const FXint ch = static_cast<FXint>(std::min<FXlong>(static_cast<FXlong>(cy) + h, oldHeight) - top);
-  FXASSERT(cw > 0);
-  FXASSERT(ch > 0);
+  FXASSERT(cw>0);
+  FXASSERT(ch>0);
   for (FXint j = 0; j < ch; ++j) {
     std::memcpy(data + static_cast<size_t>(top - cy + j) * w + (left - cx),
                 old.get() + static_cast<size_t>(top + j) * oldWidth + left, sizeof(FXColor) * cw);

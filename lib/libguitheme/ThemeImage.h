@@ -45,7 +45,9 @@ protected:
 protected:
   ThemeImage();
   void unlink();
+  void place(FXint& position, FXint value);
   void reallocPixels(FXint w, FXint h, bool fatal);
+  void resample(FXint w, FXint h, bool keepBitmap);
 private:
   ThemeImage(const ThemeImage&) = delete;
 public:

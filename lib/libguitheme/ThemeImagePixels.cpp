@@ -75,6 +75,21 @@ inline FXColor blendOver(FXColor c, FXColor p) {
   return low | high;
 }
 
+// Adds weight w of pixel p to a box filter's four sums.
+inline void accumulate(FXlong* sums, FXColor p, FXlong w, const GammaTables& g) {
+  sums[0] += w * g.linear[FXREDVAL(p)];
+  sums[1] += w * g.linear[FXGREENVAL(p)];
+  sums[2] += w * g.linear[FXBLUEVAL(p)];
+  sums[3] += w * FXALPHAVAL(p);
+}
+
+// The pixel of four sums of total weight n; the sums start again from 0.
+inline FXColor average(FXlong* sums, FXlong n, const GammaTables& g) {
+  const FXColor p = FXRGBA(g.byte[sums[0] / n], g.byte[sums[1] / n], g.byte[sums[2] / n], sums[3] / n);
+  sums[0] = sums[1] = sums[2] = sums[3] = 0;
+  return p;
+}
+
 inline FXint channel(FXColor c, FXint shift) {
   return static_cast<FXint>((c >> shift) & 0xFF);
 }
@@ -110,19 +125,8 @@ void resample(const FXColor* src, FXint srcLen, FXColor* dst, FXint dstLen) {
 void boxLine(const FXColor* src, FXint srcLen, FXColor* dst, FXint dstLen) {
   const GammaTables& g = gamma();
   FXlong acc[4] = {0, 0, 0, 0};
-  boxWalk(srcLen, dstLen,
-          [&](FXint i, FXlong w) {
-            FXColor c = src[i];
-            acc[0] += w * g.linear[FXREDVAL(c)];
-            acc[1] += w * g.linear[FXGREENVAL(c)];
-            acc[2] += w * g.linear[FXBLUEVAL(c)];
-            acc[3] += w * FXALPHAVAL(c);
-          },
-          [&](FXint j) {
-            dst[j] = FXRGBA(g.byte[acc[0] / srcLen], g.byte[acc[1] / srcLen], g.byte[acc[2] / srcLen],
-                            acc[3] / srcLen);
-            acc[0] = acc[1] = acc[2] = acc[3] = 0;
-          });
+  boxWalk(srcLen, dstLen, [&](FXint i, FXlong w) { accumulate(acc, src[i], w, g); },
+          [&](FXint j) { dst[j] = average(acc, srcLen, g); });
 }
 
 // Whole rows at a time, so that both passes of a scale read memory in order.
@@ -133,22 +137,12 @@ void boxRows(const FXColor* src, FXint w, FXint srcRows, FXColor* dst, FXint dst
           [&](FXint i, FXlong weight) {
             const FXColor* row = src + static_cast<size_t>(i) * w;
             FXlong* a = acc.data();
-            for (FXint c = 0; c < w; ++c, a += 4) {
-              FXColor p = row[c];
-              a[0] += weight * g.linear[FXREDVAL(p)];
-              a[1] += weight * g.linear[FXGREENVAL(p)];
-              a[2] += weight * g.linear[FXBLUEVAL(p)];
-              a[3] += weight * FXALPHAVAL(p);
-            }
+            for (FXint c = 0; c < w; ++c, a += 4) accumulate(a, row[c], weight, g);
           },
           [&](FXint j) {
             FXColor* row = dst + static_cast<size_t>(j) * w;
             FXlong* a = acc.data();
-            for (FXint c = 0; c < w; ++c, a += 4) {
-              row[c] = FXRGBA(g.byte[a[0] / srcRows], g.byte[a[1] / srcRows], g.byte[a[2] / srcRows],
-                              a[3] / srcRows);
-              a[0] = a[1] = a[2] = a[3] = 0;
-            }
+            for (FXint c = 0; c < w; ++c, a += 4) row[c] = average(a, srcRows, g);
           });
 }
 
@@ -157,6 +151,13 @@ void composite(const Level* levels, FXint count, FXint w, FXint h, FXColor back,
   std::vector<const FXColor*> rows(count);
   for (FXint j = 0; j < h; ++j, out += w) {
     for (FXint k = 0; k < count; ++k) rows[k] = levels[k].pixels + static_cast<std::ptrdiff_t>(j) * levels[k].stride;
+    // A row of the image's own opaque pixels shows nothing else.
+    FXColor all = opaque;
+    for (FXint i = 0; i < w; ++i) all &= rows[0][i];
+    if (all == opaque) {
+      std::memcpy(out, rows[0], sizeof(FXColor) * w);
+      continue;
+    }
     for (FXint i = 0; i < w; ++i) {
       FXint k = 0;
       while (k < count && FXALPHAVAL(rows[k][i]) != 255) ++k;
