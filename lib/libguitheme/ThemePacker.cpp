@@ -230,39 +230,43 @@ long ThemePacker::onPaint(FXObject*, FXSelector, void* ptr) {
   return 1;
 }
 
-// Length along the packing direction, as the toolkit's frames count it.
+// Length along the packing direction, as the toolkit's frames count it: the
+// children in a row with spacing, padding and border, or, when longer, the
+// far edge of a child at a fixed place (measured from the frame's edge).
 FXint ThemePacker::frameLength(bool vertical) {
   const Axis axis{vertical};
   const FXint largest = (options & axis.uniform()) ? largestChild(this, axis) : 0;
-  FXint sum = 0, longest = 0, count = 0;
+  FXint sum = 0, count = 0, fixedEnd = 0;
   for (FXWindow* child = getFirst(); child; child = child->getNext()) {
     if (!child->shown()) continue;
-    FXint size = axis.natural(child, options, largest);
+    const FXint size = axis.natural(child, options, largest);
     if (axis.fixedPlace(child->getLayoutHints())) {
-      size += axis.place(child);
+      fixedEnd = FXMAX(fixedEnd, axis.place(child) + size);
     } else {
       sum += size;
       ++count;
     }
-    longest = FXMAX(longest, size);
   }
   if (count > 1) sum += (count - 1) * (vertical ? vspacing : hspacing);
-  longest = FXMAX(longest, sum);
-  return longest + (vertical ? padtop + padbottom : padleft + padright) + (border << 1);
+  return FXMAX(sum + (vertical ? padtop + padbottom : padleft + padright) + (border << 1), fixedEnd);
 }
 
-// Size across the packing direction: the widest child.
+// Size across the packing direction: the widest child with padding and
+// border, or the far edge of a child at a fixed place.
 FXint ThemePacker::frameBreadth(bool vertical) {
   const Axis axis = Axis{vertical}.across();
   const FXint largest = (options & axis.uniform()) ? largestChild(this, axis) : 0;
-  FXint widest = 0;
+  FXint widest = 0, fixedEnd = 0;
   for (FXWindow* child = getFirst(); child; child = child->getNext()) {
     if (!child->shown()) continue;
-    FXint size = axis.natural(child, options, largest);
-    if (axis.fixedPlace(child->getLayoutHints())) size += axis.place(child);
-    widest = FXMAX(widest, size);
+    const FXint size = axis.natural(child, options, largest);
+    if (axis.fixedPlace(child->getLayoutHints())) {
+      fixedEnd = FXMAX(fixedEnd, axis.place(child) + size);
+    } else {
+      widest = FXMAX(widest, size);
+    }
   }
-  return widest + (vertical ? padleft + padright : padtop + padbottom) + (border << 1);
+  return FXMAX(widest + (vertical ? padleft + padright : padtop + padbottom) + (border << 1), fixedEnd);
 }
 
 // The toolkit's vertical or horizontal frame layout: children in a row
