@@ -288,7 +288,10 @@ long ThemeTextField::onPaint(FXObject*, FXSelector, void* ptr) {
     dc.setFont(font);
     const FXColor back = isEnabled() ? fieldBackColor : inactiveBackColor;
     dc.setForeground(back);
-    dc.fillRectangle(2, 2, w - 4, h - 4);
+    const bool framed = (options & (FRAME_SUNKEN | FRAME_RAISED)) != 0;
+    // Without a frame nothing else covers the outer ring.
+    if (framed) dc.fillRectangle(2, 2, w - 4, h - 4);
+    else dc.fillRectangle(0, 0, w, h);
     // Each side: a 3-pixel strip where the frame is open, else the line
     // just inside the frame.
     if (borderMask & BORDER_OPEN_TOP) dc.fillRectangle(1, 0, w - 2, 3);
@@ -299,7 +302,7 @@ long ThemeTextField::onPaint(FXObject*, FXSelector, void* ptr) {
     else dc.fillRectangle(1, 3, 1, h - 6);
     if (borderMask & BORDER_OPEN_RIGHT) dc.fillRectangle(w - 3, 1, 3, h - 2);
     else dc.fillRectangle(w - 2, 3, 1, h - 6);
-    if (options & (FRAME_SUNKEN | FRAME_RAISED)) {
+    if (framed) {
       const FXColor frame = !isEnabled() ? inactiveFrameColor : hasFocus() ? focusFrameColor : frameColor;
       const FXColor inner[4] = {back, back, back, back};
       if (borderMask & BORDER_ROUNDED) drawRoundFrame(dc, 0, 0, w, h, cornerColors, inner, frame);
