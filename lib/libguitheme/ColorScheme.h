@@ -29,7 +29,7 @@ struct ColorScheme {
   FX::FXint      comboGradient;         ///< Combo box arrow button
   FX::FXint      comboHoverGradient;    ///< Combo box arrow button under the pointer
   FX::FXColor    buttonTextColor;       ///< Text of themed buttons
-  FX::FXColor    buttonLineColor;       ///< Text of disabled themed buttons
+  FX::FXColor    buttonLineColor;       ///< Lines of themed buttons and menu buttons
   FX::FXColor    spareColor18;
   FX::FXColor    spareColor19;
   FX::FXColor    spareColor20;

@@ -558,39 +558,38 @@ FXint shearOffset(FXint shear, FXint r, FXint n) {
 
 }  // namespace
 
-void ThemeImage::xshear(FXint shear, FXColor color) {
-  FXTRACE((100, "%s::xshear(%d)\n", getClassName(), shear));
+// Rows move along themselves for a horizontal shear, columns for a vertical one.
+void ThemeImage::shearLines(FXint shear, FXColor color, bool horizontal) {
   const FXint grow = static_cast<FXint>((std::abs(static_cast<FXlong>(shear)) + 255) / 256);
-  const FXint oldWidth = width, newWidth = width + grow;
+  const FXint oldWidth = width, oldHeight = height;
+  const FXint newWidth = horizontal ? width + grow : width, newHeight = horizontal ? height : height + grow;
   if (!data) {
-    resize(newWidth, height);
+    resize(newWidth, newHeight);
     return;
   }
-  PixelCopy old(data, oldWidth, height, "unable to xshear image");
-  resize(newWidth, height);
-  for (FXint r = 0; r < height; ++r) {
-    const FXint u = shear ? shearOffset(shear, r, height) : 0;
-    ThemeImagePixels::shearLine(old.get() + static_cast<size_t>(r) * oldWidth, 1, oldWidth,
-                                data + static_cast<size_t>(r) * newWidth, 1, newWidth, u, color);
+  PixelCopy old(data, oldWidth, oldHeight, horizontal ? "unable to xshear image" : "unable to yshear image");
+  resize(newWidth, newHeight);
+  const FXint lines = horizontal ? oldHeight : oldWidth;
+  for (FXint l = 0; l < lines; ++l) {
+    const FXint u = shear ? shearOffset(shear, l, lines) : 0;
+    if (horizontal) {
+      ThemeImagePixels::shearLine(old.get() + static_cast<size_t>(l) * oldWidth, 1, oldWidth,
+                                  data + static_cast<size_t>(l) * newWidth, 1, newWidth, u, color);
+    } else {
+      ThemeImagePixels::shearLine(old.get() + l, oldWidth, oldHeight, data + l, newWidth, newHeight, u, color);
+    }
   }
   destroy();
 }
 
+void ThemeImage::xshear(FXint shear, FXColor color) {
+  FXTRACE((100, "%s::xshear(%d)\n", getClassName(), shear));
+  shearLines(shear, color, true);
+}
+
 void ThemeImage::yshear(FXint shear, FXColor color) {
   FXTRACE((100, "%s::yshear(%d)\n", getClassName(), shear));
-  const FXint grow = static_cast<FXint>((std::abs(static_cast<FXlong>(shear)) + 255) / 256);
-  const FXint oldHeight = height, newHeight = height + grow;
-  if (!data) {
-    resize(width, newHeight);
-    return;
-  }
-  PixelCopy old(data, width, oldHeight, "unable to yshear image");
-  resize(width, newHeight);
-  for (FXint c = 0; c < width; ++c) {
-    const FXint u = shear ? shearOffset(shear, c, width) : 0;
-    ThemeImagePixels::shearLine(old.get() + c, width, oldHeight, data + c, width, newHeight, u, color);
-  }
-  destroy();
+  shearLines(shear, color, false);
 }
 
 void ThemeImage::hgradient(FXColor left, FXColor right) {

@@ -48,6 +48,7 @@ protected:
   void place(FXint& position, FXint value);
   void reallocPixels(FXint w, FXint h, bool fatal);
   void resample(FXint w, FXint h, bool keepBitmap);
+  void shearLines(FXint shear, FXColor color, bool horizontal);
 private:
   ThemeImage(const ThemeImage&) = delete;
 public:
