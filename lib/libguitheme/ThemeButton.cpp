@@ -5,6 +5,7 @@
 #include "ColorScheme.h"
 #include "ThemeImage.h"
 #include "ThemeKind.h"
+#include "ThemePacker.h"
 
 using namespace FX;
 
@@ -107,9 +108,7 @@ void ThemeButton::placeBackground(FXComposite* container) {
   }
   if (themeIcon) {
     FXint tw, th, iw, ih, tx, ix, ty, iy;
-    measure(tw, th, iw, ih);
-    placeContent(tw, iw, tx, ix);
-    just_y(ty, iy, th, ih);
+    placeAll(tw, th, iw, ih, tx, ix, ty, iy);
     // An icon over a state picture is placed in the button; one over the
     // container's picture, in that picture.
     if (backNormal) {
@@ -138,9 +137,7 @@ bool ThemeButton::looksHovered() const {
 long ThemeButton::onPaint(FXObject*, FXSelector, void* ptr) {
   FXEvent* event = static_cast<FXEvent*>(ptr);
   FXint tw, th, iw, ih, tx, ix, ty, iy;
-  measure(tw, th, iw, ih);
-  placeContent(tw, iw, tx, ix);
-  just_y(ty, iy, th, ih);
+  placeAll(tw, th, iw, ih, tx, ix, ty, iy);
   if (iw && (options & ICON_BEFORE_TEXT)) tx += iw / 6;
   ty += 1;
 
@@ -162,7 +159,10 @@ long ThemeButton::onPaint(FXObject*, FXSelector, void* ptr) {
   {
     FXDCWindow dc(paintImage);
     if (back) {
-      if (back->getWidth() != width || back->getHeight() != height) back->stretch(width, height);
+      if (back->getWidth() != width || back->getHeight() != height) {
+        back->stretch(width, height);
+        ThemePacker::dropComposites(back);
+      }
       if (!back->id()) back->create();
       dc.drawImage(back, 0, 0);
     } else {

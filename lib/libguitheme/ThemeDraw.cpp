@@ -1,5 +1,7 @@
 #include "ThemeDraw.h"
 
+#include <initializer_list>
+
 using namespace FX;
 
 namespace {
@@ -17,7 +19,7 @@ void point(FXDC& dc, FXColor color, FXint x, FXint y) {
   dc.drawPoint(x, y);
 }
 
-void points(FXDC& dc, FXColor color, const FXPoint (&at)[4]) {
+void points(FXDC& dc, FXColor color, std::initializer_list<FXPoint> at) {
   dc.setForeground(color);
   for (const FXPoint& p : at) dc.drawPoint(p.x, p.y);
 }
@@ -89,6 +91,22 @@ void drawTopRoundFrame(FXDC& dc, FXint x, FXint y, FXint w, FXint h,
   topCorners(dc, x, y, r, corners[CORNER_TOPLEFT], inner[0], frame);
 }
 
+// The two rounded corners of one side of a frame open on the other: c is
+// the side's column, step +1 into the frame from the left side and -1 from
+// the right one. The top row is y, the bottom row d.
+static void roundSide(FXDC& dc, FXint c, FXint step, FXint y, FXint d, FXColor topOut, FXColor bottomOut,
+               const FXColor inner[4], FXColor frame) {
+  const FXint in1 = c + step, in2 = c + 2 * step;
+  dc.setForeground(frame);
+  drawLineInclusive(dc, c, y + 2, c, d - 2);
+  dc.drawPoint(in1, y + 1);
+  dc.drawPoint(in1, d - 1);
+  points(dc, blendColor(topOut, frame), {at(c, y + 1), at(in1, y)});
+  points(dc, blendColor(bottomOut, frame), {at(c, d - 1), at(in1, d)});
+  points(dc, blendColor(inner[0], frame), {at(in1, y + 2), at(in2, y + 1)});
+  points(dc, blendColor(inner[2], frame), {at(in1, d - 2), at(in2, d - 1)});
+}
+
 void drawLeftRoundFrame(FXDC& dc, FXint x, FXint y, FXint w, FXint h,
                         const FXColor corners[4], const FXColor inner[4], FXColor frame) {
   const FXint r = x + w - 1;
@@ -98,21 +116,7 @@ void drawLeftRoundFrame(FXDC& dc, FXint x, FXint y, FXint w, FXint h,
   dc.setForeground(frame);
   drawLineInclusive(dc, x + 2, y, r, y);
   drawLineInclusive(dc, x + 2, d, r, d);
-  drawLineInclusive(dc, x, y + 2, x, d - 2);
-  dc.drawPoint(x + 1, y + 1);
-  dc.drawPoint(x + 1, d - 1);
-  const FXColor topOut = blendColor(corners[CORNER_TOPLEFT], frame);
-  const FXColor bottomOut = blendColor(corners[CORNER_BOTTOMLEFT], frame);
-  const FXColor topIn = blendColor(inner[0], frame);
-  const FXColor bottomIn = blendColor(inner[2], frame);
-  point(dc, topOut, x, y + 1);
-  point(dc, topOut, x + 1, y);
-  point(dc, bottomOut, x, d - 1);
-  point(dc, bottomOut, x + 1, d);
-  point(dc, topIn, x + 1, y + 2);
-  point(dc, topIn, x + 2, y + 1);
-  point(dc, bottomIn, x + 1, d - 2);
-  point(dc, bottomIn, x + 2, d - 1);
+  roundSide(dc, x, 1, y, d, corners[CORNER_TOPLEFT], corners[CORNER_BOTTOMLEFT], inner, frame);
 }
 
 void drawRightRoundFrame(FXDC& dc, FXint x, FXint y, FXint w, FXint h,
@@ -124,21 +128,7 @@ void drawRightRoundFrame(FXDC& dc, FXint x, FXint y, FXint w, FXint h,
   dc.setForeground(frame);
   drawLineInclusive(dc, x, y, r - 2, y);
   drawLineInclusive(dc, x, d, r - 2, d);
-  drawLineInclusive(dc, r, y + 2, r, d - 2);
-  dc.drawPoint(r - 1, y + 1);
-  dc.drawPoint(r - 1, d - 1);
-  const FXColor topOut = blendColor(corners[CORNER_TOPRIGHT], frame);
-  const FXColor bottomOut = blendColor(corners[CORNER_BOTTOMRIGHT], frame);
-  const FXColor topIn = blendColor(inner[0], frame);
-  const FXColor bottomIn = blendColor(inner[2], frame);
-  point(dc, topOut, r - 1, y);
-  point(dc, topOut, r, y + 1);
-  point(dc, bottomOut, r, d - 1);
-  point(dc, bottomOut, r - 1, d);
-  point(dc, topIn, r - 2, y + 1);
-  point(dc, topIn, r - 1, y + 2);
-  point(dc, bottomIn, r - 1, d - 2);
-  point(dc, bottomIn, r - 2, d - 1);
+  roundSide(dc, r, -1, y, d, corners[CORNER_TOPRIGHT], corners[CORNER_BOTTOMRIGHT], inner, frame);
 }
 
 void drawBottomCorners(FXDC& dc, FXint x, FXint y, FXint w, FXint h, const FXColor corners[4]) {

@@ -167,6 +167,13 @@ void ThemeLabel::placeContent(FXint tw, FXint iw, FXint& tx, FXint& ix) const {
   }
 }
 
+// Sizes and places of text and icon, as the paint draws them.
+void ThemeLabel::placeAll(FXint& tw, FXint& th, FXint& iw, FXint& ih, FXint& tx, FXint& ix, FXint& ty, FXint& iy) {
+  measure(tw, th, iw, ih);
+  placeContent(tw, iw, tx, ix);
+  just_y(ty, iy, th, ih);
+}
+
 // The offset the container gives: its own origin plus the label's place.
 bool ThemeLabel::newOffset(FXComposite* container) {
   FXint ox, oy;
@@ -183,9 +190,7 @@ void ThemeLabel::placeBackground(FXComposite* container) {
   if (!newOffset(container)) return;
   if (themeIcon) {
     FXint tw, th, iw, ih, tx, ix, ty, iy;
-    measure(tw, th, iw, ih);
-    placeContent(tw, iw, tx, ix);
-    just_y(ty, iy, th, ih);
+    placeAll(tw, th, iw, ih, tx, ix, ty, iy);
     themeIcon->setX(offsetX + ix);
     themeIcon->setY(offsetY + iy);
   }
@@ -220,9 +225,7 @@ void ThemeLabel::drawText(FXDCWindow& dc, FXint tx, FXint ty, FXint tw, FXint th
 long ThemeLabel::onPaint(FXObject*, FXSelector, void* ptr) {
   FXEvent* event = static_cast<FXEvent*>(ptr);
   FXint tw, th, iw, ih, tx, ix, ty, iy;
-  measure(tw, th, iw, ih);
-  placeContent(tw, iw, tx, ix);
-  just_y(ty, iy, th, ih);
+  placeAll(tw, th, iw, ih, tx, ix, ty, iy);
   {
     FXDCWindow dc(paintImage);
     paintBackground(dc, event->rect);

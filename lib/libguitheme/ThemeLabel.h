@@ -36,6 +36,8 @@ protected:
   ThemeLabel();
   void placeContent(FX::FXint tw, FX::FXint iw, FX::FXint& tx, FX::FXint& ix) const;
   void measure(FX::FXint& tw, FX::FXint& th, FX::FXint& iw, FX::FXint& ih) const;
+  void placeAll(FX::FXint& tw, FX::FXint& th, FX::FXint& iw, FX::FXint& ih, FX::FXint& tx, FX::FXint& ix,
+                FX::FXint& ty, FX::FXint& iy);
   FX::ThemeImage* makeIcon(FX::FXImage* image, FX::ThemeImage* parent) const;
   bool newOffset(FX::FXComposite* container);
   void paintBackground(FX::FXDCWindow& dc, const FX::FXRectangle& exposed);

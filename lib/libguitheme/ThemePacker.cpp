@@ -58,13 +58,6 @@ bool isThemed(ThemeKind kind) {
   return canDisable(kind) || kind == KIND_LABEL;
 }
 
-void destroyBelow(ThemeImage* image) {
-  for (ThemeImage* child = image->getFirst(); child; child = child->getNext()) {
-    destroyBelow(child);
-    child->destroy();
-  }
-}
-
 }  // namespace
 
 // One share of the free space: proportional to the natural size when the
@@ -129,6 +122,13 @@ void ThemePacker::setBack(ThemeImage* master) {
   update();
 }
 
+void ThemePacker::dropComposites(ThemeImage* image) {
+  for (ThemeImage* child = image->getFirst(); child; child = child->getNext()) {
+    dropComposites(child);
+    child->destroy();
+  }
+}
+
 ThemeImage* ThemePacker::findBackImage(FXWindow* window) {
   for (FXWindow* w = window; w; w = w->getParent()) {
     if (themeKind(w) == KIND_CONTAINER) {
@@ -181,7 +181,7 @@ void ThemePacker::placeBackground(FXWindow* parent) {
       // it; only what shows through them from above has changed.
       backImage->setX(nx);
       backImage->setY(ny);
-      destroyBelow(backImage);
+      dropComposites(backImage);
       for (FXWindow* child = getFirst(); child; child = child->getNext()) {
         if (isThemed(themeKind(child))) child->update();
       }
@@ -196,7 +196,10 @@ void ThemePacker::placeBackground(FXWindow* parent) {
 void ThemePacker::layoutBackground() {
   if (!backImage) return;
   if (!backImage->getHMarks().empty() || !backImage->getVMarks().empty()) {
+    const FXint w = backImage->getWidth(), h = backImage->getHeight();
     backImage->stretch(getWidth(), getHeight());
+    // The pictures composited over this one show its old pixels.
+    if (w != backImage->getWidth() || h != backImage->getHeight()) dropComposites(backImage);
   }
   for (FXWindow* child = getFirst(); child; child = child->getNext()) placeChild(child, this);
 }

@@ -81,6 +81,10 @@ public:
   /// The first background picture found from a window up its parents
   static FX::ThemeImage* findBackImage(FX::FXWindow* window);
 
+  /// Drop the device bitmaps of every picture composited over an image, at
+  /// any depth, so that they are composed again from its new pixels
+  static void dropComposites(FX::ThemeImage* image);
+
   /// Where the children's offsets are counted from: the origin of the
   /// container's own picture, or else its own offset
   static void childOrigin(const FX::FXWindow* container, FX::FXint& ox, FX::FXint& oy);
