@@ -116,6 +116,20 @@ bool isJpeg(const FXString& name) {
   return name.right(3) == "jpg";
 }
 
+FXint lastMark(const FXString& name, FXchar kind) {
+  FXint last = 0;
+  for (FXint i = 0; i + 1 < name.length(); ++i) {
+    if (name[i] == '.' && name[i + 1] == kind) last = FXMAX(last, FXIntVal(name.mid(i + 2, 8)));
+  }
+  return last;
+}
+
+// Wide enough for the marks plus a kept band after the last one.
+void samplePictureSize(const FXString& name, FXint& width, FXint& height) {
+  width = FXMAX(lastMark(name, 'H') + 35, 100);
+  height = FXMAX(lastMark(name, 'V') + 14, 60);
+}
+
 // Every picture of the given tables into the staging folder, once per name.
 bool drawTables(const FXString& staging, const std::vector<const std::vector<ThemingEntry>*>& tables,
                 const std::set<std::string>& omitted, bool icons) {
@@ -158,21 +172,7 @@ bool archiveFolder(const FXString& staging, const FXString& target) {
   return ok;
 }
 
-FXint lastMark(const FXString& name, FXchar kind) {
-  FXint last = 0;
-  for (FXint i = 0; i + 1 < name.length(); ++i) {
-    if (name[i] == '.' && name[i + 1] == kind) last = FXMAX(last, FXIntVal(name.mid(i + 2, 8)));
-  }
-  return last;
-}
-
 }  // namespace
-
-// Wide enough for the marks plus a kept band after the last one.
-void samplePictureSize(const FXString& name, FXint& width, FXint& height) {
-  width = FXMAX(lastMark(name, 'H') + 35, 100);
-  height = FXMAX(lastMark(name, 'V') + 14, 60);
-}
 
 bool writeSampleTheme(const FXString& folder, const std::set<std::string>& omitted) {
   const FXString theme = folder + "/theme";

@@ -19,7 +19,4 @@
 /// false, with the reason on the standard error, when a file cannot be written
 bool writeSampleTheme(const FX::FXString& folder, const std::set<std::string>& omitted);
 
-/// Size the sample picture of a sliced file name has: past its last marks
-void samplePictureSize(const FX::FXString& name, FX::FXint& width, FX::FXint& height);
-
 #endif

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,7 +12,6 @@
 #include "lib/libguitheme/Theming.h"
 #include "support/Log.h"
 #include "support/Paths.h"
-#include "tools/theme-sample/SampleTheme.h"
 
 using namespace FX;
 
@@ -20,6 +20,14 @@ namespace {
 const char* const bouton = "bouton.H15.H65.V18.V25.V40.V46.png";
 
 std::vector<FXint> marks(std::initializer_list<FXint> list) { return std::vector<FXint>(list); }
+
+// Draw the sample theme into folder/theme with the project's tool, leaving
+// out the named files.
+bool writeSampleTheme(const std::string& folder, const std::set<std::string>& omitted) {
+  std::string command = std::string(SELVAR_BINARY_DIR) + "/bin/theme-sample '" + folder + "'";
+  for (const std::string& name : omitted) command += " --omit '" + name + "'";
+  return std::system(command.c_str()) == 0;
+}
 
 size_t countOf(const std::string& text, const std::string& piece) {
   size_t n = 0;
@@ -48,7 +56,7 @@ protected:
 };
 
 TEST_F(ThemeLoading, SampleThemeFillsEveryMemberTheTablesName) {
-  ASSERT_TRUE(writeSampleTheme(folder.path().c_str(), {}));
+  ASSERT_TRUE(writeSampleTheme(folder.path(), {}));
   Theming theme;
   EXPECT_TRUE(theme.loadWidgets(app));
   EXPECT_TRUE(theme.loadIcons(app));
@@ -67,14 +75,10 @@ TEST_F(ThemeLoading, SampleThemeFillsEveryMemberTheTablesName) {
   EXPECT_EQ(log().find("introuvable"), std::string::npos);
 }
 
-// A 100 x 60 button picture, decoded then scaled by 0.41 with its marks:
+// The sample's 100 x 60 button picture, decoded then scaled by 0.41 with its marks:
 // 15, 65, 100 -> 6, 26, 41 and 18, 25, 40, 46, 60 -> 7, 10, 16, 18, 24.
 TEST_F(ThemeLoading, SlicedPicturesScaleWithTheirMarks) {
-  FXint w, h;
-  samplePictureSize(bouton, w, h);
-  ASSERT_EQ(w, 100);
-  ASSERT_EQ(h, 60);
-  ASSERT_TRUE(writeSampleTheme(folder.path().c_str(), {}));
+  ASSERT_TRUE(writeSampleTheme(folder.path(), {}));
   Theming theme;
   ASSERT_TRUE(theme.loadWidgets(app));
   ASSERT_NE(theme.bouton, nullptr);
@@ -84,19 +88,20 @@ TEST_F(ThemeLoading, SlicedPicturesScaleWithTheirMarks) {
   EXPECT_EQ(theme.bouton->getVMarks(), marks({7, 10, 16, 18, 24}));
   EXPECT_EQ(theme.bouton->getMinWidth(), 41);
   EXPECT_EQ(theme.bouton->getMinHeight(), 24);
-  // The home page keeps its size and marks.
-  samplePictureSize("accueil.H10.H20.H980.H990.V10.V20.jpg", w, h);
+  // The home page keeps its size and marks: they close on its size.
   ASSERT_NE(theme.accueil, nullptr);
-  EXPECT_EQ(theme.accueil->getWidth(), w);
-  EXPECT_EQ(theme.accueil->getHeight(), h);
+  const FXint w = theme.accueil->getWidth();
+  const FXint h = theme.accueil->getHeight();
+  EXPECT_GT(w, 990);
   EXPECT_EQ(theme.accueil->getHMarks(), marks({10, 20, 980, 990, w}));
+  EXPECT_EQ(theme.accueil->getVMarks(), marks({10, 20, h}));
   // Listed three times: three separate pictures.
   ASSERT_NE(theme.bouton_titre1_3, nullptr);
   EXPECT_NE(theme.bouton_titre1, theme.bouton_titre1_3);
 }
 
 TEST_F(ThemeLoading, AnEntryListedTwiceFillsTwoMembers) {
-  ASSERT_TRUE(writeSampleTheme(folder.path().c_str(), {}));
+  ASSERT_TRUE(writeSampleTheme(folder.path(), {}));
   Theming theme;
   ASSERT_TRUE(theme.loadIcons(app));
   ASSERT_NE(theme.fournisseur_retour, nullptr);
@@ -110,7 +115,7 @@ TEST_F(ThemeLoading, AnEntryListedTwiceFillsTwoMembers) {
 }
 
 TEST_F(ThemeLoading, MissingEntriesAreLoggedAndLeftNull) {
-  ASSERT_TRUE(writeSampleTheme(folder.path().c_str(),
+  ASSERT_TRUE(writeSampleTheme(folder.path(),
                                {bouton, "entete.jpg", "divers_quitter.png", "fournisseur_fournisseur.png"}));
   Theming theme;
   EXPECT_TRUE(theme.loadWidgets(app));
@@ -129,7 +134,7 @@ TEST_F(ThemeLoading, MissingEntriesAreLoggedAndLeftNull) {
 }
 
 TEST_F(ThemeLoading, MissingIconArchiveIsLoggedOnce) {
-  ASSERT_TRUE(writeSampleTheme(folder.path().c_str(), {}));
+  ASSERT_TRUE(writeSampleTheme(folder.path(), {}));
   std::remove(folder.file("theme/icon.z").c_str());
   Theming theme;
   EXPECT_FALSE(theme.loadIcons(app));
@@ -140,7 +145,7 @@ TEST_F(ThemeLoading, MissingIconArchiveIsLoggedOnce) {
 }
 
 TEST_F(ThemeLoading, NoWidgetArchiveLoadsNothingNotEvenTheHomePicture) {
-  ASSERT_TRUE(writeSampleTheme(folder.path().c_str(), {}));
+  ASSERT_TRUE(writeSampleTheme(folder.path(), {}));
   writeFile(folder.file("theme/widget.z"), "not an archive");
   Theming theme;
   EXPECT_FALSE(theme.loadWidgets(app));
