@@ -27,7 +27,7 @@ namespace FX {
  * bitmap; the next create() composes it again. The device bitmap itself is
  * the toolkit image's (an X pixmap, or a GDI bitmap on Windows).
  */
-class FXAPI ThemeImage : public FXImage {
+class ThemeImage : public FXImage {
   FXDECLARE(ThemeImage)
 protected:
   ThemeImage*        parent;     // Image this one is composited over

@@ -13,7 +13,7 @@ namespace FX {
  * luminance quantisation table (the toolkit's reader does not report it),
  * so that writing the image back keeps the file's quality.
  */
-class FXAPI ThemeImageJPG : public ThemeImage {
+class ThemeImageJPG : public ThemeImage {
   FXDECLARE(ThemeImageJPG)
 protected:
   FXint quality;  // Quality used to write; set by reading

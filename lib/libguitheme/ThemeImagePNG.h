@@ -13,7 +13,7 @@ namespace FX {
  * data, read until the PNG ends) or from an archive entry's buffer. Alpha
  * is taken from the file.
  */
-class FXAPI ThemeImagePNG : public ThemeImage {
+class ThemeImagePNG : public ThemeImage {
   FXDECLARE(ThemeImagePNG)
 protected:
   ThemeImagePNG() {}

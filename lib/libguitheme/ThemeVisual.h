@@ -9,7 +9,7 @@ namespace FX {
  * The theme library's visual. It adds nothing to the toolkit's visual;
  * theme images use the application's default visual, not this one.
  */
-class FXAPI ThemeVisual : public FXVisual {
+class ThemeVisual : public FXVisual {
   FXDECLARE(ThemeVisual)
 protected:
   ThemeVisual() {}
