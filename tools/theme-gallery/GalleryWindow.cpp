@@ -36,16 +36,6 @@ const FXuint shotDelay = 400;
 
 const FXuint fixedSize = LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT;
 
-// A themed panel over a sliced picture, with a heading.
-ThemeVerticalFrame* panel(FXComposite* parent, ThemeImage* picture, const char* heading) {
-  ThemeVerticalFrame* frame = new ThemeVerticalFrame(parent, LAYOUT_FILL_Y | LAYOUT_FIX_WIDTH, 0, 0, 250, 0,
-                                                     16, 16, 14, 14, 6, 8);
-  frame->setBack(picture);
-  ThemeLabel* title = new ThemeLabel(frame, heading, nullptr, LABEL_NORMAL | LAYOUT_FILL_X);
-  title->setFont(new FXFont(parent->getApp(), "helvetica", 11, FXFont::Bold));
-  return frame;
-}
-
 // The state pictures of the theme's buttons, in one call.
 void giveStates(ThemeButton* button, Theming* theme) {
   button->setBack(theme->bouton, theme->bouton_dessus, theme->bouton_enfonce, theme->bouton_inactif);
@@ -54,16 +44,28 @@ void giveStates(ThemeButton* button, Theming* theme) {
 }  // namespace
 
 GalleryWindow::GalleryWindow(FXApp* app, Theming* theme, const FXString& screenshot)
-    : FXMainWindow(app, "Galerie du thème", nullptr, nullptr, DECOR_ALL, 0, 0, 860, 540), shotPath(screenshot) {
+    : FXMainWindow(app, "Galerie du thème", nullptr, nullptr, DECOR_ALL, 0, 0, 860, 540), shotPath(screenshot),
+      bannerFont(new FXFont(app, "helvetica", 14, FXFont::Bold)),
+      headingFont(new FXFont(app, "helvetica", 11, FXFont::Bold)) {
   ThemeVerticalFrame* root = new ThemeVerticalFrame(this, LAYOUT_FILL, 0, 0, 0, 0, 18, 18, 14, 14, 10, 12);
   root->setBack(theme->page_pied);
   ThemeLabel* banner = new ThemeLabel(root, "Galerie des widgets du thème", theme->logoselvar,
                                       ICON_BEFORE_TEXT | JUSTIFY_LEFT | LAYOUT_FILL_X);
-  banner->setFont(new FXFont(app, "helvetica", 14, FXFont::Bold));
+  banner->setFont(bannerFont);
   ThemeHorizontalFrame* row = new ThemeHorizontalFrame(root, LAYOUT_FILL, 0, 0, 0, 0, 0, 0, 0, 0, 14, 0);
   buildLabels(panel(row, theme->groupbox, "Étiquettes"), theme);
   buildButtons(panel(row, theme->back_menu, "Boutons"), theme);
   buildFields(panel(row, theme->groupbox, "Champs et lignes typées"));
+}
+
+// A themed panel over a sliced picture, with a heading.
+FXComposite* GalleryWindow::panel(FXComposite* parent, ThemeImage* picture, const char* heading) {
+  ThemeVerticalFrame* frame = new ThemeVerticalFrame(parent, LAYOUT_FILL_Y | LAYOUT_FIX_WIDTH, 0, 0, 250, 0,
+                                                     16, 16, 14, 14, 6, 8);
+  frame->setBack(picture);
+  ThemeLabel* title = new ThemeLabel(frame, heading, nullptr, LABEL_NORMAL | LAYOUT_FILL_X);
+  title->setFont(headingFont);
+  return frame;
 }
 
 void GalleryWindow::buildLabels(FXComposite* frame, Theming* theme) {
@@ -152,4 +154,9 @@ bool GalleryWindow::saveScreenshot(const FXString& path) {
   const bool ok = fxsavePNG(out, shot.getData(), width, height);
   out.close();
   return ok;
+}
+
+GalleryWindow::~GalleryWindow() {
+  delete bannerFont;
+  delete headingFont;
 }

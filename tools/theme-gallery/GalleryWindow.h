@@ -5,6 +5,10 @@
 
 class Theming;
 
+namespace FX {
+class ThemeImage;
+}
+
 /*
  * The widget gallery: every themed container, label, button, text field
  * and typed line of the skin library over the pictures of a loaded theme,
@@ -14,9 +18,12 @@ class Theming;
 class GalleryWindow : public FX::FXMainWindow {
   FXDECLARE(GalleryWindow)
 protected:
-  FX::FXString shotPath; // Where the screenshot goes; empty for none
+  FX::FXString shotPath;    // Where the screenshot goes; empty for none
+  FX::FXFont*  bannerFont;  // Font of the window's title line, owned
+  FX::FXFont*  headingFont; // Font of the panels' headings, owned
 protected:
-  GalleryWindow() {}
+  GalleryWindow() : bannerFont(nullptr), headingFont(nullptr) {}
+  FX::FXComposite* panel(FX::FXComposite* parent, FX::ThemeImage* picture, const char* heading);
 private:
   GalleryWindow(const GalleryWindow&) = delete;
   GalleryWindow& operator=(const GalleryWindow&) = delete;
@@ -40,6 +47,9 @@ public:
 
   /// Save what the window shows as a PNG file; false when it cannot be written
   bool saveScreenshot(const FX::FXString& path);
+
+  /// Delete the fonts
+  virtual ~GalleryWindow();
 };
 
 #endif
