@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -178,6 +179,37 @@ TEST_F(Containers, FrameDrawnOnlyOverPicturesWithoutMarks) {
   // The last band, kept as it is, now ends at the stretched width.
   EXPECT_EQ(hexColor(b->at(69, 39)), hexColor(placeColor(49, 39)));
   EXPECT_EQ(hexColor(b->at(5, 5)), hexColor(placeColor(5, 5)));
+}
+
+// A container with a transparent picture of its own, moved inside its
+// parent, shows the parent's picture from its new place.
+TEST_F(Containers, MovedContainerComposesItsPictureAgain) {
+  auto picture = placePicture(app, 220, 160);
+  auto clear = std::make_unique<ThemeImage>(app, nullptr, IMAGE_OWNED | IMAGE_KEEP, 50, 30);
+  for (FXint y = 0; y < 30; ++y) {
+    for (FXint x = 0; x < 50; ++x) clear->setPixel(x, y, x < 25 ? FXRGBA(0, 0, 0, 0) : FXRGB(5, 250, 5));
+  }
+  ThemeVerticalFrame* outer = new ThemeVerticalFrame(window, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT,
+                                                     0, 0, 220, 160, 10, 0, 12, 0, 0, 0);
+  outer->setBack(picture.get());
+  ThemeVerticalFrame* inner = new ThemeVerticalFrame(outer, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT,
+                                                     0, 0, 50, 30, 0, 0, 0, 0, 0, 0);
+  inner->setBack(clear.get());
+  showAndPaint(window);
+  auto before = readWidget(inner);
+  EXPECT_EQ(hexColor(before->at(3, 4)), hexColor(placeColor(13, 16)));
+  EXPECT_EQ(hexColor(before->at(30, 4)), hexColor(FXRGB(5, 250, 5)));
+  outer->setPadLeft(40);
+  outer->setPadTop(50);
+  window->layout();
+  app->flush(TRUE);
+  app->runWhileEvents();
+  app->repaint();
+  EXPECT_EQ(inner->getOffsetX(), 40);
+  EXPECT_EQ(inner->getOffsetY(), 50);
+  auto after = readWidget(inner);
+  EXPECT_EQ(hexColor(after->at(3, 4)), hexColor(placeColor(43, 54)));
+  EXPECT_EQ(hexColor(after->at(30, 4)), hexColor(FXRGB(5, 250, 5)));
 }
 
 TEST_F(Containers, DisableReachesButtonsAndFieldsNotLabelsNorTheFrame) {

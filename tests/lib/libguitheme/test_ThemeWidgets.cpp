@@ -14,6 +14,7 @@
 #include "lib/libguitheme/ThemeLabel.h"
 #include "lib/libguitheme/ThemeTextField.h"
 #include "lib/libguitheme/ThemeWindowKit.h"
+#include "lib/libguitheme/themehorizontalframe.h"
 #include "lib/libguitheme/themeverticalframe.h"
 
 using namespace FX;
@@ -113,6 +114,22 @@ TEST_F(ThemedWidgets, LabelIconCompositesOverThePictureAtItsPlace) {
     }
   }
   EXPECT_TRUE(textSeen);
+}
+
+// A label two containers below the picture adds up the places on the way.
+TEST_F(ThemedWidgets, NestedLabelShowsThePictureAtTheSumOfThePlaces) {
+  ThemeHorizontalFrame* middle = new ThemeHorizontalFrame(frame, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT,
+                                                          0, 0, 200, 60, 9, 0, 4, 0, 0, 0);
+  ThemeLabel* label = new ThemeLabel(middle, "", nullptr, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 40, 20);
+  showAndPaint(window);
+  EXPECT_EQ(label->getOffsetX(), 11 + 9);
+  EXPECT_EQ(label->getOffsetY(), 17 + 4);
+  auto shown = readWidget(label);
+  for (FXint y = 0; y < 20; y += 4) {
+    for (FXint x = 0; x < 40; x += 4) {
+      ASSERT_EQ(hexColor(shown->at(x, y)), hexColor(placeColor(20 + x, 21 + y))) << "at " << x << "," << y;
+    }
+  }
 }
 
 TEST_F(ThemedWidgets, LabelWithoutPicturePaintsItsBackgroundColour) {
