@@ -15,7 +15,7 @@ SELVAR_PACKAGES=(
   libgtest-dev googletest
   xvfb xauth xdotool x11-utils x11-apps imagemagick
   liblnk-utils libglib2.0-bin python3 python3-pyftpdlib curl
-  zip unzip libarchive-tools p7zip-full time
+  zip unzip libarchive-tools p7zip-full time libsodium-dev minisign
   clang libclang-rt-14-dev
 )
 
