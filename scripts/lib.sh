@@ -3,6 +3,12 @@
 
 SELVAR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
+# The tools the tests run (bsdtar, unzip, python) read and write UTF-8 file
+# names; a bare machine has no LANG and would give them ASCII. C.UTF-8 is
+# always there.
+export LC_ALL=C.UTF-8
+export LANG=C.UTF-8
+
 SELVAR_PACKAGES=(
   build-essential cmake pkg-config
   libfox-1.6-dev libcurl4-openssl-dev libftp-dev zlib1g-dev libpng-dev libjpeg-dev
@@ -22,10 +28,17 @@ ensure_packages() {
   done
   if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
-    local sudo=
-    [ "$(id -u)" = 0 ] || sudo=sudo
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+    local sudo=()
+    if [ "$(id -u)" != 0 ]; then
+      if ! command -v sudo >/dev/null; then
+        echo "These packages are missing: ${missing[*]}" >&2
+        echo "Install them as root (apt-get install ...), or run this script as root." >&2
+        return 1
+      fi
+      sudo=(sudo)
+    fi
+    "${sudo[@]}" apt-get update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${missing[@]}"
   fi
 }
 
