@@ -58,3 +58,30 @@ with_display() {
     xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
   fi
 }
+
+# The Windows build (--windows): static MinGW libraries from
+# scripts/windows-deps, then build-windows with the cross toolchain. Its
+# programs run under Wine with a private prefix and home, and without
+# Wine's desktop integration, so nothing reaches the user's own desktop.
+SELVAR_WINE_ENV=(
+  WINEPREFIX="$SELVAR_ROOT/build-windows/wine"
+  HOME="$SELVAR_ROOT/build-windows/wine-home"
+  WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+  WINEDEBUG=-all
+)
+
+build_windows() {
+  local prefix
+  prefix=$("$SELVAR_ROOT/scripts/windows-deps" --print-prefix)
+  build_tree build-windows -DCMAKE_TOOLCHAIN_FILE="$SELVAR_ROOT/cmake/mingw-w64.cmake" \
+    -DSELVAR_WINDOWS_PREFIX="$prefix"
+  mkdir -p "$SELVAR_ROOT/build-windows/wine-home"
+  # Prepare the prefix once, before programs start in parallel.
+  env "${SELVAR_WINE_ENV[@]}" wineboot -i >/dev/null 2>&1
+  env "${SELVAR_WINE_ENV[@]}" wineserver -w
+}
+
+# with_wine COMMAND...: run with the private Wine settings above.
+with_wine() {
+  env "${SELVAR_WINE_ENV[@]}" "$@"
+}

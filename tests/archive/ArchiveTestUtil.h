@@ -97,7 +97,11 @@ private:
 // Runs a shell command line; its exit status.
 inline int run(const std::string& command) {
   int status = std::system(command.c_str());
+#ifdef _WIN32
+  return status;  // the command's own exit code
+#else
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
 }
 
 inline bool haveTool(const std::string& tool) {
