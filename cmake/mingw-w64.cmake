@@ -2,7 +2,7 @@
 # flavour), against the static libraries that scripts/windows-deps builds.
 #   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
 #         -DSELVAR_WINDOWS_PREFIX=$(scripts/windows-deps --print-prefix)
-# Tests run under wine64 through CTest.
+# Tests run under Wine through CTest.
 
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
@@ -27,7 +27,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Static archives only: the programs must run without any DLL beside them.
-set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
+set(ZLIB_USE_STATIC_LIBS ON)
 
 # pkg-config looks in the prefix alone, and gives the static link lines.
 set(ENV{PKG_CONFIG_LIBDIR} ${SELVAR_WINDOWS_PREFIX}/lib/pkgconfig)
@@ -40,7 +40,7 @@ set(CMAKE_C_FLAGS_INIT "-DWIN32 -D_WIN32_WINNT=0x0601 -DUNICODE -D_UNICODE")
 set(CMAKE_CXX_FLAGS_INIT "-DWIN32 -D_WIN32_WINNT=0x0601 -DUNICODE -D_UNICODE")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-find_program(SELVAR_WINE NAMES wine64 wine)
+find_program(SELVAR_WINE NAMES wine wine64 PATHS /usr/lib/wine)
 if(SELVAR_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${SELVAR_WINE})
 endif()
