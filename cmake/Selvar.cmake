@@ -19,14 +19,11 @@ endfunction()
 #             [WINDOWS_SOURCES ...]): a GoogleTest program run by CTest.
 # Tests labelled "gui" share one X server, whose input focus is a single
 # resource: they run one at a time. POSIX_SOURCES need POSIX-only fixtures
-# (fork, local servers, the system's tools) and a program labelled "posix"
-# needs them throughout: the Windows build leaves them out.
+# (fork, local servers, the system's tools): the Windows build leaves them
+# out, and builds WINDOWS_SOURCES instead.
 function(selvar_test name)
   cmake_parse_arguments(T "" "" "SOURCES;POSIX_SOURCES;WINDOWS_SOURCES;LIBS;LABELS" ${ARGN})
   if(WIN32)
-    if("posix" IN_LIST T_LABELS)
-      return()
-    endif()
     list(APPEND T_SOURCES ${T_WINDOWS_SOURCES})
   else()
     list(APPEND T_SOURCES ${T_POSIX_SOURCES})
