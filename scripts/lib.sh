@@ -63,25 +63,27 @@ with_display() {
 # scripts/windows-deps, then build-windows with the cross toolchain. Its
 # programs run under Wine with a private prefix and home, and without
 # Wine's desktop integration, so nothing reaches the user's own desktop.
-SELVAR_WINE_ENV=(
-  WINEPREFIX="$SELVAR_ROOT/build-windows/wine"
-  HOME="$SELVAR_ROOT/build-windows/wine-home"
-  WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-  WINEDEBUG=-all
-)
+
+# wine_env PREFIX HOME: sets SELVAR_WINE_ENV to those settings.
+wine_env() {
+  SELVAR_WINE_ENV=(
+    WINEPREFIX="$1"
+    HOME="$2"
+    WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+    WINEDEBUG=-all
+  )
+}
+wine_env "$SELVAR_ROOT/build-windows/wine" "$SELVAR_ROOT/build-windows/wine-home"
+
+# wine_prefix: prepares the prefix of SELVAR_WINE_ENV once, before programs
+# start in parallel in it.
+wine_prefix() {
+  env "${SELVAR_WINE_ENV[@]}" sh -c 'mkdir -p "$HOME" && wineboot -i && wineserver -w' >/dev/null 2>&1
+}
 
 build_windows() {
   local prefix
   prefix=$("$SELVAR_ROOT/scripts/windows-deps" --print-prefix)
   build_tree build-windows -DCMAKE_TOOLCHAIN_FILE="$SELVAR_ROOT/cmake/mingw-w64.cmake" \
     -DSELVAR_WINDOWS_PREFIX="$prefix"
-  mkdir -p "$SELVAR_ROOT/build-windows/wine-home"
-  # Prepare the prefix once, before programs start in parallel.
-  env "${SELVAR_WINE_ENV[@]}" wineboot -i >/dev/null 2>&1
-  env "${SELVAR_WINE_ENV[@]}" wineserver -w
-}
-
-# with_wine COMMAND...: run with the private Wine settings above.
-with_wine() {
-  env "${SELVAR_WINE_ENV[@]}" "$@"
 }
