@@ -27,6 +27,7 @@ FXString desktopDirectory() {
   // The first existing folder among home/Bureau (French desktops),
   // home/Desktop, else the home folder itself.
   FXString home = FXSystem::getHomeDirectory();
+  home.substitute('\\', '/');
   static const FXchar* const names[] = {"/Bureau", "/Desktop"};
   for (const FXchar* name : names) {
     FXString candidate = home + name;
