@@ -83,8 +83,8 @@ ShortcutStatus writeShortcut(const FXString& linkFile, const FXString& target,
   if (target.empty() || !toWide(linkFile, link16, true) || !toWide(target, target16, true) ||
       !toWide(description, description16, false) || !toWide(iconFile, icon16, true))
     return ShortcutStatus::NotBuilt;
-  std::wstring folder16 = target16.substr(0, target16.find_last_of(L'\\') == std::wstring::npos
-                                                 ? 0 : target16.find_last_of(L'\\'));
+  size_t slash = target16.find_last_of(L'\\');
+  std::wstring folder16 = (slash == std::wstring::npos) ? std::wstring() : target16.substr(0, slash);
 
   ComScope com;
   if (!com.usable()) return ShortcutStatus::NotBuilt;
