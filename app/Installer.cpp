@@ -1,6 +1,7 @@
 #include "Installer.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include "app_resources.h"
 #include "archive/FXUncompress.h"
@@ -38,6 +39,22 @@ template <typename Widget>
 Widget* whiten(Widget* widget) {
   widget->setBackColor(white);
   return widget;
+}
+
+// The white box, centred in its page, that holds the page's widgets.
+FXVerticalFrame* centredBox(FXComposite* page) {
+  return whiten(new FXVerticalFrame(page, LAYOUT_CENTER_X | LAYOUT_CENTER_Y, 0, 0, 0, 0, 18, 18, 8, 8, 6, 6));
+}
+
+// A white label of one blank line, centred; its text comes later.
+FXLabel* centredLabel(FXComposite* box) {
+  return whiten(new FXLabel(box, " ", nullptr, LABEL_NORMAL | LAYOUT_CENTER_X | LAYOUT_CENTER_Y,
+                            0, 0, 0, 0, 2, 2, 2, 2));
+}
+
+// A field of the shop page, 30 columns wide.
+ThemeTextField* textField(FXComposite* matrix) {
+  return whiten(new ThemeTextField(matrix, 30, nullptr, 0, FRAME_SUNKEN | FRAME_THICK, 0, 0, 0, 0, 2, 2, 2, 2));
 }
 
 }  // namespace
@@ -98,40 +115,53 @@ Installer::Installer(FXApp* app)
   banner = new FXJPGImage(app, selvarBanner, 0, 1, 1, 75);
   new FXImageFrame(upper, banner, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   switcher = new FXSwitcher(upper, LAYOUT_FILL, 0, 0, 0, 0, 0, 0, 0, 0);
+  // In the order of Page.
+  buildShopPage();
+  buildVersionPage();
+  buildLicencePage();
+  buildProgressPage();
+  buildResultPage();
+  buildButtons(outer);
 
-  // Page 0: shop name and folder.
+  contractText->setText(FXString(selvarContract), FALSE);
+  switcher->setCurrent(PAGE_SHOP, FALSE);
+
+  newInstallerName = FXString("install_selvar") + "_win32.exe.new";
+  mainExeName = mainExecutableName();
+  systemName = "win32";
+  readCommandLine();
+
+  app->addTimeout(this, ID_FOCUS, 60);
+}
+
+void Installer::buildShopPage() {
   FXVerticalFrame* page = whiten(new FXVerticalFrame(switcher, 0, 0, 0, 0, 0, 18, 18, 8, 8, 6, 6));
-  FXVerticalFrame* box = whiten(new FXVerticalFrame(page, LAYOUT_CENTER_X | LAYOUT_CENTER_Y,
-                                                    0, 0, 0, 0, 18, 18, 8, 8, 6, 6));
-  welcomeLabel = whiten(new FXLabel(box, " ", nullptr, LABEL_NORMAL | LAYOUT_CENTER_X | LAYOUT_CENTER_Y,
-                                    0, 0, 0, 0, 2, 2, 2, 2));
+  FXVerticalFrame* box = centredBox(page);
+  welcomeLabel = centredLabel(box);
   shopMatrix = whiten(new ThemeMatrix(box, 2, MATRIX_BY_COLUMNS | LAYOUT_FILL_COLUMN,
                                       0, 0, 0, 0, 0, 0, 0, 0, 16, 16));
   shopLabel = whiten(new ThemeLabel(shopMatrix, tr("Nom du magasin"), nullptr, LABEL_NORMAL,
                                     0, 0, 0, 0, 2, 2, 2, 2));
-  shopField = whiten(new ThemeTextField(shopMatrix, 30, nullptr, 0, FRAME_SUNKEN | FRAME_THICK,
-                                        0, 0, 0, 0, 2, 2, 2, 2));
+  shopField = textField(shopMatrix);
   folderLabel = whiten(new ThemeLabel(shopMatrix, tr("Dossier d'installation"), nullptr,
                                       LABEL_NORMAL, 0, 0, 0, 0, 2, 2, 2, 2));
-  folderField = whiten(new ThemeTextField(shopMatrix, 30, nullptr, 0, FRAME_SUNKEN | FRAME_THICK,
-                                          0, 0, 0, 0, 2, 2, 2, 2));
+  folderField = textField(shopMatrix);
   folderField->disable();
+}
 
-  // Page 1: edition and version, with the update choice.
-  page = whiten(new FXVerticalFrame(switcher, LAYOUT_FILL, 0, 0, 0, 0, 18, 18, 4, 4, 6, 6));
-  box = whiten(new FXVerticalFrame(page, LAYOUT_CENTER_X | LAYOUT_CENTER_Y,
-                                   0, 0, 0, 0, 18, 18, 8, 8, 6, 6));
-  versionLabel = whiten(new FXLabel(box, " ", nullptr, LABEL_NORMAL | LAYOUT_CENTER_X | LAYOUT_CENTER_Y,
-                                    0, 0, 0, 0, 2, 2, 2, 2));
+void Installer::buildVersionPage() {
+  FXVerticalFrame* page = whiten(new FXVerticalFrame(switcher, LAYOUT_FILL, 0, 0, 0, 0, 18, 18, 4, 4, 6, 6));
+  FXVerticalFrame* box = centredBox(page);
+  versionLabel = centredLabel(box);
   versionMatrix = whiten(new ThemeMatrix(box, 2,
                                          MATRIX_BY_COLUMNS | LAYOUT_FILL_COLUMN | LAYOUT_CENTER_X,
                                          0, 0, 0, 0, 0, 0, 0, 0, 16, 16));
-  warningLabel = whiten(new FXLabel(box, " ", nullptr, LABEL_NORMAL | LAYOUT_CENTER_X | LAYOUT_CENTER_Y,
-                                    0, 0, 0, 0, 2, 2, 2, 2));
+  warningLabel = centredLabel(box);
+}
 
-  // Page 2: the contract.
-  page = whiten(new FXVerticalFrame(switcher, LAYOUT_FILL, 0, 0, 0, 0, 18, 18, 4, 4, 6, 6));
-  box = whiten(new FXVerticalFrame(page, FRAME_THICK | LAYOUT_FILL, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0));
+void Installer::buildLicencePage() {
+  FXVerticalFrame* page = whiten(new FXVerticalFrame(switcher, LAYOUT_FILL, 0, 0, 0, 0, 18, 18, 4, 4, 6, 6));
+  FXVerticalFrame* box = whiten(new FXVerticalFrame(page, FRAME_THICK | LAYOUT_FILL, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0));
   contractText = new FXText(box, nullptr, 0, LAYOUT_FILL, 0, 0, 0, 0, 3, 3, 2, 2);
   box = whiten(new FXVerticalFrame(page, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 6, 6));
   acceptRadio = whiten(new FXRadioButton(box, "Accepter la licence", this, ID_ACCEPT,
@@ -139,62 +169,61 @@ Installer::Installer(FXApp* app)
   refuseRadio = whiten(new FXRadioButton(box, "Refuser la licence", this, ID_REFUSE,
                                          RADIOBUTTON_NORMAL, 0, 0, 0, 0, 2, 2, 2, 2));
   refuseRadio->setCheck(TRUE, FALSE);
+}
 
-  // Page 3: progress.
-  page = whiten(new FXVerticalFrame(switcher, 0, 0, 0, 0, 0, 18, 18, 8, 8, 6, 6));
-  box = whiten(new FXVerticalFrame(page, LAYOUT_FILL_X | LAYOUT_CENTER_Y, 0, 0, 0, 0, 0, 0, 0, 0, 6, 6));
+void Installer::buildProgressPage() {
+  FXVerticalFrame* page = whiten(new FXVerticalFrame(switcher, 0, 0, 0, 0, 0, 18, 18, 8, 8, 6, 6));
+  FXVerticalFrame* box = whiten(new FXVerticalFrame(page, LAYOUT_FILL_X | LAYOUT_CENTER_Y,
+                                                    0, 0, 0, 0, 0, 0, 0, 0, 6, 6));
   statusLabel = whiten(new FXLabel(box, " ", nullptr, LAYOUT_CENTER_X, 0, 0, 0, 0, 2, 2, 2, 2));
   progressBar = new FXProgressBar(box, nullptr, 0,
                                   PROGRESSBAR_PERCENTAGE | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X,
                                   0, 0, 0, 0, 2, 2, 2, 2);
+  // Keeps a blank line under the bar.
   whiten(new FXLabel(box, " ", nullptr, LAYOUT_CENTER_X, 0, 0, 0, 0, 2, 2, 2, 2));
+}
 
-  // Page 4: result.
-  page = whiten(new FXVerticalFrame(switcher, 0, 0, 0, 0, 0, 18, 18, 8, 8, 6, 6));
+void Installer::buildResultPage() {
+  FXVerticalFrame* page = whiten(new FXVerticalFrame(switcher, 0, 0, 0, 0, 0, 18, 18, 8, 8, 6, 6));
   resultLabel = whiten(new FXLabel(page, " ", nullptr, LAYOUT_CENTER_X | LAYOUT_CENTER_Y,
                                    0, 0, 0, 0, 2, 2, 2, 2));
+}
 
-  // Buttons: both right-aligned, so the first created sits at the far right.
-  FXHorizontalFrame* buttons = new FXHorizontalFrame(outer, LAYOUT_FILL_X, 0, 0, 0, 0,
-                                                     30, 30, 10, 10, 20, 20);
+// Both right-aligned, so the first created sits at the far right.
+void Installer::buildButtons(FXComposite* parent) {
+  FXHorizontalFrame* buttons = new FXHorizontalFrame(parent, LAYOUT_FILL_X, 0, 0, 0, 0, 30, 30, 10, 10, 20, 20);
   nextButton = new FXButton(buttons, "Suivant", nullptr, this, ID_NEXT, BUTTON_NORMAL | LAYOUT_RIGHT,
                             0, 0, 0, 0, 10, 10, 3, 3);
   nextButton->setDefault(TRUE);
   cancelButton = new FXButton(buttons, "Annuler", nullptr, this, ID_CANCEL,
                               BUTTON_NORMAL | LAYOUT_RIGHT, 0, 0, 0, 0, 10, 10, 3, 3);
+}
 
-  contractText->setText(FXString(selvarContract), FALSE);
-  switcher->setCurrent(0, FALSE);
-
-  newInstallerName = FXString("install_selvar") + "_win32.exe.new";
-  mainExeName = FXString("selvar_vendara") + "_win32.exe";
-  systemName = "win32";
-
-  const FXint argc = app->getArgc();
-  const FXchar* const* argv = app->getArgv();
-  if (argc >= 2) {
-    updateMode = true;
-    FXString folder(argv[1]);
-    if (folder.empty() || folder[folder.length() - 1] != '/') folder.append('/');
-    folderField->setText(folder);
-    shopField->setText(argc >= 3 ? argv[2] : "");
-    shopField->disable();
-    if (argc >= 4 && std::strtol(argv[3], nullptr, 10) != 0) majorAllowed = true;
-    welcomeLabel->setText(updateWelcome);
-    if (majorAllowed) {
-      minorRadio = whiten(new FXRadioButton(versionMatrix, " ", this, ID_MINOR, RADIOBUTTON_NORMAL,
-                                            0, 0, 0, 0, 2, 2, 2, 2));
-      majorRadio = whiten(new FXRadioButton(versionMatrix, " ", this, ID_MAJOR, RADIOBUTTON_NORMAL,
-                                            0, 0, 0, 0, 2, 2, 2, 2));
-      minorRadio->setCheck(TRUE, FALSE);
-      warningLabel->setText(blankWarning);
-    }
-  } else {
+// With arguments the run is an update of the folder they name.
+void Installer::readCommandLine() {
+  const FXint argc = getApp()->getArgc();
+  const FXchar* const* argv = getApp()->getArgv();
+  if (argc < 2) {
     welcomeLabel->setText(installWelcome);
     folderField->setText(defaultInstallFolder());
+    return;
   }
-
-  app->addTimeout(this, ID_FOCUS, 60);
+  updateMode = true;
+  FXString folder(argv[1]);
+  if (folder.empty() || folder[folder.length() - 1] != '/') folder.append('/');
+  folderField->setText(folder);
+  shopField->setText(argc >= 3 ? argv[2] : "");
+  shopField->disable();
+  if (argc >= 4 && std::strtol(argv[3], nullptr, 10) != 0) majorAllowed = true;
+  welcomeLabel->setText(updateWelcome);
+  if (majorAllowed) {
+    minorRadio = whiten(new FXRadioButton(versionMatrix, " ", this, ID_MINOR, RADIOBUTTON_NORMAL,
+                                          0, 0, 0, 0, 2, 2, 2, 2));
+    majorRadio = whiten(new FXRadioButton(versionMatrix, " ", this, ID_MAJOR, RADIOBUTTON_NORMAL,
+                                          0, 0, 0, 0, 2, 2, 2, 2));
+    minorRadio->setCheck(TRUE, FALSE);
+    warningLabel->setText(blankWarning);
+  }
 }
 
 Installer::~Installer() {
@@ -257,17 +286,10 @@ FXString Installer::folder() const {
   return folderField->getTrimmedText();
 }
 
-// The package name comes from the server: it must name one file of the
-// installation folder and nothing else.
-bool Installer::packageNameUsable() const {
-  return !packageName.empty() && packageName != "." && packageName != ".." &&
-         packageName.find('/') < 0;
-}
-
 // Removes exactly the package file; the name is not a pattern, so a name
 // with wildcard characters cannot take other files with it.
 void Installer::removePackage() {
-  if (packageNameUsable()) deleteOneFile(folder() + packageName);
+  if (location.fileUsable()) deleteOneFile(folder() + location.file);
 }
 
 // The toolkit's bar writes its percentage into a small buffer: a progress
@@ -282,28 +304,29 @@ void Installer::setProgress(FXuint total, FXuint progress) {
   progressBar->setProgress(FXMIN(progress, total));
 }
 
-void Installer::showResult(const FXString& message) {
-  resultLabel->setText(message);
-  switcher->setCurrent(4);
+void Installer::showPage(Page page) {
+  switcher->setCurrent(page);
 }
 
-void Installer::showFailure(const FXString& message) {
+// Every way to the result page: an error or the final success text, under "Fermer".
+void Installer::showResult(const FXString& message) {
   nextButton->setText("Fermer");
-  showResult(message);
+  resultLabel->setText(message);
+  showPage(PAGE_RESULT);
 }
 
 long Installer::onCmdNext(FXObject*, FXSelector, void*) {
   switch (switcher->getCurrent()) {
-    case 0:
+    case PAGE_SHOP:
       nextOnShopPage();
       break;
-    case 1:
+    case PAGE_VERSION:
       nextOnVersionPage();
       break;
-    case 2:
+    case PAGE_LICENCE:
       nextOnLicencePage();
       break;
-    case 4:
+    case PAGE_RESULT:
       handle(this, FXSEL(SEL_COMMAND, ID_CANCEL), nullptr);
       break;
     default:
@@ -326,17 +349,17 @@ void Installer::nextOnShopPage() {
     while (entry.length() > 1 && entry[entry.length() - 1] == '/') entry.trunc(entry.length() - 1);
     FXStat info;
     if (FXStat::statLink(entry, info)) {
-      showFailure("L'installation a échoué.\n\nLe dossier '" + target +
-                  "' existe déjà.\n\nRenommez ce dossier et relancez l'installation.\n");
+      showResult("L'installation a échoué.\n\nLe dossier '" + target +
+                 "' existe déjà.\n\nRenommez ce dossier et relancez l'installation.\n");
       return;
     }
   }
-  readVersion(shop, version);
-  readVersionMax(shop, versionMax);
-  readType(shop, productFlags);
+  // A server that does not answer in time is not asked again: the page
+  // changes within the queries' time limits.
+  rechercherServeur(shop, version, versionMax, productFlags);
   if (version == 0) version = versionMax;
   if (version == 0 || productFlags == 0) {
-    showFailure("L'installation a échoué.\n\nLe magasin '" + shop + "' est inconnu.\n\n");
+    showResult("L'installation a échoué.\n\nLe magasin '" + shop + "' est inconnu.\n\n");
     return;
   }
   FXString text = "Ce magasin utilise";
@@ -352,32 +375,22 @@ void Installer::nextOnShopPage() {
     text += "Vous allez installer la dernière version de Selvar " + FXStringVal(version) + ".";
     versionLabel->setText(text);
   }
-  switcher->setCurrent(1);
+  showPage(PAGE_VERSION);
 }
 
 void Installer::nextOnVersionPage() {
   if (updateMode && majorAllowed && majorRadio->getCheck()) version = versionMax;
   FXString answer;
   readFichier(version, systemName, answer);
-  // The server ends its line with a line feed (maybe CR LF): not part of the name.
-  while (!answer.empty() && (answer[answer.length() - 1] == '\n' || answer[answer.length() - 1] == '\r')) {
-    answer.trunc(answer.length() - 1);
-  }
-  const FXint first = answer.find('/');
-  const FXint last = answer.rfind('/');
-  if (first < 0) {
-    packageName = answer;
-    ftpHost = answer;
-  } else {
-    packageName = answer.mid(last + 1, answer.length() - last - 1);
-    ftpHost = answer.left(first);
-  }
+  location = PackageLocation::parse(answer);
+  packageName = location.file;
+  ftpHost = location.server();
   if (updateMode && !majorAllowed) {
     nextButton->disable();
     startDownload();
     return;
   }
-  switcher->setCurrent(2);
+  showPage(PAGE_LICENCE);
 }
 
 void Installer::nextOnLicencePage() {
@@ -386,7 +399,7 @@ void Installer::nextOnLicencePage() {
     return;
   }
   if (!updateMode && !FXDir::create(folder())) {
-    showFailure("L'installation a échoué.\n\nImpossible de créer le dossier '" + folder() + "'.\n");
+    showResult("L'installation a échoué.\n\nImpossible de créer le dossier '" + folder() + "'.\n");
     return;
   }
   nextButton->disable();
@@ -395,7 +408,7 @@ void Installer::nextOnLicencePage() {
 
 void Installer::startDownload() {
   cancelButton->disable();
-  switcher->setCurrent(3);
+  showPage(PAGE_PROGRESS);
   getApp()->addTimeout(this, ID_DOWNLOAD, 20);
 }
 
@@ -406,9 +419,10 @@ long Installer::onTimeoutDownload(FXObject*, FXSelector, void*) {
   progressBar->setProgress(0);
   statusLabel->setText("Téléchargement en cours");
   bool success = false;
-  if (packageNameUsable()) {
+  // The server's answer names the file and the host: neither is used unless sound.
+  if (location.fileUsable() && location.serverUsable()) {
     working = true;
-    FXFTP2* ftp = new FXFTP2(nullptr, ftpHost, Settings::ftpUser(), Settings::ftpPassword());
+    std::unique_ptr<FXFTP2> ftp(new FXFTP2(nullptr, ftpHost, Settings::ftpUser(), Settings::ftpPassword()));
     ftp->download("", localFolder, packageName);
     while (ftp->isPending() && !closeAsked) {
       getApp()->runWhileEvents();
@@ -417,7 +431,7 @@ long Installer::onTimeoutDownload(FXObject*, FXSelector, void*) {
       if (total > 0) setProgress(static_cast<FXuint>(total), static_cast<FXuint>(ftp->getDone()));
     }
     success = !ftp->isPending() && ftp->getSuccess();
-    delete ftp;
+    ftp.reset();
     working = false;
   }
   if (closeAsked) {
@@ -430,7 +444,7 @@ long Installer::onTimeoutDownload(FXObject*, FXSelector, void*) {
   }
   nextButton->enable();
   cancelButton->disable();
-  showFailure("L'installation de SELVAR a échoué.\n\nImpossible de télécharger '" + packageName + "'.\n\n");
+  showResult("L'installation de SELVAR a échoué.\n\nImpossible de télécharger '" + packageName + "'.\n\n");
   return 1;
 }
 
@@ -458,7 +472,7 @@ void allowOwner(const FXString& path) {
 long Installer::onTimeoutExtract(FXObject*, FXSelector, void*) {
   const FXString target = folder();
   working = true;
-  FXUncompress* extraction = new FXUncompress(target + packageName, target);
+  std::unique_ptr<FXUncompress> extraction(new FXUncompress(target + packageName, target));
   sleepMs(50);
   setProgress(300, 0);
   statusLabel->setText("Extraction en cours");
@@ -469,34 +483,31 @@ long Installer::onTimeoutExtract(FXObject*, FXSelector, void*) {
   }
   // The destructor waits for the thread when a close cut the polling short.
   const FXString error = extraction->running() ? FXString() : extraction->getError();
-  delete extraction;
+  extraction.reset();
   working = false;
   if (closeAsked) {
     handle(this, FXSEL(SEL_COMMAND, FXTopWindow::ID_CLOSE), nullptr);
     return 1;
   }
-  if (!error.empty()) {
-    resultLabel->setText("L'installation de SELVAR a échoué.\n\nImpossible d'extraire '" + packageName +
-                         "'.\n\n" + error);
-  } else {
-    allowOwner(target + mainExeName);
-    allowOwner(target + newInstallerName);
-    if (updateMode) {
-      writeMarker(target + "installer_u");
-      resultLabel->setText("La mise à jour de SELVAR est terminée correctement.\n\n"
-                           "Cliquer sur 'Fermer' et relancer le logiciel.");
-    } else {
-      writeMarker(target + "installer_i");
-      // Without its trailing "/": the shortcut puts its own between folder and names.
-      createShortcut(target.left(target.length() - 1), mainExecutableName(), tr("Logiciel Selvar"));
-      resultLabel->setText("L'installation de SELVAR est terminée correctement.\n\n"
-                           "Un raccourci est créé sur le bureau.\n\n"
-                           "Cliquer sur 'Fermer' et lancer le logiciel.");
-    }
-  }
   nextButton->enable();
-  nextButton->setText("Fermer");
   cancelButton->disable();
-  switcher->setCurrent(4);
+  if (!error.empty()) {
+    showResult("L'installation de SELVAR a échoué.\n\nImpossible d'extraire '" + packageName + "'.\n\n" + error);
+    return 1;
+  }
+  allowOwner(target + mainExeName);
+  allowOwner(target + newInstallerName);
+  if (updateMode) {
+    writeMarker(target + "installer_u");
+    showResult("La mise à jour de SELVAR est terminée correctement.\n\n"
+               "Cliquer sur 'Fermer' et relancer le logiciel.");
+  } else {
+    writeMarker(target + "installer_i");
+    // Without its trailing "/": the shortcut puts its own between folder and names.
+    createShortcut(target.left(target.length() - 1), mainExecutableName(), tr("Logiciel Selvar"));
+    showResult("L'installation de SELVAR est terminée correctement.\n\n"
+               "Un raccourci est créé sur le bureau.\n\n"
+               "Cliquer sur 'Fermer' et lancer le logiciel.");
+  }
   return 1;
 }

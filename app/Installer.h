@@ -5,6 +5,8 @@
 #include <fox-1.6/FXJPGImage.h>
 #include <fox-1.6/FXPNGIcon.h>
 
+#include "net/PackageLocation.h"
+
 class ThemeLabel;
 class ThemeMatrix;
 class ThemeTextField;
@@ -15,12 +17,20 @@ class ThemeTextField;
  *
  * Started without arguments it performs a fresh installation; started with
  * an installation folder, a shop name and a number it updates that folder,
- * offering the major update when the number is not 0. The pages are, by
- * index of the switcher: 0 shop name and folder, 1 edition and version
- * (with the minor/major choice), 2 contract, 3 progress, 4 result.
+ * offering the major update when the number is not 0. The pages, in the
+ * order of the switcher, are named by Page.
  */
 class Installer : public FX::FXMainWindow {
   FXDECLARE(Installer)
+public:
+  /// Wizard pages, by their index in the switcher
+  enum Page {
+    PAGE_SHOP = 0,   ///< Welcome text, shop name and installation folder
+    PAGE_VERSION,    ///< The shop's edition and version, with the minor/major choice
+    PAGE_LICENCE,    ///< The contract and its accept/refuse choice
+    PAGE_PROGRESS,   ///< Download and extraction progress
+    PAGE_RESULT      ///< The error or success message
+  };
 protected:
   FX::FXPNGIcon*      bigIcon;          // Window icon
   FX::FXPNGIcon*      miniIcon;         // Small window icon, same picture
@@ -56,20 +66,27 @@ protected:
   FX::FXint           version;          // Version to install
   FX::FXint           productFlags;     // Edition flags of the shop
 private:
+  PackageLocation     location;         // The server's answer for the package
   bool                working;          // A download or extraction handler is polling its worker
   bool                closeAsked;       // The window was closed while working; close when done
 protected:
   Installer();
 private:
+  void buildShopPage();
+  void buildVersionPage();
+  void buildLicencePage();
+  void buildProgressPage();
+  void buildResultPage();
+  void buildButtons(FX::FXComposite* parent);
+  void readCommandLine();
+  void showPage(Page page);
   void nextOnShopPage();
   void nextOnVersionPage();
   void nextOnLicencePage();
   void startDownload();
-  void showFailure(const FX::FXString& message);
   void showResult(const FX::FXString& message);
   void setProgress(FX::FXuint total, FX::FXuint progress);
   void removePackage();
-  bool packageNameUsable() const;
   FX::FXString folder() const;
   Installer(const Installer&) = delete;
   Installer& operator=(const Installer&) = delete;

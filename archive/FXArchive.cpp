@@ -86,8 +86,19 @@ FXArchiveItem* FXArchive::childDirectory(FXArchiveItem* parent, const FXString& 
   return item;
 }
 
+bool FXArchive::isFolderPath(const FXString& path) {
+  return !path.empty() && path[path.length() - 1] == '/';
+}
+
+FXString FXArchive::folderText(const FXString& folder) {
+  FXString text = folder;
+  text.substitute('\\', '/');
+  if (!isFolderPath(text)) text += '/';
+  return text;
+}
+
 FXArchiveItem* FXArchive::addPath(const FXString& path, FXuint mode) {
-  if (path.empty() || path[path.length() - 1] == '/') return nullptr;
+  if (path.empty() || isFolderPath(path)) return nullptr;
   FXArchiveItem* parent = root;
   FXint start = 0;
   FXint slash;
@@ -104,9 +115,7 @@ FXArchiveItem* FXArchive::addPath(const FXString& path, FXuint mode) {
 }
 
 void FXArchive::setBase(const FXString& folder) {
-  base = folder;
-  base.substitute('\\', '/');
-  if (base.empty() || base[base.length() - 1] != '/') base += '/';
+  base = folderText(folder);
 }
 
 bool FXArchive::targetPath(const FXString& basefolder, const FXString& stored, bool directory, FXString& target) {

@@ -58,8 +58,14 @@ public:
   /// Item filed under key, or null
   FXArchiveItem* find(const FX::FXString& key) const;
 
-  /// File a stored path into the tree; null for a path ending in "/"
+  /// File a stored path into the tree; null for a folder path (ending in "/")
   FXArchiveItem* addPath(const FX::FXString& path, FX::FXuint mode);
+
+  /// True for a stored path that names a folder: it ends in "/"
+  static bool isFolderPath(const FX::FXString& path);
+
+  /// Folder text as toDir and fromDir take it: "\\" turned into "/", ending in "/"
+  static FX::FXString folderText(const FX::FXString& folder);
 
   /// Write every entry into folder
   bool toDir(const FX::FXString& folder);

@@ -50,8 +50,15 @@ bool FXArchiveCustom::open(FXStream* s) {
     path.length(pathlength);
     if (pathlength) stream->load(&path[0], pathlength);
     if (stream->status() != FXStreamOK) return openFailed();
+    if (isFolderPath(path) && datasize != 0) {
+      // No item can hold the bytes of a folder: refuse rather than lose them.
+      logMessage("FXArchiveCustom::open : folder entry with data '" + path + "'\n");
+      return false;
+    }
     FXArchiveItem* item = addPath(path, fileMode);
     if (item) {
+      // An entry that carries data is a file, whatever folder bit its mode has.
+      if (datasize != 0 && (storedmode & FXIO::Directory)) storedmode = (storedmode & ~FXIO::Directory) | FXIO::File;
       item->setMode(storedmode);
       item->setSize(datasize);
       item->setPosition(stream->position());

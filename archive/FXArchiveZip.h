@@ -10,13 +10,20 @@
  * ZIP archives: single disk, entries stored or raw-deflated, without
  * encryption or 64-bit extensions. Reading goes through the central
  * directory, each entry's data located through its local header offset,
- * so archives from other tools open whatever their layout. Writing puts a
- * local header with zero sizes, the data and a data descriptor for each
- * entry, and the central directory with its end record at close().
+ * so archives from other tools open whatever their layout; bytes in front
+ * of the archive (a self-extracting stub) shift every offset alike. A
+ * directory holding another number of entries than its end record
+ * announces fails the open. Writing puts a local header with zero sizes,
+ * the data and a data descriptor for each entry, and the central directory
+ * with its end record at close().
  */
 class FXArchiveZip : public FXArchive {
 private:
-  bool parseEntry(std::vector<FXArchiveZipItem*>& entries);
+  FXArchiveZipItem::Totals totals;  // Of the entries written since open()
+private:
+  FX::FXlong findEndRecord();
+  bool centralAt(FX::FXlong at);
+  bool parseEntry(std::vector<FXArchiveZipItem*>& entries, FX::FXlong shift);
   bool locateData(std::vector<FXArchiveZipItem*>& entries);
 public:
   /// Empty archive

@@ -1,24 +1,26 @@
 #include "archive/FXArchiveZipItem.h"
 
 #include "archive/DosTime.h"
+#include "archive/ZipFormat.h"
 #include "support/Log.h"
 
 #include <zlib.h>
 
 #include <climits>
+#include <cstring>
 
 using namespace FX;
+using namespace zipformat;
 
 namespace {
 
-const FXuint localSignature = 0x04034b50;
-const FXuint descriptorSignature = 0x08074b50;
-const FXushort versionNeeded = 20;
-const FXushort writtenFlags = 0x0808;  // data descriptor, UTF-8 name
+const FXushort writtenFlags = flagDescriptor | flagUtf8;
 const FXuint storedBelow = 40;
 const FXuint maxUncompressed = 0xC0000000u;
 // Deflate cannot expand data more than about 1032 times.
 const FXulong maxDeflateRatio = 1032;
+// Work area of the in-memory read and write, split in an input and an output half.
+const FXint memoryWorkSize = 64 * 1024;
 
 // Releases a zlib stream whatever path leaves the function.
 struct Inflater {
@@ -50,14 +52,39 @@ FXuint crcAdd(FXuint sum, const FXuchar* bytes, FXuval n) {
   return static_cast<FXuint>(crc32(sum, bytes, static_cast<uInt>(n)));
 }
 
+// Little-endian bytes of a 16- or 32-bit value, appended to text.
+void appendLE(FXString& text, FXuint value, FXint bytes) {
+  for (FXint i = 0; i < bytes; ++i) text.append(static_cast<FXchar>((value >> (8 * i)) & 0xFF));
+}
+
+// Info-ZIP Unicode Path field for a name that is not plain ASCII, empty for one
+// that is: unzip reads names of MS-DOS entries as code page 437, flag or not.
+FXString unicodePathField(const FXString& stored) {
+  FXString field;
+  FXint i = 0;
+  while (i < stored.length() && static_cast<FXuchar>(stored[i]) < 0x80) ++i;
+  if (i == stored.length()) return field;
+  FXuint nameCrc = static_cast<FXuint>(crc32(0L, reinterpret_cast<const Bytef*>(stored.text()), stored.length()));
+  appendLE(field, unicodePathTag, 2);
+  appendLE(field, unicodePathFixedSize + stored.length(), 2);
+  field.append(static_cast<FXchar>(unicodePathVersion));
+  appendLE(field, nameCrc, 4);
+  field.append(stored);
+  return field;
+}
+
+FXString statusText(const FXStream* stream) {
+  return FXStringVal(static_cast<FXint>(stream->status()));
+}
+
 }  // namespace
 
-FXArchiveZipItem::FXArchiveZipItem(FXStream* s, const FXString& n)
-    : FXArchiveItem(s, n), uncompressed(0), method(0), crc(0) {}
+FXArchiveZipItem::FXArchiveZipItem(FXStream* s, const FXString& n, Totals* t)
+    : FXArchiveItem(s, n), uncompressed(0), method(0), crc(0), totals(t), written(false) {}
 
 bool FXArchiveZipItem::plausibleSizes() {
-  bool ok = method == 0 ? static_cast<FXulong>(size) == uncompressed
-                        : uncompressed <= static_cast<FXulong>(size) * maxDeflateRatio + 64;
+  bool ok = method == methodStored ? static_cast<FXulong>(size) == uncompressed
+                                   : uncompressed <= static_cast<FXulong>(size) * maxDeflateRatio + 64;
   if (!ok) logMessage("FXArchiveZIPItem : size error '" + path() + "'\n");
   return ok;
 }
@@ -74,57 +101,13 @@ bool FXArchiveZipItem::checkData(FXulong produced, FXuint sum) {
   return true;
 }
 
-bool FXArchiveZipItem::read(FXArchiveBuffer& buffer, FXuint flags) {
-  buffer.release();
-  if (uncompressed == 0) return true;
-  // The buffer's length is a signed 32-bit count, with room for a zero byte.
-  if (uncompressed > maxUncompressed || uncompressed >= static_cast<FXuint>(INT_MAX)) {
-    logMessage("FXArchiveZIPItem : débordement taille de fichier\n");
+// The one inflate loop: the entry's data, copied or inflated, goes to put in
+// pieces of at most half the work area; the result must match the directory.
+bool FXArchiveZipItem::unpack(const Sink& put, FXuchar* work, FXint worksize) {
+  if (position < 0) {
+    logMessage("FXArchiveZIPItem::read : no data for '" + path() + "'\n");
     return false;
   }
-  if (!plausibleSizes()) return false;
-  stream->setError(FXStreamOK);
-  Block packed(static_cast<FXulong>(size) + 1);
-  if (!packed.bytes) return false;
-  stream->position(position);
-  loadBlock(packed.bytes, size);
-  if (stream->status() != FXStreamOK) {
-    logMessage("FXArchiveCustomItem::read : stream error " + FXStringVal(static_cast<FXint>(stream->status())) + "\n");
-    return false;
-  }
-  FXuchar* data;
-  if (method == 8) {
-    Block out(static_cast<FXulong>(uncompressed) + 1);
-    if (!out.bytes) return false;
-    Inflater inflater;
-    if (inflater.init != Z_OK) {
-      logMessage("FXArchiveZIPItem : error in inflate init\n");
-      return false;
-    }
-    inflater.z.next_in = packed.bytes;
-    inflater.z.avail_in = static_cast<uInt>(size);
-    inflater.z.next_out = out.bytes;
-    inflater.z.avail_out = uncompressed;
-    int code = inflate(&inflater.z, Z_NO_FLUSH);
-    if (code != Z_STREAM_END) {
-      logMessage("FXArchiveZIPItem : erreur de décompression (" + FXStringVal(code) + ")\n");
-      return false;
-    }
-    if (!checkData(inflater.z.total_out, crcAdd(crcStart(), out.bytes, inflater.z.total_out))) return false;
-    data = out.take();
-  } else {
-    if (!checkData(static_cast<FXulong>(size), crcAdd(crcStart(), packed.bytes, static_cast<FXuval>(size)))) return false;
-    data = packed.take();
-  }
-  buffer.adopt(data, static_cast<FXint>(uncompressed), static_cast<FXint>(uncompressed) + 1);
-  if (flags & 1) {
-    FXuchar zero = 0;
-    buffer.append(&zero, 1);
-  }
-  return true;
-}
-
-bool FXArchiveZipItem::extract(FXFile& file, FXuchar* work, FXint worksize) {
   if (!plausibleSizes()) return false;
   stream->setError(FXStreamOK);
   stream->position(position);
@@ -138,7 +121,7 @@ bool FXArchiveZipItem::extract(FXFile& file, FXuchar* work, FXint worksize) {
     loadBlock(in, n);
     left -= n;
     if (stream->status() == FXStreamOK) return true;
-    logMessage("FXArchiveCustomItem::read : stream error " + FXStringVal(static_cast<FXint>(stream->status())) + "\n");
+    logMessage("FXArchiveZIPItem::read : stream error " + statusText(stream) + "\n");
     return false;
   };
   auto store = [&](const FXuchar* bytes, FXint n) {
@@ -149,11 +132,9 @@ bool FXArchiveZipItem::extract(FXFile& file, FXuchar* work, FXint worksize) {
     }
     sum = crcAdd(sum, bytes, n);
     produced += n;
-    if (file.writeBlock(bytes, n) == n) return true;
-    logMessage("FXArchiveZIPItem : write error '" + path() + "'\n");
-    return false;
+    return put(bytes, n);
   };
-  if (method == 0) {
+  if (method == methodStored) {
     while (left > 0) {
       FXint n = left < half ? static_cast<FXint>(left) : half;
       if (!load(n) || !store(in, n)) return false;
@@ -191,17 +172,73 @@ bool FXArchiveZipItem::extract(FXFile& file, FXuchar* work, FXint worksize) {
   return checkData(produced, sum);
 }
 
-void FXArchiveZipItem::writeLocalHeader() {
+bool FXArchiveZipItem::read(FXArchiveBuffer& buffer, FXuint flags) {
+  buffer.release();
+  if (uncompressed == 0) return true;
+  // The buffer's length is a signed 32-bit count, with room for a zero byte.
+  if (uncompressed > maxUncompressed || uncompressed >= static_cast<FXuint>(INT_MAX)) {
+    logMessage("FXArchiveZIPItem : débordement taille de fichier\n");
+    return false;
+  }
+  // Checked before the allocation, so a few bytes cannot claim gigabytes.
+  if (!plausibleSizes()) return false;
+  const FXint length = static_cast<FXint>(uncompressed);
+  Block data(static_cast<FXulong>(length) + 1);
+  Block work(memoryWorkSize);
+  if (!data.bytes || !work.bytes) return false;
+  FXint filled = 0;
+  // The store step never lets more than the uncompressed size through.
+  auto put = [&](const FXuchar* bytes, FXint n) {
+    memcpy(data.bytes + filled, bytes, n);
+    filled += n;
+    return true;
+  };
+  if (!unpack(put, work.bytes, memoryWorkSize)) return false;
+  buffer.adopt(data.take(), length, length + 1);
+  if (flags & 1) {
+    FXuchar zero = 0;
+    buffer.append(&zero, 1);
+  }
+  return true;
+}
+
+bool FXArchiveZipItem::extract(FXFile& file, FXuchar* work, FXint worksize) {
+  auto put = [&](const FXuchar* bytes, FXint n) {
+    if (file.writeBlock(bytes, n) == n) return true;
+    logMessage("FXArchiveZIPItem : write error '" + path() + "'\n");
+    return false;
+  };
+  return unpack(put, work, worksize);
+}
+
+// Checked before any byte is written, with the largest the data can become:
+// the archive, its directory and end record included, must stay countable.
+bool FXArchiveZipItem::admit(FXint nameAndExtra, FXlong length) {
+  if (totals && totals->entries >= maxEntries) {
+    logMessage("FXArchiveZIPItem::write : more than 65535 entries, '" + name + "' refused\n");
+    return false;
+  }
+  FXulong data = length < storedBelow ? length : compressBound(static_cast<uLong>(length));
+  FXulong body = static_cast<FXulong>(stream->position()) + localHeaderSize + nameAndExtra + data + descriptorSize;
+  FXulong directory = (totals ? totals->directory : 0) + centralHeaderSize + nameAndExtra;
+  if (body + directory + endRecordSize > maxValue) {
+    logMessage("FXArchiveZIPItem::write : archive would reach 4 GiB, '" + name + "' refused\n");
+    return false;
+  }
+  return true;
+}
+
+void FXArchiveZipItem::writeLocalHeader(const FXString& stored, const FXString& extra) {
   FXushort date, time;
   localDosDateTime(date, time);
-  FXString stored = path();
   FXuint signature = localSignature;
-  FXushort version = versionNeeded, flags = writtenFlags, namelength = static_cast<FXushort>(stored.length()),
-           extralength = 0;
+  FXushort version = versionWritten, flags = writtenFlags, namelength = static_cast<FXushort>(stored.length()),
+           extralength = static_cast<FXushort>(extra.length());
   FXuint zero = 0;
   *stream << signature << version << flags << method << time << date << zero << zero << zero << namelength
           << extralength;
   stream->save(stored.text(), stored.length());
+  stream->save(extra.text(), extra.length());
   position = stream->position();
 }
 
@@ -210,81 +247,53 @@ bool FXArchiveZipItem::writeDescriptor() {
   FXuint compressed = static_cast<FXuint>(size);
   *stream << signature << crc << compressed << uncompressed;
   if (stream->status() == FXStreamOK) return true;
-  logMessage("FXArchiveCustomItem::write : stream error " + FXStringVal(static_cast<FXint>(stream->status())) + "\n");
+  logMessage("FXArchiveZIPItem::write : stream error " + statusText(stream) + "\n");
   return false;
 }
 
-bool FXArchiveZipItem::write(FXArchiveBuffer& buffer) {
-  if (path().length() > 0xFFFF) {
-    logMessage("FXArchiveZIPItem : name too long '" + name + "'\n");
-    return false;
-  }
-  uncompressed = static_cast<FXuint>(buffer.length());
-  method = uncompressed < storedBelow ? 0 : 8;
-  writeLocalHeader();
-  if (method == 8) {
-    Deflater deflater;
-    if (deflater.init != Z_OK) {
-      logMessage("FXArchiveZIPItem : error in deflate init\n");
-      return false;
-    }
-    // Room for the worst case, so incompressible data is stored whole as well.
-    uLong room = deflateBound(&deflater.z, uncompressed);
-    Block out(room);
-    if (!out.bytes) return false;
-    deflater.z.next_in = const_cast<FXuchar*>(buffer.bytes());
-    deflater.z.avail_in = uncompressed;
-    deflater.z.next_out = out.bytes;
-    deflater.z.avail_out = static_cast<uInt>(room);
-    if (deflate(&deflater.z, Z_FINISH) != Z_STREAM_END) {
-      logMessage("FXArchiveZIPItem : error in deflate\n");
-      return false;
-    }
-    size = deflater.z.total_out;
-    stream->save(out.bytes, size);
-  } else {
-    if (uncompressed) stream->save(buffer.bytes(), uncompressed);
-    size = uncompressed;
-  }
-  crc = crcAdd(crcStart(), buffer.bytes(), uncompressed);
-  return writeDescriptor();
-}
-
-bool FXArchiveZipItem::writeFrom(FXFile& file, FXlong length, FXuchar* work, FXint worksize) {
-  if (length < 0 || length > static_cast<FXlong>(0xFFFFFFFFu)) {
+// The one deflate loop: length bytes taken from get in pieces of at most half
+// the work area, stored or deflated, with the local header before them and
+// the data descriptor after them. A source that ends early ends the entry.
+bool FXArchiveZipItem::pack(const Source& get, FXlong length, FXuchar* work, FXint worksize) {
+  if (length < 0 || static_cast<FXulong>(length) > maxValue) {
     logMessage("FXArchiveZIPItem : entry too large '" + name + "'\n");
     return false;
   }
-  if (path().length() > 0xFFFF) {
+  FXString stored = path();
+  FXString extra = unicodePathField(stored);
+  if (stored.length() > maxFieldLength || extra.length() > maxFieldLength) {
     logMessage("FXArchiveZIPItem : name too long '" + name + "'\n");
     return false;
   }
+  if (!admit(stored.length() + extra.length(), length)) return false;
   const FXint half = worksize / 2;
   FXuchar* in = work;
   FXuchar* out = work + half;
-  method = length < storedBelow ? 0 : 8;
-  writeLocalHeader();
+  method = length < storedBelow ? methodStored : methodDeflated;
+  writeLocalHeader(stored, extra);
   FXulong total = 0;
   FXuint sum = crcStart();
   auto next = [&](FXint& n) {
     FXlong want = length - static_cast<FXlong>(total);
     n = want < half ? static_cast<FXint>(want) : half;
     if (n == 0) return true;
-    FXival got = file.readBlock(in, n);
+    FXival got = get(in, n);
     if (got < 0) {
       logMessage("FXArchiveZIPItem : read error '" + name + "'\n");
       return false;
     }
-    n = static_cast<FXint>(got);  // a file that shrank ends early; the descriptor tells the truth
+    n = static_cast<FXint>(got);
     sum = crcAdd(sum, in, n);
     total += n;
     return true;
   };
-  if (method == 0) {
+  if (method == methodStored) {
     FXint n;
-    if (!next(n)) return false;
-    if (n) stream->save(in, n);
-    size = n;
+    do {
+      if (!next(n)) return false;
+      if (n) stream->save(in, n);
+    } while (n);
+    size = static_cast<FXlong>(total);
   } else {
     Deflater deflater;
     if (deflater.init != Z_OK) {
@@ -292,24 +301,77 @@ bool FXArchiveZipItem::writeFrom(FXFile& file, FXlong length, FXuchar* work, FXi
       return false;
     }
     z_stream& z = deflater.z;
-    int flush = Z_NO_FLUSH;
-    do {
+    int code = Z_OK;
+    while (code != Z_STREAM_END) {
       FXint n;
       if (!next(n)) return false;
-      if (n == 0) flush = Z_FINISH;
+      int flush = n == 0 || static_cast<FXlong>(total) == length ? Z_FINISH : Z_NO_FLUSH;
       z.next_in = in;
       z.avail_in = n;
       do {
         z.next_out = out;
         z.avail_out = half;
-        deflate(&z, flush);
+        code = deflate(&z, flush);
+        // Z_BUF_ERROR only says that this call could make no progress.
+        if (code != Z_OK && code != Z_STREAM_END && code != Z_BUF_ERROR) {
+          logMessage("FXArchiveZIPItem : error in deflate (" + FXStringVal(code) + ")\n");
+          return false;
+        }
         FXint produced = half - static_cast<FXint>(z.avail_out);
         if (produced) stream->save(out, produced);
-      } while (z.avail_out == 0);
-    } while (flush != Z_FINISH);
-    size = z.total_out;
+      } while (z.avail_out == 0 && code != Z_STREAM_END);
+      if (flush == Z_FINISH && code != Z_STREAM_END) {
+        logMessage("FXArchiveZIPItem : error in deflate (" + FXStringVal(code) + ")\n");
+        return false;
+      }
+    }
+    size = static_cast<FXlong>(z.total_out);
   }
   uncompressed = static_cast<FXuint>(total);
   crc = sum;
-  return writeDescriptor();
+  if (!writeDescriptor()) return false;
+  written = true;
+  if (totals) {
+    totals->entries++;
+    totals->directory += centralHeaderSize + stored.length() + extra.length();
+  }
+  return true;
+}
+
+bool FXArchiveZipItem::write(FXArchiveBuffer& buffer) {
+  Block work(memoryWorkSize);
+  if (!work.bytes) return false;
+  const FXuchar* bytes = buffer.bytes();
+  const FXint length = buffer.length();
+  FXint taken = 0;
+  auto get = [&](FXuchar* to, FXint n) -> FXival {
+    FXint count = length - taken < n ? length - taken : n;
+    if (count > 0) memcpy(to, bytes + taken, count);
+    taken += count;
+    return count;
+  };
+  return pack(get, length, work.bytes, memoryWorkSize);
+}
+
+bool FXArchiveZipItem::writeFrom(FXFile& file, FXlong length, FXuchar* work, FXint worksize) {
+  // A file that shrank ends early; the descriptor tells the truth.
+  auto get = [&](FXuchar* to, FXint n) -> FXival { return file.readBlock(to, n); };
+  return pack(get, length, work, worksize);
+}
+
+bool FXArchiveZipItem::writeDirectoryHeader() {
+  FXushort date, time;
+  localDosDateTime(date, time);
+  FXString stored = path();
+  FXString extra = unicodePathField(stored);
+  FXuint signature = centralSignature;
+  FXushort version = versionWritten, flags = writtenFlags, namelength = static_cast<FXushort>(stored.length()),
+           extralength = static_cast<FXushort>(extra.length()), zero16 = 0;
+  FXuint compressed = static_cast<FXuint>(size), zero32 = 0;
+  FXuint offset = static_cast<FXuint>(position - localHeaderSize - stored.length() - extra.length());
+  *stream << signature << version << version << flags << method << time << date << crc << compressed
+          << uncompressed << namelength << extralength << zero16 << zero16 << zero16 << zero32 << offset;
+  stream->save(stored.text(), stored.length());
+  stream->save(extra.text(), extra.length());
+  return stream->status() == FXStreamOK;
 }

@@ -3,21 +3,54 @@
 
 #include "archive/FXArchiveItem.h"
 
+#include <functional>
+
 /*
  * Entry of a ZIP archive, stored (method 0) or raw-deflated (method 8).
  * The size field holds the compressed size and the position the offset of
  * the first data byte. Reading checks the data against the central
  * directory: the inflated stream must end with exactly the declared size
  * and the CRC-32 must match, or the read fails.
+ *
+ * Names are written as UTF-8 with the UTF-8 flag; a name that is not plain
+ * ASCII also gets the Info-ZIP Unicode Path extra field, which unzip reads
+ * where it takes the name of an MS-DOS entry as code page 437.
+ *
+ * Writing refuses an entry that would take the archive past what the
+ * format's fields hold (65535 entries, sizes and offsets below 4 GiB)
+ * before writing any of its bytes.
+ *
+ * Each direction has one streaming implementation: read() and write() move
+ * the bytes through it between the archive and memory, extract() and
+ * writeFrom() between the archive and an open file.
  */
 class FXArchiveZipItem : public FXArchiveItem {
+public:
+  /// What the entries of an archive being written use of the format's 16- and 32-bit fields
+  struct Totals {
+    FX::FXuint  entries = 0;    ///< Entries written
+    FX::FXulong directory = 0;  ///< Bytes their central directory headers will take
+  };
 protected:
   FX::FXuint   uncompressed;  // Size of the data once inflated
   FX::FXushort method;        // 0 stored, 8 deflated
   FX::FXuint   crc;           // CRC-32 of the uncompressed data (written, or read from the directory)
+  Totals*      totals;        // Of the archive being written; not owned; null outside one
+  bool         written;       // Written whole: the entry belongs in the central directory
+private:
+  // Takes n bytes of the entry's data; false stops the transfer.
+  using Sink = std::function<bool(const FX::FXuchar* bytes, FX::FXint n)>;
+  // Fills up to n bytes; the count given, 0 at the end, negative on an error.
+  using Source = std::function<FX::FXival(FX::FXuchar* bytes, FX::FXint n)>;
 public:
-  /// Item bound to the archive's stream
-  FXArchiveZipItem(FX::FXStream* stream, const FX::FXString& name);
+  /**
+  * Item bound to the archive's stream. The totals of an archive being
+  * written let each entry refuse what its end record could not count.
+  */
+  FXArchiveZipItem(FX::FXStream* stream, const FX::FXString& name, Totals* totals = nullptr);
+
+  /// Position of an entry whose local header could not be found: reading it fails
+  static const FX::FXlong noData = -1;
 
   /// Uncompressed size
   FX::FXuint getUncompressedSize() const { return uncompressed; }
@@ -49,8 +82,17 @@ public:
   /// Append the entry with the bytes of an open file, deflated in pieces
   virtual bool writeFrom(FX::FXFile& file, FX::FXlong size, FX::FXuchar* work, FX::FXint worksize);
 
+  /// True once the entry has been written whole to the stream
+  bool isWritten() const { return written; }
+
+  /// Write the entry's central directory header, for an entry written to this stream
+  bool writeDirectoryHeader();
+
 private:
-  void writeLocalHeader();
+  bool unpack(const Sink& put, FX::FXuchar* work, FX::FXint worksize);
+  bool pack(const Source& get, FX::FXlong length, FX::FXuchar* work, FX::FXint worksize);
+  bool admit(FX::FXint nameAndExtra, FX::FXlong length);
+  void writeLocalHeader(const FX::FXString& stored, const FX::FXString& extra);
   bool writeDescriptor();
   bool checkData(FX::FXulong produced, FX::FXuint sum);
   bool plausibleSizes();

@@ -1,7 +1,6 @@
 #include "archive/FXAsyncArchive.h"
 
-#include "archive/FXArchiveCustom.h"
-#include "archive/FXArchiveZip.h"
+#include "archive/ArchiveKind.h"
 
 using namespace FX;
 
@@ -44,9 +43,7 @@ FXint FXAsyncArchive::run() {
     try {
       stream.open(archivePath, operation == Extract ? FXStreamLoad : FXStreamSave, 8192);
       delete archive;
-      FXString tail = archivePath.right(3);
-      if (tail == "zip" || tail == "ZIP") archive = new FXArchiveZip;
-      else archive = new FXArchiveCustom;
+      archive = newArchiveFor(archivePath, ZipSuffix::LowerOrUpperCase).release();
       if (!archive->open(&stream)) {
         ok = false;
       } else if (operation == Extract) {

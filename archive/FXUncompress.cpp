@@ -1,11 +1,8 @@
 #include "archive/FXUncompress.h"
 
-#include "archive/FXArchiveCustom.h"
+#include "archive/ArchiveKind.h"
 #include "archive/FXArchiveStream.h"
-#include "archive/FXArchiveZip.h"
 #include "support/Log.h"
-
-#include <memory>
 
 using namespace FX;
 
@@ -28,9 +25,7 @@ FXint FXUncompress::run() {
   try {
     FXArchiveStream stream;
     stream.open(package, FXStreamLoad, 8192);
-    std::unique_ptr<FXArchive> archive;
-    if (package.right(3) == "zip") archive.reset(new FXArchiveZip);
-    else archive.reset(new FXArchiveCustom);
+    std::unique_ptr<FXArchive> archive = newArchiveFor(package, ZipSuffix::LowerCase);
     if (!archive->open(&stream)) error = "FXUncompress : format incorrect";
     if (!archive->toDir(destination)) error = "FXUncompress : échec d'extraction";
   } catch (...) {

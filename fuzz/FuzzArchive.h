@@ -27,12 +27,6 @@ const FX::FXulong maxDeclared = 1024 * 1024;
 /// Format-specific part: the size an entry claims once read (null: the stored size).
 using DeclaredSize = FX::FXulong (*)(const FXArchiveItem* item);
 
-inline FX::FXString folderText(const std::filesystem::path& path) {
-  std::string text = path.string();
-  if (text.empty() || text.back() != '/') text += '/';
-  return FX::FXString(text.c_str());
-}
-
 // The one place where stored paths become file paths must keep them below base.
 inline void checkTarget(const FX::FXString& base, const FXArchiveItem* item) {
   FX::FXString target;
@@ -102,7 +96,7 @@ inline int run(DeclaredSize declared, const uint8_t* data, size_t size,
   // Extracted two levels down, so an entry escaping by one or two levels shows.
   std::filesystem::path box = std::filesystem::path(work) / "box";
   std::filesystem::path dest = box / "dest";
-  FX::FXString base = folderText(dest);
+  FX::FXString base = FXArchive::folderText(dest.string().c_str());
 
   // Declared after the stream: its destructor may still look at it.
   Archive archive;

@@ -37,21 +37,34 @@ def raw_deflate(data):
     return c.compress(data) + c.flush()
 
 
-def our_zip(entries, flags=0x0808):
+def unicode_path(name):
+    """Info-ZIP Unicode Path extra field, as FXArchiveZip adds it to names that are not ASCII."""
+    return struct.pack("<HHBI", 0x7075, 5 + len(name), 1, zlib.crc32(name)) + name
+
+
+def our_zip(entries, flags=0x0808, unicode=False):
     """Local headers with zero sizes and a data descriptor, as FXArchiveZip writes."""
     body, directory = b"", b""
     for name, data in entries:
         name = name if isinstance(name, bytes) else name.encode()
+        extra = unicode_path(name) if unicode and not name.isascii() else b""
         method = 0 if len(data) < 40 else 8
         packed = data if method == 0 else raw_deflate(data)
         crc = zlib.crc32(data)
         offset = len(body)
-        body += struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, flags, method, 0x6000, 0x5021, 0, 0, 0, len(name), 0)
-        body += name + packed + struct.pack("<IIII", 0x08074B50, crc, len(packed), len(data))
+        body += struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, flags, method, 0x6000, 0x5021, 0, 0, 0, len(name),
+                            len(extra))
+        body += name + extra + packed + struct.pack("<IIII", 0x08074B50, crc, len(packed), len(data))
         directory += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 20, 20, flags, method, 0x6000, 0x5021, crc,
-                                 len(packed), len(data), len(name), 0, 0, 0, 0, 0, offset) + name
+                                 len(packed), len(data), len(name), len(extra), 0, 0, 0, 0, offset) + name + extra
     end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, len(entries), len(entries), len(directory), len(body), 0)
     return body + directory + end
+
+
+def with_count(archive, count):
+    """The end record's entry counts replaced."""
+    end = len(archive) - 22
+    return archive[:end + 8] + struct.pack("<HH", count, count) + archive[end + 12:]
 
 
 def custom(entries, version=0x1001, tag=0x10545600):
@@ -80,12 +93,18 @@ for name, data in zips.items():
     save("zip", name, data)
 save("zip", "cut_in_directory.zip", zips["deflated.zip"][:-30])
 save("zip", "cut_in_data.zip", zips["ours.zip"][:60])
+# A self-extracting stub in front, offsets not adjusted.
+save("zip", "stub_in_front.zip", b"MZ" + bytes(range(256)) * 2 + zips["ours.zip"])
+save("zip", "unicode_path.zip", our_zip([("\u00c9t\u00e9/na\u00efve.txt", text), ("plain.txt", b"p")], unicode=True))
+save("zip", "count_above_records.zip", with_count(zips["ours.zip"], 4))
+save("zip", "folder_with_data.zip", our_zip([("a.txt", b"a"), ("d/", text)]))
 
 customs = {
     "empty.z": custom([]),
     "files.z": custom([("a.txt", b"abc", FILE), ("dir/b.txt", text, FILE), ("dir/sub/zero", b"", FILE)]),
     "odd_header.z": custom([("v.txt", b"version", FILE)], version=7, tag=0x12345678),
     "folder_entry.z": custom([("only/", b"skipped", FILE), ("only/f", b"f", 0x400 | 0o755)]),
+    "folder_bit_with_data.z": custom([("d/both.bin", b"payload", 0xC00 | 0o644), ("d/dir", b"", 0x400 | 0o755)]),
     "unsafe_names.z": custom([("/abs.txt", b"a", FILE), ("c:\\w\\d.txt", b"d", FILE), ("../up.txt", b"u", FILE)]),
 }
 for name, data in customs.items():

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -15,9 +14,10 @@ using namespace FX;
 
 namespace {
 
-enum Operation { opDownload = 1, opUpload = 2, opSize = 3 };
+const int blockSize = 65536;     // bytes per read or write on the data connection
+const FXuint idleTickMs = 200;   // how often a silent transfer looks at its limit and at a stop
 
-const int blockSize = 65536;  // bytes per read or write on the data connection
+std::atomic<FXuint> idleLimit(idleLimitMs);
 
 struct FileCloser {
   void operator()(FILE* file) const { fclose(file); }
@@ -34,23 +34,44 @@ FXString lastReply(netbuf* connection) {
 
 }  // namespace
 
+// ftplib calls it on the worker while a data connection stays silent; 0 ends the transfer.
+struct FtpIdleCallback {
+  static int call(netbuf*, fsz_t, void* self) { return static_cast<FXFTP2*>(self)->keepWaiting() ? 1 : 0; }
+};
+
+void FXFTP2::Quit::operator()(NetBuf* session) const {
+  FtpQuit(session);
+}
+
 FXFTP2::FXFTP2(FXWindow** windowReference, const FXString& hostName, const FXString& userName,
                const FXString& secret)
-    : SyncGuiThread2(windowReference), operation(0), connection(nullptr), host(hostName), user(userName),
-      password(secret), success(true), total(0), done(0), started(false) {
+    : SyncGuiThread2(windowReference), operation(OP_NONE), host(hostName), user(userName), password(secret),
+      success(true), total(0), done(0), started(false), stalled(false) {
   FtpInit();
-  if (!startSockets()) fputs("Network failed to start\n", stderr);
+  if (!startSockets()) logMessage("Network failed to start");
   // A bare host means the standard port; naming it spares ftplib a services lookup.
   FXString address = host.find(':') < 0 ? host + ":21" : host;
-  if (!FtpConnect(address.text(), &connection)) {
-    connection = nullptr;
+  // ftplib waits for the greeting without a limit: a server that accepts and
+  // says nothing would hold the caller for ever, so see it speak first.
+  FXint colon = address.rfind(':');
+  if (!serverGreets(address.left(colon), FXIntVal(address.mid(colon + 1, address.length())), connectLimitMs,
+                    idleLimit)) {
     logMessage("Connexion impossible sur " + host);
     return;
   }
-  if (!FtpLogin(user.text(), password.text(), connection)) {
-    logMessage("Echec de login, " + lastReply(connection));
+  netbuf* session = nullptr;
+  if (!FtpConnect(address.text(), &session)) {
+    logMessage("Connexion impossible sur " + host);
     return;
   }
+  connection.reset(session);
+  if (!FtpLogin(user.text(), password.text(), session)) {
+    logMessage("Echec de login, " + lastReply(session));
+    return;
+  }
+  // The data connections inherit the watch: it wakes every tick of silence.
+  FtpCallbackOptions watch = {&FtpIdleCallback::call, this, 0, idleTickMs};
+  FtpSetCallback(&watch, session);
   started = start();
   if (!started) logMessage("Erreur FTP : le thread de transfert ne démarre pas");
 }
@@ -58,10 +79,26 @@ FXFTP2::FXFTP2(FXWindow** windowReference, const FXString& hostName, const FXStr
 FXFTP2::~FXFTP2() {
   // The worker uses the connection: it must be gone before QUIT.
   joinWorker();
-  if (connection) FtpQuit(connection);
+  connection.reset();
 }
 
-void FXFTP2::setTask(FXint task, const FXString& remote, const FXString& local, const FXString& file) {
+void FXFTP2::setIdleLimit(FXuint ms) {
+  idleLimit = ms ? ms : idleLimitMs;
+}
+
+// Worker side: a stop asked by the owner, or too long without a byte, ends the transfer.
+bool FXFTP2::keepWaiting() {
+  if (!alive) return false;
+  if (Clock::now() - lastProgress < std::chrono::milliseconds(idleLimit.load())) return true;
+  stalled = true;
+  return false;
+}
+
+// Every request resets the task's state the same way, then hands it over.
+// Without a worker the request completes at once as failed, so that a
+// polling caller never waits for it.
+bool FXFTP2::request(Operation task, const FXString& remote, const FXString& local, const FXString& file) {
+  if (isPending()) return false;  // one task at a time: its fields are the worker's now
   operation = task;
   fileName = file;
   localFolder = local;
@@ -71,11 +108,9 @@ void FXFTP2::setTask(FXint task, const FXString& remote, const FXString& local, 
     if (remoteFolder[remoteFolder.length() - 1] != '/') remoteFolder.append('/');
     if (remoteFolder[0] != '/') remoteFolder.prepend('/');
   }
-}
-
-// Without a worker the request completes at once as failed, so that a
-// polling caller never waits for it.
-bool FXFTP2::handOver() {
+  success = true;
+  total = -1;
+  done = -1;
   if (!started) {
     success = false;
     return false;
@@ -92,36 +127,24 @@ bool FXFTP2::handOver() {
 }
 
 bool FXFTP2::download(const FXString& remote, const FXString& local, const FXString& file) {
-  if (isPending()) return false;  // one task at a time: its fields are the worker's now
-  setTask(opDownload, remote, local, file);
-  success = true;
-  total = -1;
-  done = -1;
-  return handOver();
+  return request(OP_DOWNLOAD, remote, local, file);
 }
 
 bool FXFTP2::downloadWait(const FXString& remote, const FXString& local, const FXString& file) {
-  if (isPending()) return false;
-  setTask(opDownload, remote, local, file);
-  success = true;
-  total = -1;
-  if (handOver()) waitWhilePending();
+  if (!request(OP_DOWNLOAD, remote, local, file)) return false;
+  waitWhilePending();
   return success;
 }
 
 bool FXFTP2::uploadWait(const FXString& remote, const FXString& local, const FXString& file) {
-  if (isPending()) return false;
-  setTask(opUpload, remote, local, file);
-  success = true;
-  if (handOver()) waitWhilePending();
+  if (!request(OP_UPLOAD, remote, local, file)) return false;
+  waitWhilePending();
   return success;
 }
 
 bool FXFTP2::sizeWait(const FXString& remote, const FXString& file) {
-  if (isPending()) return false;
-  setTask(opSize, remote, FXString::null, file);
-  success = true;
-  if (handOver()) waitWhilePending();
+  if (!request(OP_SIZE, remote, FXString::null, file)) return false;
+  waitWhilePending();
   return success;
 }
 
@@ -139,14 +162,16 @@ FXint FXFTP2::run() {
 }
 
 void FXFTP2::performTask() {
+  stalled = false;
+  lastProgress = Clock::now();
   switch (operation) {
-    case opDownload:
+    case OP_DOWNLOAD:
       doDownload();
       break;
-    case opUpload:
+    case OP_UPLOAD:
       doUpload();
       break;
-    case opSize:
+    case OP_SIZE:
       doSize();
       break;
     default:
@@ -155,7 +180,13 @@ void FXFTP2::performTask() {
 }
 
 void FXFTP2::reportFailure() {
-  logMessage("Erreur FTP " + lastReply(connection));
+  logMessage("Erreur FTP " + lastReply(connection.get()));
+}
+
+// A transfer ended early by the no-progress limit or by its owner's stop.
+void FXFTP2::reportCut(const FXString& remotePath) {
+  logMessage("Erreur FTP " + remotePath + (stalled ? " : transfert sans progression" : " : transfert interrompu"));
+  success = false;
 }
 
 void FXFTP2::reportLocalFailure(const FXString& path, int error) {
@@ -166,7 +197,7 @@ void FXFTP2::doDownload() {
   FXString remotePath = remoteFolder + fileName;
   FXString localPath = localFolder + fileName;
   unsigned int size = 0;
-  if (FtpSize(remotePath.text(), &size, FTPLIB_IMAGE, connection)) {
+  if (FtpSize(remotePath.text(), &size, FTPLIB_IMAGE, connection.get())) {
     total = static_cast<FXlong>(size);
   } else {
     reportFailure();
@@ -178,7 +209,7 @@ void FXFTP2::doDownload() {
     return;
   }
   netbuf* data = nullptr;
-  if (!FtpAccess(remotePath.text(), FTPLIB_FILE_READ, FTPLIB_IMAGE, connection, &data)) {
+  if (!FtpAccess(remotePath.text(), FTPLIB_FILE_READ, FTPLIB_IMAGE, connection.get(), &data)) {
     // Refused before any byte came: leave no empty file behind.
     local.reset();
     FXFile::remove(localPath);
@@ -187,6 +218,7 @@ void FXFTP2::doDownload() {
     return;
   }
   done = 0;
+  lastProgress = Clock::now();
   std::vector<char> block(blockSize);
   int writeError = 0;
   int count;
@@ -197,6 +229,7 @@ void FXFTP2::doDownload() {
       break;
     }
     done.fetch_add(count);
+    lastProgress = Clock::now();
   }
   if (fclose(local.release()) != 0 && !writeError) writeError = errno ? errno : EIO;
   // The data connection closes the same way whether the file ended or the
@@ -205,9 +238,8 @@ void FXFTP2::doDownload() {
   if (writeError) {
     reportLocalFailure(localPath, writeError);
     success = false;
-  } else if (!alive) {
-    logMessage("Erreur FTP " + remotePath + " : transfert interrompu");
-    success = false;
+  } else if (stalled || !alive) {
+    reportCut(remotePath);
   } else if (!completed) {
     reportFailure();
     success = false;
@@ -228,12 +260,13 @@ void FXFTP2::doUpload() {
     return;
   }
   netbuf* data = nullptr;
-  if (!FtpAccess(remotePath.text(), FTPLIB_FILE_WRITE, FTPLIB_IMAGE, connection, &data)) {
+  if (!FtpAccess(remotePath.text(), FTPLIB_FILE_WRITE, FTPLIB_IMAGE, connection.get(), &data)) {
     reportFailure();
     success = false;
     return;
   }
   done = 0;
+  lastProgress = Clock::now();
   std::vector<char> block(blockSize);
   bool sent = true;
   size_t count;
@@ -243,15 +276,15 @@ void FXFTP2::doUpload() {
       break;
     }
     done.fetch_add(static_cast<FXlong>(count));
+    lastProgress = Clock::now();
   }
   int readError = ferror(local.get()) ? (errno ? errno : EIO) : 0;
   bool completed = FtpClose(data) != 0;
   if (readError) {
     reportLocalFailure(localPath, readError);
     success = false;
-  } else if (!alive) {
-    logMessage("Erreur FTP " + remotePath + " : transfert interrompu");
-    success = false;
+  } else if (stalled || !alive) {
+    reportCut(remotePath);
   } else if (!sent || !completed) {
     reportFailure();
     success = false;
@@ -261,7 +294,7 @@ void FXFTP2::doUpload() {
 void FXFTP2::doSize() {
   FXString remotePath = remoteFolder + fileName;
   unsigned int size = 0;
-  if (FtpSize(remotePath.text(), &size, FTPLIB_IMAGE, connection)) {
+  if (FtpSize(remotePath.text(), &size, FTPLIB_IMAGE, connection.get())) {
     total = static_cast<FXlong>(size);
   } else {
     reportFailure();

@@ -4,7 +4,10 @@
 #include <fox-1.6/fx.h>
 
 #include <atomic>
+#include <chrono>
+#include <memory>
 
+#include "net/TimeLimits.h"
 #include "thread/SyncGuiThread2.h"
 
 struct NetBuf;
@@ -32,11 +35,33 @@ struct NetBuf;
  * fails the download and nothing is created. A remote path holding a
  * carriage return or line feed is refused at once, like a request without
  * worker: it would smuggle a second command onto the control connection.
+ *
+ * A transfer during which the data connection stays silent for the
+ * no-progress limit (idleLimitMs of net/TimeLimits.h) fails ("Erreur FTP "
+ * + path + " : transfert sans progression"), and one whose owner stops the
+ * worker ends within a fraction of a second, however slow the server. A
+ * server that does not accept the connection within connectLimitMs, or
+ * does not greet within the no-progress limit, gives "Connexion impossible
+ * sur " + host. Once it has greeted, ftplib waits for its replies on the
+ * control connection as long as they take.
  */
 class FXFTP2 : public SyncGuiThread2 {
+public:
+  /// Task handed to the worker
+  enum Operation {
+    OP_NONE = 0,      ///< Nothing requested yet
+    OP_DOWNLOAD = 1,  ///< Remote file to local file
+    OP_UPLOAD = 2,    ///< Local file to remote file
+    OP_SIZE = 3       ///< Size of the remote file into the total
+  };
+private:
+  struct Quit {
+    void operator()(NetBuf* connection) const;  // Sends QUIT and releases the connection
+  };
+  using Clock = std::chrono::steady_clock;
 protected:
-  FX::FXint operation;               // Task to perform: 1 download, 2 upload, 3 size query
-  NetBuf* connection;                // Logged-in control connection (owned); null when connecting failed
+  Operation operation;               // Task to perform
+  std::unique_ptr<NetBuf, Quit> connection; // Logged-in control connection; null when connecting failed
   FX::FXString fileName;             // File name, the same on both sides
   FX::FXString host;                 // Server, host or host:port
   FX::FXString user;                 // Account name
@@ -48,15 +73,19 @@ protected:
   std::atomic<FX::FXlong> done;      // Bytes moved by the current transfer; -1 before it starts
 private:
   bool started;                      // The worker was started (connection and login succeeded)
+  Clock::time_point lastProgress;    // When the current transfer last moved a byte (worker only)
+  bool stalled;                      // The current transfer was given up for lack of progress (worker only)
 private:
-  void setTask(FX::FXint task, const FX::FXString& remote, const FX::FXString& local, const FX::FXString& file);
-  bool handOver();
+  bool request(Operation task, const FX::FXString& remote, const FX::FXString& local, const FX::FXString& file);
+  bool keepWaiting();
+  friend struct FtpIdleCallback;
   void performTask();
   void doDownload();
   void doUpload();
   void doSize();
   void reportFailure();
   void reportLocalFailure(const FX::FXString& path, int error);
+  void reportCut(const FX::FXString& remotePath);
 protected:
   /// Worker loop: wait for a task, perform it, mark it done, until stopped
   virtual FX::FXint run();
@@ -67,6 +96,9 @@ public:
   /// Connect and log in, then start the worker; the window reference may be null
   FXFTP2(FX::FXWindow** windowReference, const FX::FXString& host, const FX::FXString& user,
          const FX::FXString& password);
+
+  /// No-progress limit of the transfers started from now on, in milliseconds; 0 restores the default
+  static void setIdleLimit(FX::FXuint ms);
 
   /// Request a download and return at once; false when no worker could take it
   bool download(const FX::FXString& remoteFolder, const FX::FXString& localFolder, const FX::FXString& file);

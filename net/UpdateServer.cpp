@@ -1,7 +1,6 @@
 #include "net/UpdateServer.h"
 
 #include <climits>
-#include <cstdlib>
 
 #include "net/UrlStream.h"
 #include "support/Log.h"
@@ -20,6 +19,7 @@ const FXuint answerSize = 1024;
 struct Answer {
   FXString text;   // First line of the body, with its line feed when one came
   bool opened;     // False when the transfer had already ended empty at opening
+  bool timedOut;   // A time limit ended the transfer; the text is then empty
 };
 
 Answer ask(const FXString& pathAndQuery) {
@@ -30,8 +30,10 @@ Answer ask(const FXString& pathAndQuery) {
   stream.open(updateServerBase() + pathAndQuery, "r");
   answer.opened = stream.hasTransfer();
   stream.readLine(line, answerSize);
+  answer.timedOut = stream.timedOut();
   stream.close();
-  answer.text = line;
+  // A line cut short by a silent server is no answer.
+  if (!answer.timedOut) answer.text = line;
   return answer;
 }
 
@@ -44,23 +46,20 @@ void report(const FXString& message) {
   logMessage(message);
 }
 
-// Base-10 reading in the manner of the C library: leading blanks, an optional
-// sign, digits up to the first other character; 0 when no digit comes first.
-FXint toNumber(const FXString& answer) {
-  long long value = strtoll(answer.text(), nullptr, 10);
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<FXint>(value);
-}
-
-bool askNumber(const FXString& pathAndQuery, FXint& result) {
+// timedOut, when given, tells whether a time limit ended the query.
+bool askNumber(const FXString& pathAndQuery, FXint& result, bool* timedOut = nullptr) {
   Answer answer = ask(pathAndQuery);
+  if (timedOut) *timedOut = answer.timedOut;
   if (failed(answer.text)) {
     report(searchPrefix + answer.text);
     return false;
   }
-  result = toNumber(answer.text);
+  result = decimalAnswer(answer.text);
   return true;
+}
+
+FXString shopQuery(const FXchar* script, const FXString& shop) {
+  return FXString("/script/") + script + "?base=" + percentEncode(shop);
 }
 
 bool askText(const FXString& pathAndQuery, FXString& result) {
@@ -78,6 +77,17 @@ FXString decimal(FXint value) {
 }
 
 }  // namespace
+
+FXint decimalAnswer(const FXString& answer) {
+  const FXchar* c = answer.text();
+  while (*c == ' ' || (*c >= '\t' && *c <= '\r')) ++c;
+  long long value = 0;
+  for (; *c >= '0' && *c <= '9'; ++c) {
+    value = value * 10 + (*c - '0');
+    if (value > INT_MAX) return INT_MAX;
+  }
+  return static_cast<FXint>(value);
+}
 
 FXString updateServerBase() {
   FXString setting = Settings::updateServer();
@@ -108,16 +118,31 @@ FXString percentEncode(const FXString& value) {
   return encoded;
 }
 
+bool rechercherServeur(const FXString& shop, FXint& version, FXint& versionMax, FXint& flags) {
+  struct Query {
+    const FXchar* script;
+    FXint& result;
+  };
+  const Query queries[] = {{"read_version", version}, {"read_version_max", versionMax}, {"read_type", flags}};
+  bool all = true;
+  for (const Query& query : queries) {
+    bool timedOut = false;
+    all = askNumber(shopQuery(query.script, shop), query.result, &timedOut) && all;
+    if (timedOut) return false;
+  }
+  return all;
+}
+
 bool readType(const FXString& shop, FXint& flags) {
-  return askNumber("/script/read_type?base=" + percentEncode(shop), flags);
+  return askNumber(shopQuery("read_type", shop), flags);
 }
 
 bool readVersion(const FXString& shop, FXint& version) {
-  return askNumber("/script/read_version?base=" + percentEncode(shop), version);
+  return askNumber(shopQuery("read_version", shop), version);
 }
 
 bool readVersionMax(const FXString& shop, FXint& version) {
-  return askNumber("/script/read_version_max?base=" + percentEncode(shop), version);
+  return askNumber(shopQuery("read_version_max", shop), version);
 }
 
 bool readFichier(FXint version, const FXString& system, FXString& location) {
@@ -127,11 +152,11 @@ bool readFichier(FXint version, const FXString& system, FXString& location) {
 }
 
 bool readIp(const FXString& shop, FXString& address) {
-  return askText("/script/read_ip?base=" + percentEncode(shop), address);
+  return askText(shopQuery("read_ip", shop), address);
 }
 
 bool ecrireVersion(const FXString& shop, FXint version) {
-  Answer answer = ask("/script/write_version?base=" + percentEncode(shop) + "&version=" +
+  Answer answer = ask(shopQuery("write_version", shop) + "&version=" +
                       percentEncode(decimal(version)));
   // An empty answer is no acknowledgement either: the transfer found nothing
   // to read, only later than the opening.

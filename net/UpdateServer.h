@@ -15,7 +15,9 @@
  * A query fails when the answer is empty or starts with "Err": the message
  * (the query's prefix followed by the answer) is stored as the last error
  * and logged, and the output is left untouched. The HTTP status is not
- * looked at. The queries block the calling thread until the answer is read.
+ * looked at. The queries block the calling thread until the answer is read,
+ * or until a time limit of UrlStream ends a transfer that stays silent: the
+ * query then fails as if nothing had come back.
  */
 
 /// Base URL of the update server from the setting, without a trailing "/"
@@ -23,6 +25,17 @@ FX::FXString updateServerBase();
 
 /// Percent-encode a value for a query string (RFC 3986: all but unreserved characters)
 FX::FXString percentEncode(const FX::FXString& value);
+
+/// Value of a numeric answer: leading blanks skipped, then base-10 digits only
+/// (a sign is not a digit), up to the first other character; 0 when no digit
+/// comes first; values beyond 32 bits give the largest one
+FX::FXint decimalAnswer(const FX::FXString& answer);
+
+/// The shop's version, latest version and edition flags, asked in this order;
+/// stops at the first query that got no answer in time (the server is
+/// silent: asking on would only wait again). Outputs of failed or unasked
+/// queries are left untouched; true when all three succeeded
+bool rechercherServeur(const FX::FXString& shop, FX::FXint& version, FX::FXint& versionMax, FX::FXint& flags);
 
 /// Edition flags of the shop (0x20, 0x10, 0x08 bits; 0 for an unknown shop)
 bool readType(const FX::FXString& shop, FX::FXint& flags);

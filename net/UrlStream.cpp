@@ -1,31 +1,40 @@
 #include "net/UrlStream.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
-#include <sys/select.h>
+#include "support/Log.h"
 
 using namespace FX;
 
 namespace {
 
-const long maxWaitMs = 60000;      // Longest wait for network activity before driving the transfer again
-const long noSocketWaitMs = 100;   // Wait when libcurl has no descriptor to watch (name resolution)
+const int maxWaitMs = 1000;  // Longest single wait: the limits are checked between waits
+
+std::atomic<FXuint> connectLimit(connectLimitMs);
+std::atomic<FXuint> idleLimit(idleLimitMs);
 
 }  // namespace
 
 UrlStream::UrlStream()
-    : transfer(nullptr), buffer(nullptr), capacity(0), held(0), running(0), driver(nullptr) {}
+    : transfer(nullptr), buffer(nullptr), capacity(0), held(0), running(0), driver(nullptr), received(0),
+      cut(false) {}
 
 UrlStream::~UrlStream() {
   close();
 }
 
+void UrlStream::setTimeLimits(FXuint connectMs, FXuint idleMs) {
+  connectLimit = connectMs ? connectMs : connectLimitMs;
+  idleLimit = idleMs ? idleMs : idleLimitMs;
+}
+
 size_t UrlStream::onWrite(char* data, size_t size, size_t count, void* userdata) {
   UrlStream* stream = static_cast<UrlStream*>(userdata);
   size_t n = size * count;
+  stream->received += n;
   size_t room = stream->capacity - stream->held;
   if (n > room) {
     size_t wanted = static_cast<size_t>(stream->held) + n;
@@ -36,7 +45,7 @@ size_t UrlStream::onWrite(char* data, size_t size, size_t count, void* userdata)
       stream->buffer = static_cast<FXuchar*>(grown);
       stream->capacity = static_cast<FXuint>(wanted);
     } else {
-      fputs("callback buffer grow failed\n", stderr);
+      logMessage("UrlStream::read : callback buffer grow failed");
       n = room;  // libcurl ends the transfer with a write error
     }
   }
@@ -45,8 +54,19 @@ size_t UrlStream::onWrite(char* data, size_t size, size_t count, void* userdata)
   return n;
 }
 
+// Header lines count as progress: a server sending them is not silent.
+size_t UrlStream::onHeader(char*, size_t size, size_t count, void* userdata) {
+  static_cast<UrlStream*>(userdata)->received += size * count;
+  return size * count;
+}
+
 void UrlStream::perform() {
   while (curl_multi_perform(driver, &running) == CURLM_CALL_MULTI_PERFORM) {
+  }
+  if (running != 0) return;
+  int left = 0;
+  while (CURLMsg* message = curl_multi_info_read(driver, &left)) {
+    if (message->msg == CURLMSG_DONE && message->data.result == CURLE_OPERATION_TIMEDOUT) cut = true;
   }
 }
 
@@ -58,6 +78,9 @@ void UrlStream::open(const FXString& url, const FXchar*) {
   curl_easy_setopt(transfer, CURLOPT_WRITEDATA, this);
   curl_easy_setopt(transfer, CURLOPT_VERBOSE, 0L);
   curl_easy_setopt(transfer, CURLOPT_WRITEFUNCTION, &UrlStream::onWrite);
+  curl_easy_setopt(transfer, CURLOPT_HEADERDATA, this);
+  curl_easy_setopt(transfer, CURLOPT_HEADERFUNCTION, &UrlStream::onHeader);
+  curl_easy_setopt(transfer, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectLimit.load()));
   driver = curl_multi_init();
   if (!driver) {
     curl_easy_cleanup(transfer);
@@ -65,34 +88,38 @@ void UrlStream::open(const FXString& url, const FXchar*) {
     return;
   }
   curl_multi_add_handle(driver, transfer);
+  lastProgress = Clock::now();
   perform();
-  if (held == 0 && running == 0) {
-    curl_multi_remove_handle(driver, transfer);
-    curl_easy_cleanup(transfer);
-    transfer = nullptr;
-  }
+  if (held == 0 && running == 0) dropTransfer();
+}
+
+// Ends the transfer; what was received stays readable.
+void UrlStream::dropTransfer() {
+  curl_multi_remove_handle(driver, transfer);
+  curl_easy_cleanup(transfer);
+  transfer = nullptr;
+  running = 0;
 }
 
 void UrlStream::fill(FXuint wanted) {
   if (!transfer) return;
+  const Clock::duration limit = std::chrono::milliseconds(idleLimit.load());
   while (running != 0 && held < wanted) {
-    fd_set readable, writable, failed;
-    FD_ZERO(&readable);
-    FD_ZERO(&writable);
-    FD_ZERO(&failed);
-    int maxfd = -1;
-    curl_multi_fdset(driver, &readable, &writable, &failed, &maxfd);
-    // libcurl's own deadline (connect, retries) shortens the wait; with no
-    // descriptor yet it is only polled, so a resolving transfer keeps moving.
-    long waitMs = maxWaitMs;
-    long curlMs = -1;
-    if (curl_multi_timeout(driver, &curlMs) == CURLM_OK && curlMs >= 0) waitMs = std::min(waitMs, curlMs);
-    if (maxfd < 0) waitMs = std::min(waitMs, noSocketWaitMs);
-    struct timeval timeout;
-    timeout.tv_sec = waitMs / 1000;
-    timeout.tv_usec = (waitMs % 1000) * 1000;
-    select(maxfd + 1, &readable, &writable, &failed, &timeout);
+    const Clock::duration silent = Clock::now() - lastProgress;
+    if (silent >= limit) {
+      logMessage("UrlStream::read : délai dépassé");
+      cut = true;
+      dropTransfer();
+      return;
+    }
+    // curl_multi_poll also waits when libcurl has no descriptor yet (name
+    // resolution) and shortens the wait to libcurl's own deadlines.
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limit - silent).count();
+    const int waitMs = static_cast<int>(std::min<long long>(maxWaitMs, std::max<long long>(1, left)));
+    curl_multi_poll(driver, nullptr, 0, waitMs, nullptr);
+    const FXulong before = received;
     perform();
+    if (received != before) lastProgress = Clock::now();
   }
 }
 
@@ -135,16 +162,14 @@ size_t UrlStream::read(void* dst, size_t size, size_t count) {
 }
 
 void UrlStream::close() {
-  if (transfer) {
-    curl_multi_remove_handle(driver, transfer);
-    curl_easy_cleanup(transfer);
-    transfer = nullptr;
-  }
+  if (transfer) dropTransfer();
   free(buffer);
   buffer = nullptr;
   capacity = 0;
   held = 0;
   running = 0;
+  received = 0;
+  cut = false;
   if (driver) {
     curl_multi_cleanup(driver);
     driver = nullptr;

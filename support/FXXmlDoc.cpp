@@ -59,6 +59,40 @@ char* decodeRun(char* p, char stop, char*& end) {
   return w;
 }
 
+// A CDATA section or a comment: raw text between an opening and a closing
+// mark, the same rule for reading and for writing.
+struct Section {
+  FXuint type;
+  const char* open;
+  const char* close;
+  const char* missingClose;  // log text when the closing mark never comes
+};
+
+const Section cdataSection = {FXXmlNode::CDATA, "<![CDATA[", "]]>", "FXXmlDoc::parseCDATA unexpected end of data"};
+const Section commentSection = {FXXmlNode::COMMENT, "<!--", "-->", "FXXmlDoc::parseComment unexpected end of data"};
+
+// Whether the section opens at p; p[0] ("<") may already be cut to NUL.
+bool opensAt(const Section& section, const char* p) {
+  return strncmp(p + 1, section.open + 1, strlen(section.open) - 1) == 0;
+}
+
+// Read the section opening at p into node; p ends after its closing mark,
+// or at the end of the text when there is none (false).
+bool readSection(const Section& section, FXXmlNode* node, char*& p) {
+  node->type = section.type;
+  char* value = p + strlen(section.open);
+  char* end = strstr(value, section.close);
+  if (!end) {
+    logMessage(section.missingClose);
+    p = value + strlen(value);
+    return false;
+  }
+  node->value = value;
+  *end = '\0';
+  p = end + strlen(section.close);
+  return true;
+}
+
 void appendEscaped(std::string& out, const char* text) {
   for (; *text; ++text) {
     switch (*text) {
@@ -107,7 +141,9 @@ bool writeStart(std::string& out, const FXXmlNode* node, int depth) {
       out += '<';
       appendText(out, node->name);
       appendAttributes(out, node);
-      if (!node->first && !node->value) {
+      // An empty value reads back as none, so it takes the short form too;
+      // a nameless element has none: "</>" would read as a closing tag.
+      if (!node->first && (!node->value || !node->value[0]) && node->name && node->name[0]) {
         out += "/>";
       } else if (node->first && !onlyBlankChild(node)) {
         out += '>';
@@ -125,17 +161,14 @@ bool writeStart(std::string& out, const FXXmlNode* node, int depth) {
       indentBy(out, depth);
       break;
     case FXXmlNode::CDATA:
+    case FXXmlNode::COMMENT: {
+      const Section& section = node->type == FXXmlNode::CDATA ? cdataSection : commentSection;
       indentBy(out, depth);
-      out += "<![CDATA[";
+      out += section.open;
       appendText(out, node->value);
-      out += "]]>";
+      out += section.close;
       break;
-    case FXXmlNode::COMMENT:
-      indentBy(out, depth);
-      out += "<!--";
-      appendText(out, node->value);
-      out += "-->";
-      break;
+    }
     case FXXmlNode::DECLARATION:
       indentBy(out, depth);
       out += "<?";
@@ -362,7 +395,10 @@ bool FXXmlDoc::parseXmlDeclaration(FXXmlNode* parent, char*& p) {
   }
   char* name = p + 2;
   char* end = name;
-  while (*end && !isSpace(*end) && *end != '>') ++end;
+  // The "?>" closing "<?xml?>" is not part of the name: kept, its "?" would
+  // be written back before another "?>".
+  const bool declaration = node->type == FXXmlNode::DECLARATION;
+  while (*end && !isSpace(*end) && *end != '>' && !(declaration && end[0] == '?' && end[1] == '>')) ++end;
   if (!*end || (isSpace(*end) && !end[1])) {
     logMessage("FXXmlDoc::parseXmlDeclaration name not found");
     p = *end ? end + 1 : end;
@@ -370,7 +406,7 @@ bool FXXmlDoc::parseXmlDeclaration(FXXmlNode* parent, char*& p) {
   }
   node->name = name;
   // The name's end is cut only once the rest is read: it may be the ">".
-  if (node->type == FXXmlNode::DECLARATION) {
+  if (declaration) {
     char* q = end;
     if (!parseNodeAttr(node, q)) {
       *end = '\0';
@@ -408,9 +444,7 @@ bool FXXmlDoc::parseTree(FXXmlNode* parent, char*& p) {
       open.push_back(child);
       continue;
     }
-    if (content == CONTENT_FAILED) {
-      printf("  Node content false\n");
-    }
+    if (content == CONTENT_FAILED) logMessage("FXXmlDoc::parseTree node content false");
     open.pop_back();
     // A child's result does not stop its parent's content; only the
     // outermost node's result is reported.
@@ -424,38 +458,12 @@ FXXmlDoc::TagResult FXXmlDoc::parseNode(FXXmlNode* parent, char*& p, FXXmlNode*&
   char* start = p;
   FXXmlNode* node = newNode(parent);
 
-  if (p[1] == '!' && p[2] == '[') {
-    if (strncmp(p + 1, "![CDATA[", 8) != 0) {
-      p = start + 1;  // not a section: the text goes on after "<"
-      return TAG_DONE;
-    }
-    node->type = FXXmlNode::CDATA;
-    char* value = p + 9;
-    char* end = strstr(value, "]]>");
-    if (!end) {
-      logMessage("FXXmlDoc::parseCDATA unexpected end of data");
-      p = value + strlen(value);
-      return TAG_FAILED;
-    }
-    node->value = value;
-    *end = '\0';
-    p = end + 3;
+  if (p[1] == '!' && p[2] == '[' && !opensAt(cdataSection, p)) {
+    p = start + 1;  // not a section: the text goes on after "<"
     return TAG_DONE;
   }
-
-  if (p[1] == '!' && p[2] == '-' && p[3] == '-') {
-    node->type = FXXmlNode::COMMENT;
-    char* value = p + 4;
-    char* end = strstr(value, "-->");
-    if (!end) {
-      logMessage("FXXmlDoc::parseComment unexpected end of data");
-      p = value + strlen(value);
-      return TAG_FAILED;
-    }
-    node->value = value;
-    *end = '\0';
-    p = end + 3;
-    return TAG_DONE;
+  for (const Section* section : {&cdataSection, &commentSection}) {
+    if (opensAt(*section, p)) return readSection(*section, node, p) ? TAG_DONE : TAG_FAILED;
   }
 
   if (p[1] == '!' || p[1] == '?') {
@@ -538,8 +546,10 @@ FXXmlDoc::ContentResult FXXmlDoc::parseContent(FXXmlNode* node, char*& p, FXXmlN
       char* end = nullptr;
       char* cut = decodeRun(p, '<', end);
       bool more = *end != '\0';
-      node->value = p;
       *cut = '\0';  // may overwrite the "<" at end: from here on p[0] is not read
+      // Leading blanks of a run are never kept, also where a dropped "&"
+      // stood before them: the value reads back the same once written.
+      node->value = skipSpace(p);
       p = end;
       if (!more) return CONTENT_DONE;
     }

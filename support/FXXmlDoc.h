@@ -21,7 +21,9 @@
  *
  * Code may extend the tree with addChild() and addAttribute(); strings
  * handed to them are either stored as given or copied into the document's
- * string pool. toText() writes the tree back, indented or on one line.
+ * string pool. toText() writes the tree back, indented or on one line;
+ * the text written for a successfully parsed one parses again into a tree
+ * that writes the same text.
  * Parse failures are logged and reported by a false result; the nodes read
  * up to the failure stay in the tree. Nesting depth is limited only by
  * memory: parsing, writing, printing and clearing walk the tree without

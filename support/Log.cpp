@@ -1,8 +1,9 @@
-#include "Log.h"
+#include "support/Log.h"
 
 #include <cstdio>
-#include <ctime>
 #include <mutex>
+
+#include "support/Platform.h"
 
 using namespace FX;
 
@@ -48,14 +49,10 @@ void logMessage(const FXString& message) {
   if (path.empty()) return;
   if (FXStat::size(path) > maxLogSize) FXFile::remove(path);
 
-  time_t now = time(nullptr);
-  if (now < 0) now = 0;
-  struct tm local;
-  char stamp[512] = "";
-  if (localtime_r(&now, &local)) strftime(stamp, sizeof(stamp), "%d/%m/%Y %H:%M:%S", &local);
-
-  FXString entry(stamp);
-  entry += "\n  ";
+  LocalTime now = localTime();
+  FXString entry;
+  entry.format("%02d/%02d/%d %02d:%02d:%02d\n  ", now.day, now.month, now.year, now.hour, now.minute,
+               now.second);
   entry += message;
   entry += "\n";
   append(path, entry);

@@ -1,6 +1,7 @@
 #include "ThemeLabel.h"
 
 #include "ColorScheme.h"
+#include "ThemeKind.h"
 
 using namespace FX;
 
@@ -10,7 +11,7 @@ ThemeLabel::ThemeLabel(FXComposite* p, const FXString& text, FXIcon* ic, FXuint 
                        FXint x, FXint y, FXint w, FXint h,
                        FXint pl, FXint pr, FXint pt, FXint pb)
     : FXLabel(p, text, ic, opts, x, y, w, h, pl, pr, pt, pb) {
-  setHelpTag("2");
+  setThemeKind(this, KIND_LABEL);
   setBackColor(p->getBackColor());
   setTextColor(currentScheme->labelTextColor);
 }

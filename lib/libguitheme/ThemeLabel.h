@@ -6,7 +6,7 @@
 /*
  * A label of the themed widget library. It lays out and draws as the
  * toolkit's FXLabel, sits on its parent's background colour and writes its
- * text in the colour scheme's label text colour. Its kind code is "2".
+ * text in the colour scheme's label text colour. Its kind is KIND_LABEL.
  */
 class ThemeLabel : public FX::FXLabel {
   FXDECLARE(ThemeLabel)
@@ -16,6 +16,11 @@ private:
   ThemeLabel(const ThemeLabel&) = delete;
   ThemeLabel& operator=(const ThemeLabel&) = delete;
 public:
+  /// Message identifiers; a derived class numbers its own from ID_LAST
+  enum {
+    ID_LAST = FX::FXLabel::ID_LAST
+  };
+
   /// Construct a label with the same arguments as FXLabel
   ThemeLabel(FX::FXComposite* p, const FX::FXString& text, FX::FXIcon* ic = nullptr,
              FX::FXuint opts = FX::LABEL_NORMAL, FX::FXint x = 0, FX::FXint y = 0,

@@ -3,6 +3,7 @@
 #include <fox-1.6/fxkeys.h>
 
 #include "ColorScheme.h"
+#include "ThemeKind.h"
 
 using namespace FX;
 
@@ -12,6 +13,9 @@ FXDEFMAP(ThemeTextField) ThemeTextFieldMap[] = {
   FXMAPFUNC(SEL_FOCUSIN, 0, ThemeTextField::onFocusIn),
   FXMAPFUNC(SEL_FOCUSOUT, 0, ThemeTextField::onFocusOut),
   FXMAPFUNC(SEL_RIGHTBUTTONPRESS, 0, ThemeTextField::onRightBtnPress),
+  FXMAPFUNC(SEL_VERIFY, 0, ThemeTextField::onVerify),
+  FXMAPFUNC(SEL_COMMAND, ThemeTextField::ID_INSERT_STRING, ThemeTextField::onCmdInsertString),
+  FXMAPFUNC(SEL_COMMAND, ThemeTextField::ID_OVERST_STRING, ThemeTextField::onCmdOverstString),
 };
 
 FXIMPLEMENT(ThemeTextField, FXTextField, ThemeTextFieldMap, ARRAYNUMBER(ThemeTextFieldMap))
@@ -32,25 +36,28 @@ ThemeTextField::ThemeTextField(FXComposite* p, FXint ncols, FXObject* tgt, FXSel
       inactiveBackColor(currentScheme->inactiveBackColor),
       fieldBackColor(currentScheme->appBackColor),
       maxLength(ncols) {
-  setHelpTag("5");
+  setThemeKind(this, KIND_TEXTFIELD);
   setBackColor(fieldBackColor);
   setTextColor(fieldTextColor);
 }
 
-// The toolkit's field makes itself the default widget while focused and
-// consumes Enter there; the window's default button must keep it instead.
 void ThemeTextField::setFocus() {
-  FXWindow* kept = findDefault(getShell());
-  FXTextField::setFocus();
-  if (kept != this) {
-    setDefault(FALSE);
-    if (kept) kept->setDefault(TRUE);
-  }
+  keepDefault(true);
 }
 
 void ThemeTextField::killFocus() {
+  keepDefault(false);
+}
+
+// The toolkit's field makes itself the default widget while focused and
+// consumes Enter there; the window's default button must keep it instead.
+void ThemeTextField::keepDefault(bool take) {
   FXWindow* kept = findDefault(getShell());
-  FXTextField::killFocus();
+  if (take) {
+    FXTextField::setFocus();
+  } else {
+    FXTextField::killFocus();
+  }
   if (kept != this) {
     setDefault(FALSE);
     if (kept) kept->setDefault(TRUE);
@@ -69,10 +76,27 @@ void ThemeTextField::disable() {
   setTextColor(inactiveTextColor);
 }
 
+bool ThemeTextField::isRefused(FXchar c) {
+  return c == ';' || c == '|' || c == '\\';
+}
+
+FXint ThemeTextField::getLengthLimit() const {
+  return FXMAX(maxLength - 1, 0);
+}
+
+// The refused characters taken out; they are single bytes, never part of a
+// longer UTF-8 sequence, so what remains is still whole characters.
+static FXString withoutRefused(const FXchar* text) {
+  FXString kept;
+  for (const FXchar* c = text; *c; ++c) {
+    if (!ThemeTextField::isRefused(*c)) kept.append(*c);
+  }
+  return kept;
+}
+
 long ThemeTextField::onKeyPress(FXObject* sender, FXSelector sel, void* ptr) {
   FXEvent* event = static_cast<FXEvent*>(ptr);
-  const FXchar first = event->text.empty() ? '\0' : event->text[0];
-  if (first == ';' || first == '|' || first == '\\') return 1;
+  if (!event->text.empty() && isRefused(event->text[0])) return 1;
   switch (event->code) {
     case KEY_Return:
     case KEY_KP_Enter:
@@ -87,14 +111,8 @@ long ThemeTextField::onKeyPress(FXObject* sender, FXSelector sel, void* ptr) {
       event->state |= SHIFTMASK;
       return 0;
     default:
-      break;
+      return FXTextField::onKeyPress(sender, sel, ptr);
   }
-  const long handled = FXTextField::onKeyPress(sender, sel, ptr);
-  if (handled && contents.count() >= maxLength) {
-    event->code = KEY_BackSpace;
-    FXTextField::onKeyPress(sender, sel, ptr);
-  }
-  return handled;
 }
 
 // The release of Enter belongs to the default button that took its press.
@@ -104,15 +122,53 @@ long ThemeTextField::onKeyRelease(FXObject* sender, FXSelector sel, void* ptr) {
   return FXTextField::onKeyRelease(sender, sel, ptr);
 }
 
+// Typed keys, pasted text and the insert command sent by code all arrive
+// here: the refused characters are dropped and the rest is cut to the room
+// left, as typing it key by key would.
+long ThemeTextField::onCmdInsertString(FXObject* sender, FXSelector sel, void* ptr) {
+  FXString accepted = withoutRefused(static_cast<const FXchar*>(ptr));
+  FXint replaced = 0;
+  if (isPosSelected(cursor)) {
+    const FXint from = FXMIN(anchor, cursor);
+    replaced = contents.count(from, FXMAX(anchor, cursor) - from);
+  }
+  const FXint room = getLengthLimit() - (contents.count() - replaced);
+  if (room <= 0 || accepted.empty()) return 1;
+  if (accepted.count() > room) accepted.trunc(accepted.offset(room));
+  return FXTextField::onCmdInsertString(sender, sel, const_cast<FXchar*>(accepted.text()));
+}
+
+// Overstrike replaces as many characters as it writes, up to the end of
+// the text; the length check is left to onVerify, which sees the result.
+long ThemeTextField::onCmdOverstString(FXObject* sender, FXSelector sel, void* ptr) {
+  const FXString accepted = withoutRefused(static_cast<const FXchar*>(ptr));
+  if (accepted.empty()) return 1;
+  return FXTextField::onCmdOverstString(sender, sel, const_cast<FXchar*>(accepted.text()));
+}
+
+// Every edit is checked here before it is made. A text the program set
+// longer than the limit may still be shortened or rewritten in place.
+long ThemeTextField::onVerify(FXObject* sender, FXSelector sel, void* ptr) {
+  const FXString tentative(static_cast<const FXchar*>(ptr));
+  const FXint length = tentative.count();
+  if (length > getLengthLimit() && length > contents.count()) return 1;
+  return FXTextField::onVerify(sender, sel, ptr);
+}
+
 long ThemeTextField::onFocusIn(FXObject* sender, FXSelector sel, void* ptr) {
-  setBorderColor(focusFrameColor);
-  return FXTextField::onFocusIn(sender, sel, ptr);
+  return showFocus(focusFrameColor, sender, sel, ptr);
 }
 
 long ThemeTextField::onFocusOut(FXObject* sender, FXSelector sel, void* ptr) {
-  setBorderColor(inactiveFrameColor);
   killSelection();
-  return FXTextField::onFocusOut(sender, sel, ptr);
+  return showFocus(inactiveFrameColor, sender, sel, ptr);
+}
+
+// Both focus changes: the frame takes its colour, then the toolkit's own
+// handling of the same message runs (caret, blink timer, repaint).
+long ThemeTextField::showFocus(FXColor border, FXObject* sender, FXSelector sel, void* ptr) {
+  setBorderColor(border);
+  return FXTextField::handle(sender, sel, ptr);
 }
 
 long ThemeTextField::onRightBtnPress(FXObject*, FXSelector, void*) {

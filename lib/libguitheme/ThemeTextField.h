@@ -8,18 +8,20 @@
  * FXTextField with the colour scheme's colours and a keyboard filter made
  * for forms.
  *
- * - ";", "|" and the backslash cannot be typed: stored records use them
- *   as separators.
+ * - ";", "|" and the backslash never enter the text, typed or pasted:
+ *   stored records use them as separators.
  * - Enter is left to the window, so the default button fires; the target
  *   never gets a command for it.
  * - Down and Up move the focus to the next and previous widget, as Tab and
  *   Shift+Tab do.
- * - Typing stops one character short of the column count given at
- *   construction.
+ * - The text stops growing one character short of the column count given
+ *   at construction: typing stops there and a paste is cut to the room
+ *   left. Only the program (setText) may set a longer text; it is kept
+ *   whole, and may then be shortened but not lengthened by the user.
  *
  * The field never takes the window's default role on focus, as the toolkit's
  * text field does, so the default button keeps Enter. Right clicks are
- * swallowed. Its kind code is "5".
+ * swallowed. Its kind is KIND_TEXTFIELD.
  */
 class ThemeTextField : public FX::FXTextField {
   FXDECLARE(ThemeTextField)
@@ -31,10 +33,12 @@ protected:
   FX::FXColor inactiveTextColor;  // Text while disabled
   FX::FXColor inactiveBackColor;  // Background while disabled
   FX::FXColor fieldBackColor;     // Background while enabled
-  FX::FXint   maxLength;          // Typing stops one short of this length
+  FX::FXint   maxLength;          // Text stops growing one short of this length
 protected:
   ThemeTextField();
 private:
+  void keepDefault(bool take);
+  long showFocus(FX::FXColor border, FX::FXObject* sender, FX::FXSelector sel, void* ptr);
   ThemeTextField(const ThemeTextField&) = delete;
   ThemeTextField& operator=(const ThemeTextField&) = delete;
 public:
@@ -43,7 +47,18 @@ public:
   long onFocusIn(FX::FXObject*, FX::FXSelector, void*);
   long onFocusOut(FX::FXObject*, FX::FXSelector, void*);
   long onRightBtnPress(FX::FXObject*, FX::FXSelector, void*);
+  long onVerify(FX::FXObject*, FX::FXSelector, void*);
+  long onCmdInsertString(FX::FXObject*, FX::FXSelector, void*);
+  long onCmdOverstString(FX::FXObject*, FX::FXSelector, void*);
 public:
+  /// Message identifiers; a derived class numbers its own from ID_LAST
+  enum {
+    ID_LAST = FX::FXTextField::ID_LAST
+  };
+
+  /// True for the characters the field refuses: ";", "|" and the backslash
+  static bool isRefused(FX::FXchar c);
+
   /// Construct a field with the same arguments as FXTextField; the left and
   /// right padding each get 2 more pixels, and ncols is the length limit
   ThemeTextField(FX::FXComposite* p, FX::FXint ncols, FX::FXObject* tgt = nullptr,
@@ -78,6 +93,9 @@ public:
 
   /// Length limit given at construction
   FX::FXint getMaxLength() const { return maxLength; }
+
+  /// Most characters typing or pasting may bring the text to
+  FX::FXint getLengthLimit() const;
 };
 
 #endif

@@ -8,7 +8,7 @@
  * and columns exactly as the toolkit's FXMatrix does (MATRIX_BY_ROWS or
  * MATRIX_BY_COLUMNS, at most 512 of either), moves the focus across the
  * grid with the arrow keys, and sits on its parent's background colour.
- * Its kind code is "1".
+ * Its kind is KIND_CONTAINER.
  */
 class ThemeMatrix : public FX::FXMatrix {
   FXDECLARE(ThemeMatrix)
@@ -18,6 +18,11 @@ private:
   ThemeMatrix(const ThemeMatrix&) = delete;
   ThemeMatrix& operator=(const ThemeMatrix&) = delete;
 public:
+  /// Message identifiers; a derived class numbers its own from ID_LAST
+  enum {
+    ID_LAST = FX::FXMatrix::ID_LAST
+  };
+
   /// Largest number of rows or columns
   static const FX::FXint MAXNUM = 512;
 

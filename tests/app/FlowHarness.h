@@ -119,12 +119,14 @@ public:
     return ftp.start(command);
   }
 
-  // Starts the update server over a JSON catalogue.
-  bool startUpdate(const std::string& catalogue) {
+  // Starts the update server over a JSON catalogue, with extra options (--case silent ...).
+  bool startUpdate(const std::string& catalogue, const std::vector<std::string>& options = {}) {
     std::string path = folder_ + "/catalogue.json";
     writeFile(path, catalogue);
-    return update.start({LocalServer::python(), LocalServer::script("update_server.py"),
-                         "--catalogue", path, "--requests", requestsFile()});
+    std::vector<std::string> command = {LocalServer::python(), LocalServer::script("update_server.py"),
+                                        "--catalogue", path, "--requests", requestsFile()};
+    command.insert(command.end(), options.begin(), options.end());
+    return update.start(command);
   }
 
   LocalServer ftp;
@@ -209,8 +211,8 @@ protected:
   // The installation folder, ending in "/".
   virtual std::string target() const = 0;
 
-  void serveCatalogue(const std::string& json) {
-    ASSERT_TRUE(servers->startUpdate(json)) << servers->update.error();
+  void serveCatalogue(const std::string& json, const std::vector<std::string>& options = {}) {
+    ASSERT_TRUE(servers->startUpdate(json, options)) << servers->update.error();
     setenv("SELVAR_UPDATE_SERVER", servers->update.hostPort().c_str(), 1);
   }
 
@@ -225,10 +227,8 @@ protected:
 
   // Runs the events until the result page shows, at most 60 s.
   bool waitForResult() {
-    for (int waited = 0; waited < 60000 && installer->switcher->getCurrent() != 4; waited += 50) {
-      EventPause::run(app, 50);
-    }
-    return installer->switcher->getCurrent() == 4;
+    return waitUntil([&] { return installer->switcher->getCurrent() == Installer::PAGE_RESULT; }, 60000,
+                     [&] { EventPause::run(app, 50); }, 0);
   }
 
   // "Fermer": the window closes itself.

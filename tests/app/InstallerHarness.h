@@ -10,6 +10,7 @@
 
 #include "Installer.h"
 #include "common/TempDir.h"
+#include "common/Wait.h"
 #include "lib/libguitheme/GuiTestApp.h"
 #include "lib/libguitheme/ThemeLabel.h"
 #include "lib/libguitheme/ThemeTextField.h"
@@ -81,8 +82,14 @@ protected:
   // Called with the fresh HOME before the window is built.
   virtual void prepareHome(const std::string&) {}
 
-  // Lets the 60 ms focus timer fire.
-  void waitForFocusTimer() { EventPause::run(app, 200); }
+  // Runs the events until the 60 ms focus timer has put the focus where the
+  // mode wants it (Suivant for an update, else the shop field), at most 5 s.
+  bool waitForFocusTimer() {
+    FX::FXWindow* wanted = installer->updateMode ? static_cast<FX::FXWindow*>(installer->nextButton)
+                                                 : static_cast<FX::FXWindow*>(installer->shopField);
+    return waitUntil([&] { return focusedWidget(installer) == wanted; }, 5000,
+                     [&] { EventPause::run(app, 10); }, 0);
+  }
 
   long press(FX::FXuint code, const char* text = "") {
     FX::FXEvent event = keyEvent(code, text);

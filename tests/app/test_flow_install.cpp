@@ -2,6 +2,11 @@
 // real FTP server on 127.0.0.1, with the files checked on disk.
 #include "app/FlowHarness.h"
 
+#include <chrono>
+
+#include "common/Watchdog.h"
+#include "net/UrlStream.h"
+
 using namespace FX;
 using namespace flow;
 
@@ -130,6 +135,43 @@ TEST_F(FreshFlow, UnknownShopIsRefused) {
   EXPECT_FALSE(fs::exists(target()));
 }
 
+TEST_F(FreshFlow, NegativeVersionsMeanAnUnknownShop) {
+  serveCatalogue(catalogue("Vendara", 0x10, -1, -1, {{12, servers->ftp.hostPort() + "/paquet12.zip"}}));
+  installer->shopField->setText("Vendara");
+  next();
+  EXPECT_EQ(installer->switcher->getCurrent(), Installer::PAGE_RESULT);
+  EXPECT_EQ(result(), "L'installation a échoué.\n\nLe magasin 'Vendara' est inconnu.\n\n");
+  EXPECT_EQ(installer->version, 0);
+}
+
+// An update server that takes each request and never answers.
+class SilentServerFlow : public FreshFlow {
+protected:
+  void TearDown() override {
+    UrlStream::setTimeLimits(0, 0);
+    FreshFlow::TearDown();
+  }
+};
+
+TEST_F(SilentServerFlow, SuivantReachesTheResultPageAfterOneTimeOut) {
+  const int idleMs = 1000;
+  UrlStream::setTimeLimits(2000, idleMs);
+  serveCatalogue(catalogue("Vendara", 0x10, 0, 12, {}), {"--case", "silent"});
+  installer->shopField->setText("Vendara");
+  Watchdog guard(60000, "Suivant against a silent update server");
+  auto start = std::chrono::steady_clock::now();
+  next();
+  auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(installer->switcher->getCurrent(), Installer::PAGE_RESULT);
+  EXPECT_EQ(result(), "L'installation a échoué.\n\nLe magasin 'Vendara' est inconnu.\n\n");
+  EXPECT_EQ(installer->nextButton->getText(), "Fermer");
+  // One query waited out its limit; the others were not asked.
+  EXPECT_GE(took, std::chrono::milliseconds(idleMs));
+  EXPECT_LT(took, std::chrono::milliseconds(2 * idleMs + 1000));
+  EXPECT_EQ(requests(), "/script/read_version?base=Vendara\n");
+  EXPECT_FALSE(fs::exists(target()));
+}
+
 TEST_F(FreshFlow, ExistingFolderIsRefused) {
   serve("Vendara", 0x10, "paquet12.zip");
   writeFile(home->path() + "/selvar_vendara", "un fichier");
@@ -235,7 +277,7 @@ TEST_F(ThrottledFlow, ClosingDuringTheDownloadEndsCleanly) {
   next();
   accept();
   next();
-  for (int waited = 0; waited < 20000 && installerWindowOpen(); waited += 50) EventPause::run(app, 50);
+  EXPECT_TRUE(waitUntil([&] { return !installerWindowOpen(); }, 20000, [&] { EventPause::run(app, 50); }, 0));
   EXPECT_TRUE(closer.sent);
   EXPECT_TRUE(closer.stillOpenAfterwards);
   EXPECT_FALSE(installerWindowOpen());

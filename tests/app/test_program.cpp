@@ -5,10 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
-
 #include "app/FlowHarness.h"
+#include "common/Wait.h"
 
 extern char** environ;
 
@@ -25,6 +23,7 @@ struct Point {
 // Where the widgets the tests click lie in the window, measured on an
 // installer built in this process on the same display.
 struct Layout {
+  Point shop;
   Point accept;
   Point next;
 };
@@ -44,6 +43,7 @@ const Layout& layout() {
       w->translateCoordinatesTo(p.x, p.y, window, w->getWidth() / 2, w->getHeight() / 2);
       return p;
     };
+    l.shop = centre(window->shopField);
     l.accept = centre(window->acceptRadio);
     l.next = centre(window->nextButton);
     delete window;
@@ -85,17 +85,30 @@ protected:
     window = run({"timeout", "20", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^Installer$"}, status);
     window = window.substr(0, window.find('\n'));
     ASSERT_FALSE(window.empty()) << "no window titled Installer appeared";
-    // The 60 ms focus timer, then the keyboard focus for the window.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(waitPage(0));
     xdotool({"windowfocus", "--sync", window});
   }
 
+  // Events reach the program in the order they are sent: only what it shows
+  // is waited for, never a guessed delay.
   void xdotool(std::vector<std::string> args) {
     args.insert(args.begin(), "xdotool");
     int status = 0;
     std::string out = run(args, status);
     EXPECT_EQ(status, 0) << out;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+
+  // The wizard page the program shows, read from its X window tree; -1 when none.
+  int page() {
+    int status = 0;
+    std::string out = run({LocalServer::python(), SELVAR_SOURCE_DIR "/demo/xwidgets.py", window, "page"}, status);
+    return status == 0 ? std::atoi(out.c_str()) : -1;
+  }
+
+  bool waitPage(int expected, int timeoutMs = 20000) {
+    bool shown = waitUntil([&] { return page() == expected; }, timeoutMs, 50);
+    EXPECT_TRUE(shown) << "page " << expected << " not shown; page " << page() << " is";
+    return shown;
   }
 
   void key(const std::string& name) { xdotool({"key", name}); }
@@ -106,15 +119,15 @@ protected:
 
   // Exit status of the program once it ends, -1 when it runs on after timeoutMs.
   int waitExit(int timeoutMs) {
-    for (int waited = 0; waited < timeoutMs; waited += 50) {
+    int code = -1;
+    waitUntil([&] {
       int status = 0;
-      if (waitpid(pid, &status, WNOHANG) == pid) {
-        pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return -1;
+      if (waitpid(pid, &status, WNOHANG) != pid) return false;
+      pid = -1;
+      code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      return true;
+    }, timeoutMs, 50);
+    return code;
   }
 
   std::map<std::string, int> geometry() {
@@ -176,9 +189,12 @@ protected:
 
 TEST_F(ProgramFlow, EnterWalksToTheLicenceAndRefusingItEndsWithStatus0) {
   start();
+  click(layout().shop);
   type("Vendara");
   key("Return");
+  ASSERT_TRUE(waitPage(1));
   key("Return");
+  ASSERT_TRUE(waitPage(2));
   EXPECT_EQ(waitExit(0), -1) << "ended before the licence page";
   key("Return");
   EXPECT_EQ(waitExit(10000), 0);
@@ -188,17 +204,17 @@ TEST_F(ProgramFlow, EnterWalksToTheLicenceAndRefusingItEndsWithStatus0) {
 
 TEST_F(ProgramFlow, FreshInstallationThenFermerEndsWithStatus0) {
   start();
+  click(layout().shop);
   type("Vendara");
   key("Return");
+  ASSERT_TRUE(waitPage(1));
   key("Return");
+  ASSERT_TRUE(waitPage(2));
   click(layout().accept);
   click(layout().next);
-  for (int waited = 0; waited < 30000 && !fs::exists(target() + "installer_i"); waited += 100) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
+  ASSERT_TRUE(waitPage(4, 30000));
   ASSERT_TRUE(fs::exists(target() + "installer_i"));
   EXPECT_TRUE(fs::exists(target() + "paquet.zip"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   click(layout().next);
   EXPECT_EQ(waitExit(10000), 0);
   EXPECT_FALSE(fs::exists(target() + "paquet.zip"));

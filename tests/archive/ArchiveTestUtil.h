@@ -94,12 +94,13 @@ private:
   std::string s_;
 };
 
-// Runs a shell command line; its exit status.
+// Runs a shell command line; its exit status. The tools it starts get a UTF-8
+// locale whatever the caller's, so they read and write accented names alike.
 inline int run(const std::string& command) {
-  int status = std::system(command.c_str());
 #ifdef _WIN32
-  return status;  // the command's own exit code
+  return std::system(command.c_str());  // the command's own exit code
 #else
+  int status = std::system(("LC_ALL=C.UTF-8; export LC_ALL; " + command).c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 #endif
 }

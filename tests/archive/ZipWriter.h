@@ -18,6 +18,7 @@ struct ZipEntry {
   uint16_t madeBy = 20;
   std::optional<uint32_t> crc;           // lie about the CRC
   std::optional<uint32_t> uncompressed;  // lie about the size
+  std::string extra;                     // extra field, in both headers
   ZipEntry(std::string n, std::string d, uint16_t m = 8, uint16_t f = 0, uint16_t host = 20)
       : name(std::move(n)), data(std::move(d)), method(m), flags(f), madeBy(host) {}
 };
@@ -36,6 +37,14 @@ inline std::string rawDeflate(const std::string& data) {
   return out;
 }
 
+// Info-ZIP Unicode Path extra field naming the entry whose header name is header.
+inline std::string unicodePath(const std::string& utf8, const std::string& header, uint8_t version = 1) {
+  Bytes b;
+  b.u16(0x7075).u16(5 + utf8.size()).u8(version)
+      .u32(crc32(0, reinterpret_cast<const Bytef*>(header.data()), header.size())).raw(utf8);
+  return b.str();
+}
+
 // Local headers back to back with sizes in them, then the directory and end record.
 inline std::string makeZip(const std::vector<ZipEntry>& entries, const std::string& comment = "") {
   Bytes file, dir;
@@ -45,10 +54,10 @@ inline std::string makeZip(const std::vector<ZipEntry>& entries, const std::stri
     uint32_t usize = e.uncompressed ? *e.uncompressed : e.data.size();
     uint32_t offset = file.size();
     file.u32(0x04034b50).u16(20).u16(e.flags).u16(e.method).u16(0).u16(0x5821).u32(crc).u32(packed.size())
-        .u32(usize).u16(e.name.size()).u16(0).raw(e.name).raw(packed);
+        .u32(usize).u16(e.name.size()).u16(e.extra.size()).raw(e.name).raw(e.extra).raw(packed);
     dir.u32(0x02014b50).u16(e.madeBy).u16(20).u16(e.flags).u16(e.method).u16(0).u16(0x5821).u32(crc)
-        .u32(packed.size()).u32(usize).u16(e.name.size()).u16(0).u16(0).u16(0).u16(0).u32(0).u32(offset)
-        .raw(e.name);
+        .u32(packed.size()).u32(usize).u16(e.name.size()).u16(e.extra.size()).u16(0).u16(0).u16(0).u32(0)
+        .u32(offset).raw(e.name).raw(e.extra);
   }
   uint32_t start = file.size();
   file.raw(dir.str());

@@ -52,7 +52,7 @@ TEST_P(ArchiveFuzzReplay, SeedsAndRegressions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ArchiveFuzzReplay,
-                         testing::Values(ReplayCase{"zip", fuzzZip, 9}, ReplayCase{"custom", fuzzCustom, 7}),
+                         testing::Values(ReplayCase{"zip", fuzzZip, 13}, ReplayCase{"custom", fuzzCustom, 8}),
                          [](const testing::TestParamInfo<ReplayCase>& info) { return std::string(info.param.corpus); });
 
 }  // namespace

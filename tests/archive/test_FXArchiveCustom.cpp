@@ -83,8 +83,8 @@ TEST_F(CustomFormat, EmptyArchiveIsTenBytes) {
 }
 
 TEST_F(CustomFormat, ReadsWhatTheFormatAllows) {
-  // Other version, another tag, a folder-like path with data to step over, an empty entry.
-  ASSERT_TRUE(openBytes(header(0x0777) + record("d/a.txt", "alpha") + record("skip/", "junk") +
+  // Other version, another tag, a folder path without data, an empty entry.
+  ASSERT_TRUE(openBytes(header(0x0777) + record("d/a.txt", "alpha") + record("skip/", "") +
                         record("b.txt", "beta", 0x9A4, 0xDEADBEEF) + record("e/empty", "") +
                         record("x/a.txt", "second") + endMarker()));
   EXPECT_EQ(0x0777, archive.getVersion());
@@ -101,6 +101,23 @@ TEST_F(CustomFormat, ReadsWhatTheFormatAllows) {
             listTree(dest));
   EXPECT_TRUE(archive.close());  // loading: writes nothing
   EXPECT_EQ(nullptr, archive.getStream() == nullptr ? nullptr : archive.find("zzz"));
+}
+
+TEST_F(CustomFormat, EntriesWithDataAreNeverDropped) {
+  // Folder and file bits together: the data makes it a file. Without data, a folder bit is a folder.
+  ASSERT_TRUE(openBytes(header() + record("d/both.bin", "payload", 0xDA4) + record("d/only", "bytes", 0x5ED) +
+                        record("d/folder", "", 0x5ED) + endMarker()));
+  ASSERT_TRUE(archive.toDir(dest.c_str()));
+  EXPECT_EQ("payload", readFile(dest + "/d/both.bin"));
+  EXPECT_EQ("bytes", readFile(dest + "/d/only"));
+  EXPECT_TRUE(std::filesystem::is_directory(dest + "/d/folder"));
+}
+
+TEST_F(CustomFormat, FolderPathWithDataFailsTheOpen) {
+  EXPECT_FALSE(openBytes(header() + record("a.txt", "first") + record("skip/", "junk") + record("b.txt", "x") +
+                         endMarker()));
+  EXPECT_TRUE(log.contains("FXArchiveCustom::open : folder entry with data 'skip/'\n")) << log.text();
+  EXPECT_EQ("first", entry("a.txt"));  // the entries before it stay
 }
 
 TEST_F(CustomFormat, BadInputFailsWithItsLogText) {

@@ -2,11 +2,9 @@
 #include "archive/FXArchiveZip.h"
 #include "archive/FXUncompress.h"
 #include "ZipWriter.h"
+#include "common/Wait.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
 
 using namespace FX;
 using namespace archivetest;
@@ -117,21 +115,128 @@ TEST_F(Zip, IncompressibleEntryFromABufferIsStoredWhole) {
   EXPECT_EQ(makeBytes(70000, 9, true) + std::string(1, '\0'), std::string(reinterpret_cast<const char*>(buffer.bytes()), 70001));
 }
 
+// The format's counts are 16 bits and its sizes and offsets 32 bits: what they
+// cannot hold is refused, never wrapped. The large cases use sparse files.
+TEST_F(Zip, MoreThan65535EntriesAreRefused) {
+  {
+    FXFileStream out;
+    ASSERT_TRUE(out.open(zipfile.c_str(), FXStreamSave));
+    FXArchiveZip archive;
+    archive.open(&out);
+    FXArchiveBuffer empty;
+    for (FXint i = 0; i < 65535; ++i) {
+      ASSERT_TRUE(archive.addPath(FXStringVal(i), 0x980)->write(empty)) << i;
+    }
+    FXlong before = out.position();
+    EXPECT_FALSE(archive.addPath("one too many", 0x980)->write(empty));
+    EXPECT_EQ(before, out.position());
+    EXPECT_TRUE(log.contains("FXArchiveZIPItem::write : more than 65535 entries, 'one too many' refused\n"));
+    archive.close();
+  }
+  FXFileStream in;
+  in.open(zipfile.c_str(), FXStreamLoad);
+  FXArchiveZip reader;
+  ASSERT_TRUE(reader.open(&in)) << log.text();
+  EXPECT_EQ(65535, reader.getRoot()->countBelow());
+  EXPECT_EQ(nullptr, reader.find("one too many"));
+}
+
+TEST_F(Zip, AnArchiveReaching4GiBIsRefused) {
+  // 10 stored bytes take 30 + 4 + 10 + 16 in the body, 46 + 4 in the directory, and the end record 22.
+  const FXlong last = 0xFFFFFFFELL - (60 + 50 + 22);
+  {
+    FXFileStream out;
+    ASSERT_TRUE(out.open(zipfile.c_str(), FXStreamSave));
+    FXArchiveZip archive;
+    archive.open(&out);
+    ASSERT_TRUE(out.position(last));  // the bytes before are never written: a sparse file
+    FXArchiveBuffer ten;
+    ten.append("0123456789", 10);
+    ASSERT_TRUE(archive.addPath("fits", 0x980)->write(ten)) << log.text();
+    FXlong before = out.position();
+    EXPECT_FALSE(archive.addPath("over", 0x980)->write(ten));
+    EXPECT_EQ(before, out.position());
+    EXPECT_TRUE(log.contains("FXArchiveZIPItem::write : archive would reach 4 GiB, 'over' refused\n"));
+    archive.close();
+    EXPECT_EQ(0xFFFFFFFELL, out.position());
+  }
+  FXFileStream in;
+  in.open(zipfile.c_str(), FXStreamLoad);
+  FXArchiveZip reader;
+  ASSERT_TRUE(reader.open(&in)) << log.text();
+  EXPECT_EQ(1, reader.getRoot()->countBelow());
+  FXArchiveBuffer buffer;
+  ASSERT_TRUE(reader.find("fits")->read(buffer, 0));
+  EXPECT_EQ("0123456789", std::string(reinterpret_cast<const char*>(buffer.bytes()), buffer.length()));
+}
+
+TEST_F(Zip, FilesOf4GiBAreRefused) {
+  writeFile(source + "/small.txt", "small");
+  for (FXlong size : {0xFFFFFFFFLL, 0x100000000LL}) {
+    SCOPED_TRACE(size);
+    writeFile(source + "/big.bin", "");
+    std::filesystem::resize_file(source + "/big.bin", size);
+    EXPECT_FALSE(packFolder<FXArchiveZip>(source, zipfile));
+    EXPECT_TRUE(log.contains("FXArchiveZIPItem : entry too large 'big.bin'"));
+    EXPECT_LT(readFile(zipfile).size(), 1000u);
+  }
+}
+
 TEST_F(Zip, NamesFollowTheUtf8FlagAndTheHost) {
   std::string cp437 = "caf\x82";  // é in code page 437
+  std::string utf8 = "caf\xc3\xa9";
+  ZipEntry unicode{"field/" + cp437, "4", 0, 0, 0x0014};
+  unicode.extra = unicodePath("field/\xe6\x97\xa5" + utf8, unicode.name);
+  ZipEntry stale{"stale/" + cp437, "5", 0, 0, 0x0014};  // the field was written for another name
+  stale.extra = unicodePath("stale/other", "stale/cafe");
+  ZipEntry future{"future/" + cp437, "6", 0, 0, 0x0014};
+  future.extra = unicodePath("future/other", future.name, 2);
   writeFile(zipfile, makeZip({{"dos/" + cp437, "1", 0, 0, 0x0014},
                               {"unix/" + cp437, "2", 0, 0, 0x0314},
-                              {"utf8/caf\xc3\xa9", "3", 0, 0x800, 0x0014}}));
+                              {"utf8/" + utf8, "3", 0, 0x800, 0x0014},
+                              unicode, stale, future}));
   ASSERT_TRUE(unpack(zipfile));
-  EXPECT_EQ("1", readFile(dest + "/dos/caf\xc3\xa9"));
+  EXPECT_EQ("1", readFile(dest + "/dos/" + utf8));
 #ifndef _WIN32  // Windows names are UTF-16: there are no raw bytes to keep
   EXPECT_EQ("2", readFile(dest + "/unix/" + cp437));  // bytes kept, as unzip and bsdtar do
 #endif
-  EXPECT_EQ("3", readFile(dest + "/utf8/caf\xc3\xa9"));
+  EXPECT_EQ("3", readFile(dest + "/utf8/" + utf8));
+  EXPECT_EQ("4", readFile(dest + "/field/\xe6\x97\xa5" + utf8));
+  EXPECT_EQ("5", readFile(dest + "/stale/" + utf8));
+  EXPECT_EQ("6", readFile(dest + "/future/" + utf8));
+}
+
+// Our own headers: ASCII names keep the plain layout, others add the Unicode Path field.
+TEST_F(Zip, NonAsciiNamesCarryTheUnicodePathField) {
+  std::string name = "\xc3\x89t\xc3\xa9/na\xc3\xafve.txt";
+  writeFile(source + "/" + name, makeBytes(100, 1, false));
+  writeFile(source + "/plain.txt", makeBytes(100, 2, false));
+  pack();
+  std::string bytes = readFile(zipfile);
+  std::string field = unicodePath(name, name);
+  size_t end = bytes.size() - 22;
+  size_t central = le32(bytes, end + 16);
+  std::map<std::string, std::string> extras;
+  for (int i = 0; i < 2; ++i) {
+    uint16_t namelength = le16(bytes, central + 28), extralength = le16(bytes, central + 30);
+    std::string stored = bytes.substr(central + 46, namelength);
+    EXPECT_EQ(20, le16(bytes, central + 4)) << stored;  // made by MS-DOS, as before
+    EXPECT_EQ(0x0808, le16(bytes, central + 8)) << stored;
+    extras[stored] = bytes.substr(central + 46 + namelength, extralength);
+    size_t local = le32(bytes, central + 42);
+    EXPECT_EQ(0x04034b50u, le32(bytes, local));
+    EXPECT_EQ(stored, bytes.substr(local + 30, le16(bytes, local + 26)));
+    EXPECT_EQ(extras[stored], bytes.substr(local + 30 + namelength, le16(bytes, local + 28)));
+    central += 46 + namelength + extralength;
+  }
+  EXPECT_EQ((std::map<std::string, std::string>{{name, field}, {"plain.txt", ""}}), extras);
+  ASSERT_TRUE(unpack(zipfile));
+  EXPECT_EQ(listTree(source), listTree(dest));
 }
 
 TEST_F(Zip, DirectoryEntriesAddNoItems) {
-  writeFile(zipfile, makeZip({{"d/", "", 0}, {"d/f", "content", 0}}));
+  // A deflated empty folder entry (two bytes of data, none once inflated) is a folder all the same.
+  writeFile(zipfile, makeZip({{"d/", "", 0}, {"e/", "", 8}, {"d/f", "content", 0}}));
   FXFileStream in;
   in.open(zipfile.c_str(), FXStreamLoad);
   FXArchiveZip archive;
@@ -161,6 +266,21 @@ std::string truncatedData() {
   Bytes patched;
   patched.u32(start - 1000);
   z.replace(z.size() - 6, 4, patched.str());
+  return z;
+}
+
+// The end record's 16-bit entry counts (on this disk, in all) set to count.
+std::string withCount(std::string z, uint16_t count) {
+  Bytes patched;
+  patched.u16(count).u16(count);
+  z.replace(z.size() - 22 + 8, 4, patched.str());
+  return z;
+}
+
+// The first central directory header's signature spoiled.
+std::string spoiledDirectory() {
+  std::string z = good();
+  z[le32(z, z.size() - 6)] = 'X';
   return z;
 }
 
@@ -196,7 +316,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, ZipHostile, ::testing::Values(
                true, "FXArchiveZIPItem : size error 's.txt'"},
     HostileZip{"truncated_directory", [] { std::string z = good(); return z.substr(0, z.size() - 22 - 40) + z.substr(z.size() - 22); },
                false, "FXArchiveZIP::open : open failed"},
-    HostileZip{"truncated_data", [] { return truncatedData(); }, true, "FXArchiveCustomItem::read : stream error 1"},
+    HostileZip{"truncated_data", [] { return truncatedData(); }, true, "FXArchiveZIPItem::read : stream error 1"},
+    HostileZip{"folder_entry_with_data", [] { return makeZip({{"a.txt", "first", 0}, {"d/", "payload", 0}}); },
+               false, "FXArchiveZIP::open : folder entry with data 'd/'\n"},
+    HostileZip{"deflated_folder_entry_with_data", [] { return makeZip({{"d/", makeBytes(500, 1, false)}}); },
+               false, "FXArchiveZIP::open : folder entry with data 'd/'\n"},
+    HostileZip{"count_above_records", [] { return withCount(good(), 3); }, false,
+               "FXArchiveZIP::open : format incorrect"},
+    HostileZip{"count_below_records", [] { return withCount(good(), 1); }, false,
+               "FXArchiveZIP::open : format incorrect"},
+    HostileZip{"count_wrapped", [] { return withCount(good(), 0); }, false, "FXArchiveZIP::open : format incorrect"},
+    HostileZip{"first_record_not_central", [] { return spoiledDirectory(); }, false,
+               "FXArchiveZIP::open : format incorrect"},
+    HostileZip{"bytes_cut_from_the_front", [] { return good().substr(10); }, false,
+               "FXArchiveZIP : local header not found"},
     HostileZip{"encrypted", [] { return makeZip({{"e.txt", "secret", 0, 1}}); }, false,
                "FXArchiveZIP : encrypted file not supported"},
     HostileZip{"unsupported_method", [] { return makeZip({{"m.txt", "bzip", 12}}); }, false,
@@ -205,6 +338,43 @@ INSTANTIATE_TEST_SUITE_P(Cases, ZipHostile, ::testing::Values(
                "FXArchiveZIP::open : format incorrect"},
     HostileZip{"not_a_zip", [] { return std::string(1000, 'x'); }, false, "FXArchiveZIP::open : format incorrect"},
     HostileZip{"tiny_file", [] { return std::string("PK"); }, false, "FXArchiveZIP::open : format incorrect"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct Prefixed {
+  const char* name;
+  size_t stub;           // bytes put in front, offsets left as they were
+  bool ours;             // written by FXArchiveZip (data descriptors) or by hand (sizes in the local headers)
+  std::string comment;
+};
+
+std::ostream& operator<<(std::ostream& os, const Prefixed& c) { return os << c.name; }
+
+class ZipPrefixed : public Zip, public ::testing::WithParamInterface<Prefixed> {};
+
+// A self-extracting stub in front: every stored offset is short by the stub's size.
+TEST_P(ZipPrefixed, ExtractsEveryEntry) {
+  const Prefixed& c = GetParam();
+  std::string archive;
+  if (c.ours) {
+    makeSample(source);
+    pack();
+    archive = readFile(zipfile);
+  } else {
+    writeFile(source + "/first.txt", makeBytes(5000, 1, false));
+    writeFile(source + "/sub/second.bin", makeBytes(3000, 2, true));
+    archive = makeZip({{"first.txt", makeBytes(5000, 1, false)}, {"sub/second.bin", makeBytes(3000, 2, true), 0}},
+                      c.comment);
+  }
+  writeFile(zipfile, makeBytes(c.stub, 7, true) + archive);
+  ASSERT_TRUE(unpack(zipfile)) << log.text();
+  EXPECT_EQ(listTree(source), listTree(dest));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stubs, ZipPrefixed, ::testing::Values(
+    Prefixed{"ours_1_byte", 1, true, ""},
+    Prefixed{"ours_stub", 40000, true, ""},
+    Prefixed{"by_hand_stub", 4096, false, ""},
+    Prefixed{"by_hand_stub_and_comment", 777, false, "self-extracting"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Zip, CommentOf279BytesIsAccepted) {
@@ -221,18 +391,15 @@ TEST(DosTime, FieldsOfDateAndTime) {
 
 // ---- the extraction thread ----
 
-void waitEnd(FXUncompress& worker) {
-  auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (worker.running() && std::chrono::steady_clock::now() < limit) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+bool ends(FXUncompress& worker) {
+  return waitUntil([&] { return !worker.running(); }, 60000);
 }
 
 TEST_F(Zip, ExtractionThreadUnpacksAnIntactPackage) {
   makeSample(source);
   pack();
   FXUncompress worker(zipfile.c_str(), dest.c_str());
-  waitEnd(worker);
+  ASSERT_TRUE(ends(worker));
   EXPECT_EQ("", std::string(worker.getError().text()));
   EXPECT_FALSE(worker.isAlive());
   EXPECT_EQ(listTree(source), listTree(dest));
@@ -255,7 +422,7 @@ TEST_F(Zip, ExtractionThreadReportsItsFailures) {
   for (auto& c : cases) {
     SCOPED_TRACE(c.package + " -> " + c.folder);
     FXUncompress worker(c.package.c_str(), c.folder.c_str());
-    waitEnd(worker);
+    ASSERT_TRUE(ends(worker));
     EXPECT_EQ(c.error, std::string(worker.getError().text()));
   }
   EXPECT_EQ("first", readFile(dest + "/a.txt"));  // read before the break

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 using namespace FX;
 using namespace archivetest;
 
@@ -47,7 +45,7 @@ TEST_F(AsyncArchive, FailedCreationStillFinishesTheFile) {
   // A sparse 3 GiB file: more than the custom format can hold.
   std::string big = dir.file("src/big.bin");
   writeFile(big, "");
-  ASSERT_EQ(0, ::truncate(big.c_str(), 3LL << 30));
+  std::filesystem::resize_file(big, 3ULL << 30);
   EXPECT_FALSE(worker.create(dir.file("part.z").c_str(), dir.file("src").c_str(), "*"));
   EXPECT_TRUE(log.contains("entry too large"));
   FXFileStream in;

@@ -22,13 +22,15 @@ void expectSameTree(const std::string& expected, const std::string& actual) {
 const std::string tool = std::string(SELVAR_BINARY_DIR) + "/bin/selvar-archive";
 const std::string python = "/usr/bin/python3";
 
-void makeSample(const std::string& root, bool accented = true) {
+void makeSample(const std::string& root) {
   writeFile(root + "/empty", "");
   writeFile(root + "/b39", makeBytes(39, 1, false));
   writeFile(root + "/b40", makeBytes(40, 2, false));
   writeFile(root + "/noise.bin", makeBytes(300000, 3, true));
   writeFile(root + "/docs/guide.txt", makeBytes(400000, 4, false));
-  writeFile(root + (accented ? "/docs/deep/caf\xc3\xa9 menu.txt" : "/docs/deep/cafe menu.txt"), "accent");
+  writeFile(root + "/docs/deep/caf\xc3\xa9 menu.txt", "accent");
+  writeFile(root + "/\xc3\x89t\xc3\xa9/na\xc3\xafve \xe6\x97\xa5\xe6\x9c\xac.txt", "beyond code page 437");
+  writeFile(root + "/plain/ascii.txt", "ascii");
   writeFile(root + "/.hidden", "h");
 }
 
@@ -92,7 +94,6 @@ struct Reader {
   const char* name;
   const char* needs;
   std::string command;  // ZIP and OUT are replaced
-  bool accented = true;
 };
 
 std::ostream& operator<<(std::ostream& os, const Reader& r) { return os << r.name; }
@@ -106,7 +107,7 @@ TEST_P(OtherToolsRead, ArchiveWrittenHereExtractsIdentically) {
   const Reader& r = GetParam();
   if (!haveTool(r.needs)) GTEST_SKIP() << r.needs << " is not installed";
   std::string src = dir.file("src"), zip = dir.file("pack.zip"), out = dir.file("out");
-  makeSample(src, r.accented);
+  makeSample(src);
   ASSERT_EQ(0, run(quote(tool) + " create " + quote(zip) + " " + quote(src)));
   std::filesystem::create_directory(out);
   std::string command = r.command;
@@ -118,14 +119,55 @@ TEST_P(OtherToolsRead, ArchiveWrittenHereExtractsIdentically) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, OtherToolsRead, ::testing::Values(
-    // Debian's unzip converts names of entries made on MS-DOS (version made by 20, as written
-    // here) from code page 437 even when they carry the UTF-8 flag: ASCII names only.
-    Reader{"unzip", "unzip", "unzip -t -q ZIP && unzip -q ZIP -d OUT", false},
+    // Debian's unzip takes names of entries made on MS-DOS (version made by 20, as written
+    // here) as code page 437 despite the UTF-8 flag; it reads the Unicode Path field instead.
+    Reader{"unzip", "unzip", "unzip -t -q ZIP && unzip -q ZIP -d OUT"},
     Reader{"bsdtar", "bsdtar", "bsdtar -xf ZIP -C OUT"},
     Reader{"python", python.c_str(),
            python + " -c 'import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
                     "assert z.testzip() is None; z.extractall(sys.argv[2])' ZIP OUT"},
     Reader{"sevenzip", "7z", "7z t ZIP && 7z x -oOUT ZIP"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct Stubbed {
+  const char* name;
+  const char* needs;   // outside tool that creates it, or null
+  std::string create;  // SRC and OUT are replaced
+  bool adjust;         // offsets adjusted afterwards by zip -A
+};
+
+std::ostream& operator<<(std::ostream& os, const Stubbed& s) { return os << s.name; }
+
+class SelfExtracting : public ::testing::TestWithParam<Stubbed> {
+protected:
+  TempDir dir;
+};
+
+// A self-extracting package: a program in front of the archive (cat stub package.zip).
+TEST_P(SelfExtracting, EveryEntryIsExtracted) {
+  const Stubbed& s = GetParam();
+  for (const char* needed : {s.needs, s.adjust ? "zip" : nullptr}) {
+    if (needed && !haveTool(needed)) {
+      GTEST_SKIP() << needed << " is not installed";
+    }
+  }
+  std::string src = dir.file("src"), zip = dir.file("pack.zip"), sfx = dir.file("setup.zip"), out = dir.file("out");
+  makeSample(src);
+  ASSERT_EQ(0, run("(" + expand(s.create, src, zip) + ") >/dev/null 2>&1"));
+  writeFile(sfx, makeBytes(30000, 5, true) + readFile(zip));
+  if (s.adjust) {
+    ASSERT_EQ(0, run("zip -A -q " + quote(sfx) + " >/dev/null 2>&1"));
+  }
+  std::filesystem::create_directory(out);
+  ASSERT_EQ(0, run(quote(tool) + " extract " + quote(sfx) + " " + quote(out)));
+  expectSameTree(src, out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stubs, SelfExtracting, ::testing::Values(
+    Stubbed{"ours", nullptr, quote(tool) + " create OUT SRC", false},
+    Stubbed{"ours_adjusted", nullptr, quote(tool) + " create OUT SRC", true},
+    Stubbed{"zip", "zip", "cd SRC && zip -r -q OUT .", false},
+    Stubbed{"zip_adjusted", "zip", "cd SRC && zip -r -q OUT .", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SelvarArchiveTool, CustomFormatCreateListExtract) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,8 @@
 #include "common/Files.h"
 #include "common/LocalServer.h"
 #include "common/TempDir.h"
+#include "common/Wait.h"
+#include "common/Watchdog.h"
 
 using namespace FX;
 namespace fs = std::filesystem;
@@ -82,12 +85,14 @@ TEST_F(FtpTest, DownloadPublishesProgressWhileThePollerWaits) {
   ASSERT_TRUE(ftp->download("pub", fx(local()), "paquet.zip"));
   std::vector<FXlong> seen;
   FXlong totalWhileRunning = -2;
-  while (ftp->isPending()) {
+  // About a second of data at the server's pace.
+  ASSERT_TRUE(waitUntil([&] {
+    bool ended = !ftp->isPending();
     FXlong done = ftp->getDone();
     if (done > 0 && done < size) totalWhileRunning = ftp->getTotal();
     if (seen.empty() || seen.back() != done) seen.push_back(done);
-    FXThread::sleep(10000000);
-  }
+    return ended;
+  }, 30000));
   EXPECT_TRUE(ftp->getSuccess());
   EXPECT_EQ(ftp->getTotal(), size);
   EXPECT_EQ(ftp->getDone(), size);
@@ -108,7 +113,7 @@ TEST_F(FtpTest, DestroyingTheClientEndsARunningDownload) {
   startServer({"--throttle", "100000"});
   auto ftp = connect();
   ASSERT_TRUE(ftp->download("", fx(local()), "paquet.zip"));
-  while (ftp->getDone() <= 0) FXThread::sleep(5000000);
+  ASSERT_TRUE(waitUntil([&] { return ftp->getDone() > 0; }, 10000, 5)) << log();
   ftp.reset();
   EXPECT_LT(readFile(local() + "/paquet.zip").size(), content.size()) << log();
   EXPECT_NE(log().find("transfert interrompu"), std::string::npos) << log();
@@ -177,7 +182,7 @@ TEST_P(CutTransfer, EndsWithSuccessFalse) {
   startServer(switches);
   auto ftp = connect();
   ASSERT_TRUE(ftp->download("", fx(local()), "paquet.zip"));
-  ftp->waitWhilePending();
+  ASSERT_TRUE(waitUntil([&] { return !ftp->isPending(); }, 20000));
   EXPECT_FALSE(ftp->getSuccess());
   EXPECT_EQ(ftp->getDone(), 300000);
   EXPECT_EQ(fs::file_size(local() + "/paquet.zip"), 300000u);  // what arrived stays
@@ -192,6 +197,72 @@ TEST_P(CutTransfer, EndsWithSuccessFalse) {
 INSTANTIATE_TEST_SUITE_P(Ftp, CutTransfer,
                          ::testing::Values(CutCase{"size_known", {}}, CutCase{"size_refused", {"--refuse-size"}}),
                          [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+
+// The data connection falls silent and stays open: the transfer fails
+// after the no-progress limit instead of waiting for ever.
+struct StallCase {
+  const char* name;
+  std::vector<std::string> switches;
+  FXlong received;
+};
+
+std::ostream& operator<<(std::ostream& out, const StallCase& c) {
+  return out << c.name;
+}
+
+class StalledTransfer : public FtpTest, public ::testing::WithParamInterface<StallCase> {
+protected:
+  void SetUp() override {
+    FtpTest::SetUp();
+    FXFTP2::setIdleLimit(limitMs);
+  }
+  void TearDown() override {
+    FXFTP2::setIdleLimit(0);
+    FtpTest::TearDown();
+  }
+  const int limitMs = 800;
+};
+
+TEST_P(StalledTransfer, FailsAfterTheNoProgressLimit) {
+  Watchdog guard(60000, "a download from a stalling server");
+  writeFile(root() + "/paquet.zip", randomBytes(1000000, 7));
+  startServer(GetParam().switches);
+  auto ftp = connect();
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(ftp->download("", fx(local()), "paquet.zip"));
+  ASSERT_TRUE(waitUntil([&] { return !ftp->isPending(); }, 20000));
+  auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(took, std::chrono::milliseconds(limitMs));
+  EXPECT_FALSE(ftp->getSuccess());
+  EXPECT_EQ(ftp->getDone(), GetParam().received);
+  EXPECT_EQ(fs::file_size(local() + "/paquet.zip"), static_cast<uintmax_t>(GetParam().received));
+  EXPECT_NE(log().find("  Erreur FTP paquet.zip : transfert sans progression\n"), std::string::npos) << log();
+
+  // The control connection is still in step.
+  writeFile(local() + "/envoi.txt", "12345");
+  EXPECT_TRUE(ftp->uploadWait("", fx(local()), "envoi.txt"));
+  EXPECT_EQ(readFile(root() + "/envoi.txt"), "12345");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ftp, StalledTransfer,
+                         ::testing::Values(StallCase{"midway", {"--stall-after", "300000"}, 300000},
+                                           StallCase{"before_the_first_byte", {"--stall-after", "0"}, 0},
+                                           StallCase{"size_refused", {"--stall-after", "300000", "--refuse-size"},
+                                                     300000}),
+                         [](const ::testing::TestParamInfo<StallCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FtpTest, DestroyingTheClientEndsAStalledDownloadAtOnce) {
+  Watchdog guard(20000, "destroying a client whose download stalled");
+  writeFile(root() + "/paquet.zip", randomBytes(1000000, 8));
+  startServer({"--stall-after", "100000"});
+  auto ftp = connect();
+  ASSERT_TRUE(ftp->download("", fx(local()), "paquet.zip"));
+  ASSERT_TRUE(waitUntil([&] { return ftp->getDone() == 100000; }, 10000, 5)) << log();
+  auto start = std::chrono::steady_clock::now();
+  ftp.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_NE(log().find("transfert interrompu"), std::string::npos) << log();
+}
 
 TEST_F(FtpTest, LocalFileThatCannotBeCreatedFailsAndCreatesNothing) {
   writeFile(root() + "/paquet.zip", randomBytes(5000, 6));
@@ -285,3 +356,22 @@ INSTANTIATE_TEST_SUITE_P(Ftp, FolderNormalisation,
                                            FolderCase{"/pub", "dl/", "/pub/", "dl/"},
                                            FolderCase{"pub/sub/", "/", "/pub/sub/", "/"},
                                            FolderCase{"/", "a", "/", "a/"}));
+
+// A peer that accepts the connection and never greets (the update-server
+// fixture in its silent mode waits for a request line that never comes):
+// the client gives up after the no-progress limit instead of waiting for ever.
+TEST_F(FtpTest, ServerThatNeverGreetsLeavesNoWorker) {
+  Watchdog guard(20000, "connecting to a server that never greets");
+  ASSERT_TRUE(server.start({LocalServer::python(), LocalServer::script("update_server.py"), "--case", "silent"}))
+      << server.error();
+  FXFTP2::setIdleLimit(500);
+  auto start = std::chrono::steady_clock::now();
+  FXFTP2 ftp(nullptr, server.hostPort().c_str(), user, password);
+  auto took = std::chrono::steady_clock::now() - start;
+  FXFTP2::setIdleLimit(0);
+  EXPECT_GE(took, std::chrono::milliseconds(500));
+  EXPECT_FALSE(ftp.running());
+  EXPECT_FALSE(ftp.downloadWait("", fx(local()), "paquet.zip"));
+  EXPECT_TRUE(fs::is_empty(local()));
+  EXPECT_NE(log().find("  Connexion impossible sur " + server.hostPort() + "\n"), std::string::npos) << log();
+}

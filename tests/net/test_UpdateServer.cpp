@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -11,7 +13,9 @@
 
 #include "common/Files.h"
 #include "common/LocalServer.h"
+#include "common/Printable.h"
 #include "common/TempDir.h"
+#include "common/Watchdog.h"
 
 using namespace FX;
 
@@ -169,6 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
         AwkwardCase{"twelve_with_line_feed", {"--case", "raw", "--body", "12\n"}, true, 12, "12\n"},
         AwkwardCase{"twelve_without_line_feed", {"--case", "nolf"}, true, 12, "192.0.2.7"},
         AwkwardCase{"blanks_then_number", {"--case", "raw", "--body", "  42abc\nsecond\n"}, true, 42, "  42abc\n"},
+        AwkwardCase{"sign_is_no_digit", {"--case", "raw", "--body", "-1\n"}, true, 0, "-1\n"},
         AwkwardCase{"err_prefix", {"--case", "err"}, false, 0, "Err : base indisponible\n"},
         AwkwardCase{"err_alone", {"--case", "raw", "--body", "Err"}, false, 0, "Err"},
         AwkwardCase{"lower_case_err", {"--case", "raw", "--body", "err inconnu\n"}, true, 0, "err inconnu\n"},
@@ -275,4 +280,95 @@ TEST_F(UpdateServerTest, StreamReadsLinesThenElements) {
   EXPECT_EQ(stream.readLine(line, sizeof(line)), nullptr);
   EXPECT_EQ(stream.read(elements, 1, 4), 0u);
   stream.close();
+}
+
+// The numeric reading of an answer: blanks, then digits; nothing else is a number.
+struct NumberCase {
+  const char* answer;
+  FXint value;
+};
+
+std::ostream& operator<<(std::ostream& out, const NumberCase& c) {
+  return out << printable(c.answer) << " -> " << c.value;
+}
+
+class DecimalAnswer : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(DecimalAnswer, BlanksThenDigitsOnly) {
+  EXPECT_EQ(decimalAnswer(GetParam().answer), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(UpdateServer, DecimalAnswer,
+                         ::testing::Values(NumberCase{"12\n", 12},
+                                           NumberCase{"12", 12},
+                                           NumberCase{"  \t42abc", 42},
+                                           NumberCase{"007", 7},
+                                           NumberCase{"-1\n", 0},
+                                           NumberCase{"+5", 0},
+                                           NumberCase{" -12", 0},
+                                           NumberCase{"1-2", 1},
+                                           NumberCase{"", 0},
+                                           NumberCase{"abc", 0},
+                                           NumberCase{"0x10", 0},
+                                           NumberCase{"2147483647", INT_MAX},
+                                           NumberCase{"99999999999999999999", INT_MAX}));
+
+// A server that takes the request and then says nothing.
+class SilentServer : public UpdateServerTest {
+protected:
+  void SetUp() override {
+    UpdateServerTest::SetUp();
+    UrlStream::setTimeLimits(2000, limitMs);
+    startServer({"--case", "silent"});
+  }
+  void TearDown() override {
+    UrlStream::setTimeLimits(0, 0);
+    UpdateServerTest::TearDown();
+  }
+  static long long elapsedMs(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since).count();
+  }
+  const int limitMs = 700;
+};
+
+TEST_F(SilentServer, QueryFailsAfterTheNoProgressLimit) {
+  Watchdog guard(30000, "a query to a silent server");
+  FXint version = 5;
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(readVersion(shop, version));
+  EXPECT_GE(elapsedMs(start), limitMs);
+  EXPECT_EQ(version, 5);
+  EXPECT_STREQ(lastError().text(), searchPrefix);
+  EXPECT_NE(log().find(std::string("  ") + searchPrefix + "\n"), std::string::npos) << log();
+
+  clearLastError();
+  EXPECT_FALSE(ecrireVersion(shop, 3));
+  EXPECT_STREQ(lastError().text(), writeTimeout);
+}
+
+TEST_F(SilentServer, ShopQueriesStopAtTheFirstTimeOut) {
+  Watchdog guard(30000, "the shop queries on a silent server");
+  FXint version = 0, versionMax = 0, flags = 0;
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(rechercherServeur(shop, version, versionMax, flags));
+  EXPECT_LT(elapsedMs(start), 2 * limitMs + 1000);
+  EXPECT_EQ(requests(), std::vector<std::string>{"/script/read_version?base=Lune%20%26%20Soleil%202"});
+  EXPECT_EQ(version, 0);
+  EXPECT_EQ(flags, 0);
+}
+
+TEST_F(UpdateServerTest, ShopQueriesGoOnAfterARefusal) {
+  startServer();
+  FXint version = 0, versionMax = 0, flags = 0;
+  EXPECT_FALSE(rechercherServeur("inconnue", version, versionMax, flags));
+  EXPECT_EQ(requests().size(), 3u);
+  EXPECT_TRUE(rechercherServeur(shop, version, versionMax, flags));
+  EXPECT_EQ(version, 12);
+  EXPECT_EQ(versionMax, 14);
+  EXPECT_EQ(flags, 0x10);
+  std::vector<std::string> sent = requests();
+  ASSERT_EQ(sent.size(), 6u);
+  EXPECT_EQ(sent[3], "/script/read_version?base=Lune%20%26%20Soleil%202");
+  EXPECT_EQ(sent[4], "/script/read_version_max?base=Lune%20%26%20Soleil%202");
+  EXPECT_EQ(sent[5], "/script/read_type?base=Lune%20%26%20Soleil%202");
 }

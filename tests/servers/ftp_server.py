@@ -8,7 +8,7 @@ Usage:
     /usr/bin/python3 ftp_server.py --root DIR [--port N] [--port-file FILE]
         [--user NAME] [--password-env VARIABLE]
         [--refuse-size] [--refuse-login] [--drop-after BYTES]
-        [--exit-with-parent]
+        [--stall-after BYTES] [--throttle BYTES] [--exit-with-parent]
 
     --root DIR              folder served as the account's home
     --port N                port to listen on; 0 (the default) picks a free one
@@ -23,6 +23,9 @@ Usage:
     --refuse-login          refuse every login ("530 Authentication failed.")
     --drop-after BYTES      close the data connection of every download after
                             BYTES bytes; the server then replies 426
+    --stall-after BYTES     send BYTES bytes of every download, then nothing
+                            more, the data connection held open; once the
+                            client closes it the server replies 426
     --throttle BYTES        send downloads at about BYTES bytes a second, in
                             blocks of at most 16 kB (the pauses hold the whole
                             server: meant for one client at a time)
@@ -79,6 +82,29 @@ def make_dropping_dtp(base, limit):
     return DroppingDTPHandler
 
 
+def make_stalling_dtp(base, limit):
+    class StallingDTPHandler(base):
+        """Sends at most `limit` bytes of a download, then falls silent."""
+
+        stalled = False
+
+        def send(self, data):
+            if self.receive:
+                return super().send(data)
+            room = limit - self.tot_bytes_sent
+            if room <= 0:
+                # No more write events: silent, yet the client's close is still seen.
+                self.stalled = True
+                self.modify_ioloop_events(self.ioloop.READ)
+                return 0
+            return super().send(data[:room])
+
+        def readable(self):
+            # Reading finds the client's close, which ends the transfer with 426.
+            return self.stalled or super().readable()
+
+    return StallingDTPHandler
+
 
 def main():
     parser = argparse.ArgumentParser(description="Local FTP server for tests, demo and benchmark.")
@@ -90,6 +116,7 @@ def main():
     parser.add_argument("--refuse-size", action="store_true")
     parser.add_argument("--refuse-login", action="store_true")
     parser.add_argument("--drop-after", type=int)
+    parser.add_argument("--stall-after", type=int)
     parser.add_argument("--throttle", type=int)
     parser.add_argument("--exit-with-parent", action="store_true")
     options = parser.parse_args()
@@ -116,6 +143,9 @@ def main():
     if options.drop_after is not None:
         dtp = make_dropping_dtp(dtp, options.drop_after)
         Handler.use_sendfile = False  # sendfile() would bypass the cut
+    if options.stall_after is not None:
+        dtp = make_stalling_dtp(dtp, options.stall_after)
+        Handler.use_sendfile = False  # sendfile() would bypass the stall
     Handler.dtp_handler = dtp
 
     if options.exit_with_parent:

@@ -39,6 +39,9 @@ Usage:
                           slow    the catalogue's answer, the body sent
                                   --delay seconds after the headers
                           raw     the text given by --body, byte for byte
+                          silent  nothing at all: the request is read (and
+                                  recorded), then the connection is held open
+                                  without a byte until the client closes it
     --body TEXT         the body for --case raw
     --delay SECONDS     delay of --case slow (default 2)
     --exit-with-parent  end when the process that started the server ends
@@ -126,6 +129,10 @@ def make_handler(options, catalogue):
 
         def do_GET(self):
             self.record()
+            if options.case == "silent":
+                self.close_connection = True
+                self.rfile.read(1)  # returns once the client has gone
+                return
             url = urllib.parse.urlsplit(self.path)
             if not url.path.startswith("/script/"):
                 self.send_error(404)
@@ -165,7 +172,8 @@ def main():
     parser.add_argument("--catalogue")
     parser.add_argument("--requests")
     parser.add_argument("--case", default="normal",
-                        choices=["normal", "err", "empty", "404", "long", "nolf", "slow", "raw"])
+                        choices=["normal", "err", "empty", "404", "long", "nolf", "slow", "raw",
+                                 "silent"])
     parser.add_argument("--body", default="")
     parser.add_argument("--delay", type=float, default=2.0)
     parser.add_argument("--exit-with-parent", action="store_true")

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "common/Files.h"
 #include "common/TempDir.h"
+#include "support/Platform.h"
 
 using namespace FX;
 
@@ -45,11 +49,16 @@ TEST(Log, EmptyPathWritesNothing) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
-TEST(Log, UnwritablePathIsIgnored) {
-  setLogPath("/nonexistent-folder/log.txt");
+// An entry that cannot be written is dropped: no folder is made for it, and
+// the log goes on once its path is usable again.
+TEST_F(LogTest, UnwritablePathDropsEntriesAndTheLogGoesOn) {
+  setLogPath(dir.file("absent/log.txt").c_str());
   logMessage("lost");
   logLine("lost");
-  setLogPath("");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("absent")));
+  setLogPath(dir.file("log.txt").c_str());
+  logLine("kept");
+  EXPECT_EQ(readFile(dir.file("log.txt")), "  kept\n");
 }
 
 TEST_F(LogTest, TimestampedAndPlainEntriesAppend) {
@@ -64,6 +73,21 @@ TEST_F(LogTest, TimestampedAndPlainEntriesAppend) {
   EXPECT_TRUE(isStampedEntry(first, "first")) << text;
   EXPECT_EQ(second, "  second\n");
   EXPECT_TRUE(isStampedEntry(third, "third\n")) << text;
+}
+
+TEST_F(LogTest, StampIsTheLocalTime) {
+  auto stamp = [](const LocalTime& t) {
+    char text[64];
+    snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", t.day, t.month, t.year, t.hour, t.minute,
+             t.second);
+    return std::string(text);
+  };
+  // The entry is stamped between the two readings of the clock.
+  std::string before = stamp(localTime());
+  logMessage("now");
+  std::string after = stamp(localTime());
+  std::string written = readFile(dir.file("log.txt")).substr(0, before.size());
+  EXPECT_TRUE(written == before || written == after) << written << " not " << before << " or " << after;
 }
 
 struct SizeCase {

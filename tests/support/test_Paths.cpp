@@ -3,16 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/TempDir.h"
+#include "common/Wait.h"
 
 using namespace FX;
 namespace fs = std::filesystem;
@@ -202,8 +206,25 @@ TEST_F(DeleteFilesTest, MissingFolderOrNoMatchIsQuiet) {
   EXPECT_EQ(5u, left().size());
 }
 
-TEST(Paths, SleepWaitsAtLeastTheGivenTime) {
-  auto start = std::chrono::steady_clock::now();
-  sleepMs(30);
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
+TEST(Paths, SleepWaitsTheGivenTimeAndReturns) {
+  // Whatever the machine's load, the sleep lasts at least its time and ends:
+  // a sleep counting seconds instead of milliseconds misses the time limit.
+  struct Outcome {
+    std::atomic<bool> done{false};
+    std::chrono::steady_clock::duration slept{};
+  };
+  auto outcome = std::make_shared<Outcome>();
+  std::thread sleeper([outcome] {
+    auto start = std::chrono::steady_clock::now();
+    sleepMs(30);
+    outcome->slept = std::chrono::steady_clock::now() - start;
+    outcome->done = true;
+  });
+  bool ended = waitUntil([&] { return outcome->done.load(); }, 20000);
+  if (!ended) {
+    sleeper.detach();  // it owns its share of the outcome
+    FAIL() << "sleepMs(30) still sleeping after 20 s";
+  }
+  sleeper.join();
+  EXPECT_GE(outcome->slept, std::chrono::milliseconds(30));
 }

@@ -6,17 +6,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/Files.h"
 #include "common/TempDir.h"
+#include "common/Wait.h"
 #include "support/Log.h"
 
 using namespace FX;
@@ -67,12 +66,14 @@ protected:
   }
   void TearDown() override { desktopFolder = saved; }
 
-  // An installed program that records the path it was started as.
+  // An installed program that records the path it was started as; the
+  // record appears whole, by renaming, so its presence means it is written.
   std::string install(const std::string& name) {
     std::string folder = dir.file(name);
     fs::create_directories(folder);
     std::ofstream(folder + "/install_selvar")
-        << "#!/bin/sh\nprintf '%s' \"$0\" > '" << dir.file("started") << "'\n";
+        << "#!/bin/sh\nprintf '%s' \"$0\" > '" << dir.file("started.part") << "' && mv '"
+        << dir.file("started.part") << "' '" << dir.file("started") << "'\n";
     fs::permissions(folder + "/install_selvar", fs::perms::owner_all);
     return folder;
   }
@@ -120,10 +121,8 @@ TEST_P(ShortcutTest, LauncherStartsTheTarget) {
   int status = -1;
   run({"gio", "launch", launcher()}, status);
   ASSERT_EQ(0, status) << entry;
-  // The launched program runs on its own; give it a moment to write.
-  for (int i = 0; i < 200 && !fs::exists(dir.file("started")); i++)
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // The launched program runs on its own.
+  ASSERT_TRUE(waitUntil([&] { return fs::exists(dir.file("started")); }, 10000)) << entry;
   EXPECT_EQ(folder + "/install_selvar", readFile(dir.file("started"))) << entry;
 }
 

@@ -143,9 +143,12 @@ class XmlDocParse : public XmlDocTest, public ::testing::WithParamInterface<Pars
 
 TEST_P(XmlDocParse, ResultAndLogText) {
   const ParseCase& c = GetParam();
+  // Reasons go to the log, never to the console.
   testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   EXPECT_EQ(parse(c.text), c.result);
-  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   if (c.logged)
     EXPECT_NE(log().find(std::string("\n  ") + c.logged + "\n"), std::string::npos) << log();
   else
@@ -181,10 +184,12 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"child_fails_inside", "<?xml?><a><b x='1'/></a>", true, "FXXmlDoc::parseNodeAttr expected \""},
         ParseCase{"nested_content_open", "<?xml?><a><b>x</b", true, "FXXmlDoc::parseContent unexpected 1"}));
 
-TEST_F(XmlDocTest, FailedContentIsReportedOnStandardOutput) {
+TEST_F(XmlDocTest, FailedContentIsReportedInTheLog) {
   testing::internal::CaptureStdout();
   EXPECT_FALSE(parse("<?xml?><a>text</a"));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "  Node content false\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_NE(log().find("\n  FXXmlDoc::parseContent unexpected 1\n"), std::string::npos) << log();
+  EXPECT_NE(log().find("\n  FXXmlDoc::parseTree node content false\n"), std::string::npos) << log();
   // The nodes read up to the failure stay.
   FXXmlNode* a = doc.findChild(nullptr, "a");
   ASSERT_NE(a, nullptr);
@@ -228,8 +233,40 @@ TEST_F(XmlDocTest, OtherMarkupAfterTheFirstTag) {
   EXPECT_STREQ(a->value, "![INCLUDE[x]]>");
   EXPECT_EQ(a->last->type, FXXmlNode::ELEMENT);
   EXPECT_EQ(a->last->name, nullptr);
-  EXPECT_EQ(written(false), "<?xml?><?php echo 1; ?><a></></></a>");
+  // Nameless elements keep both tags: "</>" would read back as a closing tag.
+  EXPECT_EQ(written(false), "<?xml?><?php echo 1; ?><a><></><></></a>");
 }
+
+struct RewriteCase {
+  const char* name;
+  const char* text;
+  const char* flat;  // written on one line, and again after reading that back
+};
+
+std::ostream& operator<<(std::ostream& out, const RewriteCase& c) {
+  return out << c.name;
+}
+
+class XmlDocRewrite : public XmlDocTest, public ::testing::WithParamInterface<RewriteCase> {};
+
+TEST_P(XmlDocRewrite, WrittenTextReadsBackTheSame) {
+  ASSERT_TRUE(parse(GetParam().text));
+  std::string first = written(false);
+  EXPECT_EQ(first, GetParam().flat);
+  ASSERT_TRUE(parse(first));
+  EXPECT_EQ(written(false), first);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, XmlDocRewrite,
+    ::testing::Values(
+        RewriteCase{"declaration_without_attributes", "<?xml?><a/>", "<?xml?><a/>"},
+        RewriteCase{"question_mark_inside_the_name", "<?x?y><a/>", "<?x?y?><a/>"},
+        RewriteCase{"value_emptied_by_a_dropped_entity", "<?xml?><a>&</a>", "<?xml?><a/>"},
+        RewriteCase{"blank_after_a_dropped_entity", "<?xml?><a>& x</a>", "<?xml?><a>x</a>"},
+        RewriteCase{"nameless_element", "<?xml?><a><!ELEMENT e></a>", "<?xml?><a><></></a>"},
+        RewriteCase{"cut_tag_in_content", "<?xml?><a>x<", "<?xml?><a><></></a>"},
+        RewriteCase{"doctype_first", "<root v=\"2\"><a/>", "<!DOCTYPE v=\"2\"><a/>"}));
 
 TEST_F(XmlDocTest, ParsingAgainReplacesTheTree) {
   ASSERT_TRUE(parse("<?xml?><a/><b/>"));

@@ -29,7 +29,7 @@ TEST(XmlDocFuzzReplay, SeedsAndRegressions) {
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(fuzzXmlDoc(bytes.data(), bytes.size()), 0);
   }
-  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // reasons go to the log only
 }
 
 }  // namespace

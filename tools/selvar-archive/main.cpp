@@ -1,19 +1,16 @@
 // selvar-archive: creates, extracts and lists installation packages with the
 // installer's own archive classes.
 
-#include "archive/FXArchiveCustom.h"
+#include "archive/ArchiveKind.h"
 #include "archive/FXArchiveStream.h"
-#include "archive/FXArchiveZip.h"
 #include "support/Log.h"
 
 #include <fox-1.6/fx.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 using namespace FX;
 
@@ -29,7 +26,7 @@ const char usage[] =
     "  selvar-archive create ARCHIVE FOLDER [PATTERN]\n"
     "      Archive everything in FOLDER whose name matches PATTERN (default \"*\",\n"
     "      applied at every level). ARCHIVE is written as ZIP when its name ends\n"
-    "      in \"zip\", in the installer's own format otherwise.\n"
+    "      in \"zip\" or \"ZIP\", in the installer's own format otherwise.\n"
     "  selvar-archive extract ARCHIVE FOLDER\n"
     "      Unpack ARCHIVE into FOLDER, which must exist. Entries that would land\n"
     "      outside FOLDER are refused.\n"
@@ -43,45 +40,43 @@ const char usage[] =
 class LogFile {
 public:
   LogFile() {
-    char name[] = "/tmp/selvar-archive-XXXXXX";
-    int fd = mkstemp(name);
-    if (fd >= 0) {
-      ::close(fd);
-      path_ = name;
-      setLogPath(path_.c_str());
+    FXString folder = FXSystem::getTempDirectory();
+    // Created exclusively, so an existing file of the same name is never taken over.
+    for (FXint attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+      FXString name = folder + PATHSEPSTRING + "selvar-archive-" + FXStringVal(fxgetpid()) + "-" + FXStringVal(attempt);
+      FXFile file;
+      if (file.open(name, FXIO::ReadWrite | FXIO::Create | FXIO::Exclusive, FXIO::OwnerReadWrite)) path_ = name;
     }
+    if (!path_.empty()) setLogPath(path_);
   }
   ~LogFile() {
     setLogPath(FXString::null);
-    if (!path_.empty()) ::unlink(path_.c_str());
+    if (!path_.empty()) FXFile::remove(path_);
   }
   // Entries without their time stamps.
   std::string reasons() const {
-    std::string text, line;
-    FILE* f = path_.empty() ? nullptr : fopen(path_.c_str(), "r");
-    if (!f) return text;
-    char buf[4096];
-    while (fgets(buf, sizeof(buf), f)) {
-      line = buf;
+    std::string text;
+    FXFile file;
+    if (path_.empty() || !file.open(path_, FXIO::Reading)) return text;
+    std::string all(static_cast<size_t>(file.size()), '\0');
+    FXival got = all.empty() ? 0 : file.readBlock(&all[0], static_cast<FXival>(all.size()));
+    all.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    for (size_t start = 0; start < all.size();) {
+      size_t end = all.find('\n', start);
+      end = end == std::string::npos ? all.size() : end + 1;
+      std::string line = all.substr(start, end - start);
       if (line.rfind("  ", 0) == 0 && line.size() > 3) text += line;
+      start = end;
     }
-    fclose(f);
     return text;
   }
 
 private:
-  std::string path_;
+  FXString path_;
 };
 
-bool isZip(const FXString& path) {
-  FXString tail = path.right(3);
-  return tail == "zip" || tail == "ZIP";
-}
-
-std::unique_ptr<FXArchive> makeArchive(const FXString& path) {
-  if (isZip(path)) return std::unique_ptr<FXArchive>(new FXArchiveZip);
-  return std::unique_ptr<FXArchive>(new FXArchiveCustom);
-}
+// Packages named "….ZIP" by hand are ZIP too.
+const ZipSuffix zipSuffix = ZipSuffix::LowerOrUpperCase;
 
 int failure(const LogFile& log, const std::string& message) {
   fprintf(stderr, "selvar-archive: %s\n", message.c_str());
@@ -97,7 +92,7 @@ int create(const FXString& archivePath, const FXString& folder, const FXString& 
   if (!stream.open(archivePath, FXStreamSave, saveBuffer)) {
     return failure(log, std::string("cannot write ") + archivePath.text());
   }
-  std::unique_ptr<FXArchive> archive = makeArchive(archivePath);
+  std::unique_ptr<FXArchive> archive = newArchiveFor(archivePath, zipSuffix);
   bool ok = archive->open(&stream);
   if (ok) {
     ok = archive->fromDir(folder, pattern);
@@ -116,7 +111,7 @@ int extract(const FXString& archivePath, const FXString& folder) {
   if (!stream.open(archivePath, FXStreamLoad, loadBuffer)) {
     return failure(log, std::string("cannot read ") + archivePath.text());
   }
-  std::unique_ptr<FXArchive> archive = makeArchive(archivePath);
+  std::unique_ptr<FXArchive> archive = newArchiveFor(archivePath, zipSuffix);
   if (!archive->open(&stream)) return failure(log, std::string("not a valid archive: ") + archivePath.text());
   if (!archive->toDir(folder)) return failure(log, std::string("extracting ") + archivePath.text() + " failed");
   return 0;
@@ -128,7 +123,7 @@ int list(const FXString& archivePath) {
   if (!stream.open(archivePath, FXStreamLoad, loadBuffer)) {
     return failure(log, std::string("cannot read ") + archivePath.text());
   }
-  std::unique_ptr<FXArchive> archive = makeArchive(archivePath);
+  std::unique_ptr<FXArchive> archive = newArchiveFor(archivePath, zipSuffix);
   if (!archive->open(&stream)) return failure(log, std::string("not a valid archive: ") + archivePath.text());
   for (FXTreeItem2* item = archive->getRoot()->getFirst(); item; item = item->nextInOrder()) {
     FXArchiveItem* entry = static_cast<FXArchiveItem*>(item);

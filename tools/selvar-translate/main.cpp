@@ -8,7 +8,7 @@
 
 #include <fox-1.6/fx.h>
 
-#include "support/FXTranslate.h"
+#include "translate/FXTranslate.h"
 
 using namespace FX;
 

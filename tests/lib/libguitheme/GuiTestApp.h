@@ -4,9 +4,12 @@
 #include <fox-1.6/fx.h>
 #include <fox-1.6/fxkeys.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "common/Wait.h"
 
 // The one toolkit application of a GUI test program, opened on first use
 // (so that listing the tests needs no X server) with the given arguments;
@@ -22,7 +25,13 @@ inline FX::FXApp* guiTestApp(const std::vector<std::string>& args = {"test"}) {
     argv.push_back(nullptr);
     argc = static_cast<int>(storage.size());
     app = new FX::FXApp("Install", FX::FXString::null);
-    app->init(argc, argv.data());
+    app->init(argc, argv.data(), false);
+    // A busy X server now and then turns a new connection away: ask again
+    // for a while before giving up.
+    if (!waitUntil([] { return app->openDisplay(); }, 10000, 50)) {
+      std::fprintf(stderr, "cannot open the X display\n");
+      std::exit(1);
+    }
     app->create();
   }
   return app;

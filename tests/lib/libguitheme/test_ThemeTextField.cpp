@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "lib/libguitheme/ColorScheme.h"
 #include "lib/libguitheme/GuiTestApp.h"
 #include "lib/libguitheme/Recorder.h"
+#include "lib/libguitheme/SelectionOwner.h"
 #include "lib/libguitheme/ThemeTextField.h"
 
 using namespace FX;
@@ -105,11 +109,200 @@ INSTANTIATE_TEST_SUITE_P(Characters, TypedLength, ::testing::Values(
     LengthCase{"x", KEY_x},
     LengthCase{"\xc3\xa9", KEY_eacute}));
 
-TEST_F(TextFieldForm, LongTextSetByProgramLosesACharacterOnTheNextHandledKey) {
-  field->setText("abcdefghijklmnopqrstuvwxyz0123456789");
-  field->setCursorPos(36);
-  press(KEY_Left);
-  EXPECT_EQ(field->getText(), "abcdefghijklmnopqrstuvwxyz012345679");
+// A text the program set past the limit (a long folder from the command
+// line) is the program's: keys move over it without taking anything away.
+struct MoveCase {
+  const char* name;
+  FXuint code;
+  FXuint state;
+  FXint from;
+  FXint to;
+};
+
+std::ostream& operator<<(std::ostream& out, const MoveCase& c) { return out << c.name; }
+
+class LongTextMove : public TextFieldForm, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(LongTextMove, KeysMoveWithoutDeleting) {
+  const MoveCase& c = GetParam();
+  const FXString text = "abcdefghijklmnopqrstuvwxyz0123456789";
+  field->setText(text);
+  field->setCursorPos(c.from);
+  press(c.code, "", c.state);
+  EXPECT_EQ(field->getText(), text);
+  EXPECT_EQ(field->getCursorPos(), c.to);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, LongTextMove, ::testing::Values(
+    MoveCase{"left_at_end", KEY_Left, 0, 36, 35},
+    MoveCase{"left_inside", KEY_Left, 0, 20, 19},
+    MoveCase{"right", KEY_Right, 0, 20, 21},
+    MoveCase{"right_at_end", KEY_Right, 0, 36, 36},
+    MoveCase{"home", KEY_Home, 0, 30, 0},
+    MoveCase{"end", KEY_End, 0, 3, 36},
+    MoveCase{"shift_left", KEY_Left, SHIFTMASK, 36, 35}),
+    [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TextFieldForm, LongTextSetByProgramShrinksOneCharacterPerBackSpace) {
+  field->setText("abcdefghijklmnopqrstuvwxyz01234");
+  press(KEY_BackSpace);
+  EXPECT_EQ(field->getText(), "abcdefghijklmnopqrstuvwxyz0123");
+  press(KEY_x, "x");
+  EXPECT_EQ(field->getText(), "abcdefghijklmnopqrstuvwxyz0123");
+  press(KEY_BackSpace);
+  press(KEY_BackSpace);
+  press(KEY_x, "x");
+  press(KEY_y, "y");
+  EXPECT_EQ(field->getText(), "abcdefghijklmnopqrstuvwxyz01x");
+}
+
+TEST_F(TextFieldForm, TypingAtTheLimitInsideTheTextChangesNothing) {
+  type("a", KEY_a, 29);
+  field->setCursorPos(10);
+  press(KEY_b, "b");
+  EXPECT_EQ(field->getText(), FXString('a', 29));
+  EXPECT_EQ(field->getCursorPos(), 10);
+}
+
+TEST_F(TextFieldForm, OverstrikeReplacesButNeverLengthens) {
+  type("a", KEY_a, 29);
+  press(KEY_Insert);
+  ASSERT_TRUE(field->isOverstrike());
+  press(KEY_b, "b");
+  EXPECT_EQ(field->getText(), FXString('a', 29));
+  field->setCursorPos(5);
+  press(KEY_b, "b");
+  EXPECT_EQ(field->getText(), FXString('a', 5) + "b" + FXString('a', 23));
+  field->setCursorPos(5);
+  field->handle(app, FXSEL(SEL_COMMAND, ThemeTextField::ID_OVERST_STRING),
+                const_cast<char*>("c|d"));
+  EXPECT_EQ(field->getText(), FXString('a', 5) + "cd" + FXString('a', 22));
+}
+
+// The typed lines build their text with the insert command: it follows the
+// same rules as the keyboard.
+TEST_F(TextFieldForm, InsertCommandFollowsTheRules) {
+  field->handle(app, FXSEL(SEL_COMMAND, ThemeTextField::ID_INSERT_STRING),
+                const_cast<char*>("09;3|0\\"));
+  EXPECT_EQ(field->getText(), "0930");
+  field->handle(app, FXSEL(SEL_COMMAND, ThemeTextField::ID_INSERT_STRING),
+                const_cast<char*>("abcdefghijklmnopqrstuvwxyz"));
+  EXPECT_EQ(field->getText(), "0930abcdefghijklmnopqrstuvwxy");
+}
+
+// Records every text the field reports as changed.
+class ChangeLog : public FXObject {
+public:
+  std::vector<FXString> texts;
+  long handle(FXObject*, FXSelector sel, void* ptr) override {
+    if (FXSELTYPE(sel) == SEL_CHANGED) texts.push_back(static_cast<const FXchar*>(ptr));
+    return 0;
+  }
+};
+
+TEST_F(TextFieldForm, TargetNeverHearsOfATextBeyondTheLimit) {
+  ChangeLog log;
+  field->setTarget(&log);
+  type("x", KEY_x, 35);
+  field->setTarget(&fieldTarget);
+  ASSERT_EQ(log.texts.size(), 29u);
+  for (const FXString& text : log.texts) EXPECT_LE(text.count(), 29);
+}
+
+// How a user pastes: the clipboard with Ctrl+V or Shift+Insert, the
+// primary selection with a middle click where the text goes.
+enum class PasteWay { ControlV, ShiftInsert, MiddleClick };
+
+struct PasteCase {
+  const char* name;
+  std::string before;
+  FXint cursor;  // byte offset in before
+  std::string pasted;
+  std::string after;
+};
+
+std::ostream& operator<<(std::ostream& out, const PasteCase& c) { return out << c.name; }
+
+class Paste : public TextFieldForm,
+              public ::testing::WithParamInterface<std::tuple<PasteWay, PasteCase>> {
+protected:
+  // Pastes from another X client that holds the selection.
+  void paste(PasteWay way, const std::string& text, FXint cursor) {
+    SelectionOwner owner(way == PasteWay::MiddleClick ? "PRIMARY" : "CLIPBOARD", text);
+    ASSERT_TRUE(owner.owns());
+    switch (way) {
+      case PasteWay::ControlV:
+        press(KEY_v, "\x16", CONTROLMASK);
+        break;
+      case PasteWay::ShiftInsert:
+        press(KEY_Insert, "", SHIFTMASK);
+        break;
+      case PasteWay::MiddleClick: {
+        FXEvent event;
+        event.win_x = field->getBorderWidth() + field->getPadLeft() +
+                      field->getFont()->getTextWidth(field->getText().text(), cursor);
+        event.win_y = field->getHeight() / 2;
+        event.type = SEL_MIDDLEBUTTONPRESS;
+        field->handle(app, FXSEL(SEL_MIDDLEBUTTONPRESS, 0), &event);
+        event.type = SEL_MIDDLEBUTTONRELEASE;
+        field->handle(app, FXSEL(SEL_MIDDLEBUTTONRELEASE, 0), &event);
+        break;
+      }
+    }
+    EXPECT_GE(owner.served(), 1) << "the paste never asked for the selection";
+  }
+};
+
+std::string pasteName(const ::testing::TestParamInfo<std::tuple<PasteWay, PasteCase>>& info) {
+  const char* ways[] = {"control_v", "shift_insert", "middle_click"};
+  return std::string(ways[static_cast<int>(std::get<0>(info.param))]) + "_" +
+         std::get<1>(info.param).name;
+}
+
+TEST_P(Paste, KeepsTheRulesOfTyping) {
+  const PasteWay way = std::get<0>(GetParam());
+  const PasteCase& c = std::get<1>(GetParam());
+  field->setText(c.before.c_str());
+  field->setCursorPos(c.cursor);
+  paste(way, c.pasted, c.cursor);
+  EXPECT_EQ(field->getText(), c.after.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Paste, ::testing::Combine(
+    ::testing::Values(PasteWay::ControlV, PasteWay::ShiftInsert, PasteWay::MiddleClick),
+    ::testing::Values(
+        PasteCase{"plain", "ab", 1, "XY", "aXYb"},
+        PasteCase{"separators_dropped", "", 0, "a;b|c\\d", "abcd"},
+        PasteCase{"cut_at_the_end", "0123456789", 10, std::string(30, 'x'),
+                  "0123456789" + std::string(19, 'x')},
+        PasteCase{"cut_inside", "abcdef", 3, "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+                  "abcABCDEFGHIJKLMNOPQRSTUVWdef"},
+        PasteCase{"cut_between_accented_characters", std::string(27, 'a'), 27,
+                  "\xc3\xa9\xc3\xa8\xc3\xa0", std::string(27, 'a') + "\xc3\xa9\xc3\xa8"},
+        PasteCase{"separators_take_no_room", std::string(26, 'a'), 26, ";;;xyz|",
+                  std::string(26, 'a') + "xyz"},
+        PasteCase{"full", std::string(29, 'a'), 29, "zz", std::string(29, 'a')})),
+    pasteName);
+
+TEST_F(TextFieldForm, PasteReplacesTheSelectionWithinTheLimit) {
+  field->setText(FXString('a', 29));
+  field->setSelection(10, 5);
+  field->setCursorPos(15);
+  SelectionOwner owner("CLIPBOARD", "0123456789");
+  ASSERT_TRUE(owner.owns());
+  press(KEY_v, "\x16", CONTROLMASK);
+  EXPECT_EQ(field->getText(), FXString('a', 10) + "01234" + FXString('a', 14));
+}
+
+TEST_F(TextFieldForm, CopyFromAnotherFieldOfTheWindowPastesWithinTheRules) {
+  FXTextField* source = new FXTextField(static_cast<FXComposite*>(field->getParent()), 50);
+  source->create();
+  source->setText("x;y|z" + FXString('w', 40));
+  source->selectAll();
+  source->handle(app, FXSEL(SEL_COMMAND, FXTextField::ID_COPY_SEL), nullptr);
+  ASSERT_TRUE(source->hasClipboard());
+  press(KEY_v, "\x16", CONTROLMASK);
+  EXPECT_EQ(field->getText(), "xyz" + FXString('w', 26));
 }
 
 TEST_F(TextFieldForm, DownAndUpMoveTheFocus) {

@@ -22,9 +22,8 @@
  * string runs to the next double quote.
  *
  * extract() writes the template of such a catalogue from the tr("...")
- * calls found in source files, each text with an empty translation
- * (msgstr="") for translators to fill in; an entry left empty stays
- * untranslated.
+ * calls found in source files (CatalogueTemplate). Failures are results,
+ * with the reason in the diagnostic log.
  */
 class FXTranslate : public FX::FXTranslator {
   FXDECLARE(FXTranslate)
@@ -54,12 +53,8 @@ public:
   /// Add the pairs of a catalogue text to dict; a text already there keeps its translation
   static void parseCatalogue(const FX::FXchar* text, FX::FXStringDict& dict);
 
-  /**
-  * Write a catalogue template to outputPath for the files below folder
-  * whose names match pattern: one pair per distinct tr("...") text, with an
-  * empty translation, in the order found. Hidden folders are not entered. False when the output
-  * cannot be written; unreadable source files are skipped.
-  */
+  /// Write a catalogue template to outputPath for the files below folder
+  /// whose names match pattern, as CatalogueTemplate::extract does
   static bool extract(const FX::FXString& folder, const FX::FXString& pattern, const FX::FXString& outputPath);
 
   /// Destructor

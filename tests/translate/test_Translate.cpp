@@ -1,4 +1,4 @@
-#include "support/FXTranslate.h"
+#include "translate/FXTranslate.h"
 
 #include <gtest/gtest.h>
 
@@ -122,9 +122,12 @@ TEST_F(TranslateTest, LoadFailures) {
   EXPECT_FALSE(translator.load(dir.file("other.z").c_str(), "en"));
   EXPECT_EQ(readFile(dir.file("log.txt")), "");
 
+  // The reason goes to the log only, never to the console.
   testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   EXPECT_FALSE(translator.load(archive.c_str(), "fr"));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "FXTranslate::load : fichier inaccessible\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_NE(readFile(dir.file("log.txt")).find("\n  FXTranslate::load : fichier inaccessible\n\n"), std::string::npos);
   EXPECT_EQ(translator.count(), 0);
 }

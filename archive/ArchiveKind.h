@@ -1,0 +1,32 @@
+#ifndef SELVAR_ARCHIVEKIND_H
+#define SELVAR_ARCHIVEKIND_H
+
+#include "archive/FXArchive.h"
+
+#include <memory>
+
+/*
+ * Which archive format a file name means: ZIP when the name's last three
+ * characters spell "zip", the system's own format otherwise. Callers differ
+ * only in how the suffix's case is taken; each names its rule.
+ */
+
+/// How the case of the "zip" suffix is matched
+enum class ZipSuffix {
+  LowerCase,         ///< Only "zip": a package named "….ZIP" is taken as the own format
+  LowerOrUpperCase   ///< "zip" or "ZIP", not mixed case
+};
+
+/// Formats an archive file can hold
+enum class ArchiveKind {
+  Custom,  ///< The system's own format
+  Zip      ///< ZIP
+};
+
+/// Format that the file name path means under the suffix rule
+ArchiveKind archiveKindOf(const FX::FXString& path, ZipSuffix rule);
+
+/// New, unopened archive object of the format that the file name path means
+std::unique_ptr<FXArchive> newArchiveFor(const FX::FXString& path, ZipSuffix rule);
+
+#endif
