@@ -10,6 +10,7 @@
 #include "lib/libguitheme/ThemeLabel.h"
 #include "lib/libguitheme/ThemeTextField.h"
 #include "lib/libguitheme/themematrix.h"
+#include "support/PackageSignature.h"
 #include "support/Paths.h"
 #include "support/Platform.h"
 #include "support/Settings.h"
@@ -29,6 +30,9 @@ const char updateWelcome[] =
     "Cliquez sur 'Suivant' pour connaître la version de votre magasin.\n";
 
 const char blankWarning[] = "\n\n\n\n\n";
+
+// Name of a package's signature file: the package's name followed by this.
+const char signatureSuffix[] = ".minisig";
 
 const char majorWarning[] =
     "\n\nAttention : les mises à jour MAJEURE peuvent nécessiter\n"
@@ -412,30 +416,84 @@ void Installer::startDownload() {
   getApp()->addTimeout(this, ID_DOWNLOAD, 20);
 }
 
+// Polls a requested transfer until it ends or the window is closed; true
+// when it completed. With progress, the bar follows the bytes received.
+bool Installer::waitForTransfer(FXFTP2& ftp, bool progress) {
+  while (ftp.isPending() && !closeAsked) {
+    getApp()->runWhileEvents();
+    sleepMs(50);
+    const FXlong total = ftp.getTotal();
+    if (progress && total > 0) setProgress(static_cast<FXuint>(total), static_cast<FXuint>(ftp.getDone()));
+  }
+  return !ftp.isPending() && ftp.getSuccess();
+}
+
+// Checks the downloaded package against its downloaded signature; the
+// reason it is refused, or empty when it holds. The signature is deleted
+// either way, a refused package too.
+FXString Installer::signatureRefusal(const FXString& key) {
+  const FXString package = folder() + packageName;
+  const PackageSignature::Status status = PackageSignature::verify(key, package, package + signatureSuffix);
+  deleteOneFile(package + signatureSuffix);
+  if (status == PackageSignature::Verified) return FXString();
+  removePackage();
+  switch (status) {
+    case PackageSignature::KeyInvalid:
+      return "La clé de signature des paquets (réglage packageKey) n'est pas valide.";
+    case PackageSignature::SignatureMissing:
+      return "La signature '" + packageName + signatureSuffix + "' est introuvable sur le serveur.";
+    case PackageSignature::KeyMismatch:
+      return "Le paquet '" + packageName + "' est signé avec une autre clé que celle de l'éditeur.";
+    case PackageSignature::PackageUnreadable:
+      return "Impossible de lire le paquet '" + packageName + "' pour vérifier sa signature.";
+    default:
+      return "La signature du paquet '" + packageName + "' n'est pas valide : le paquet a pu être modifié.";
+  }
+}
+
 long Installer::onTimeoutDownload(FXObject*, FXSelector, void*) {
   removePackage();
   const FXString target = folder();
   const FXString localFolder = target.left(target.length() - 1);
   progressBar->setProgress(0);
   statusLabel->setText("Téléchargement en cours");
+  // With the vendor's key set, a package is unpacked only once its signature holds.
+  FXString key = Settings::packageKey();
+  key.trim();
   bool success = false;
+  FXString refusal;
   // The server's answer names the file and the host: neither is used unless sound.
   if (location.fileUsable() && location.serverUsable()) {
     working = true;
     std::unique_ptr<FXFTP2> ftp(new FXFTP2(nullptr, ftpHost, Settings::ftpUser(), Settings::ftpPassword()));
     ftp->download("", localFolder, packageName);
-    while (ftp->isPending() && !closeAsked) {
-      getApp()->runWhileEvents();
-      sleepMs(50);
-      const FXlong total = ftp->getTotal();
-      if (total > 0) setProgress(static_cast<FXuint>(total), static_cast<FXuint>(ftp->getDone()));
+    success = waitForTransfer(*ftp, true);
+    // Its signature lies beside it on the server. What a failed transfer
+    // left of it is no signature at all.
+    if (success && !key.empty() && !closeAsked) {
+      const FXString signature = target + packageName + signatureSuffix;
+      deleteOneFile(signature);
+      if (!ftp->download("", localFolder, packageName + signatureSuffix) || !waitForTransfer(*ftp, false)) {
+        deleteOneFile(signature);
+      }
+      if (!closeAsked) {
+        statusLabel->setText("Vérification de la signature");
+        getApp()->runWhileEvents();
+        refusal = signatureRefusal(key);
+      }
     }
-    success = !ftp->isPending() && ftp->getSuccess();
     ftp.reset();
     working = false;
   }
   if (closeAsked) {
     handle(this, FXSEL(SEL_COMMAND, FXTopWindow::ID_CLOSE), nullptr);
+    return 1;
+  }
+  if (!refusal.empty()) {
+    nextButton->enable();
+    cancelButton->disable();
+    showResult("L'installation de SELVAR a échoué.\n\n" + refusal +
+               "\n\nLe paquet a été supprimé, rien n'a été installé.\n");
     return 1;
   }
   if (success) {

@@ -7,6 +7,7 @@
 
 #include "net/PackageLocation.h"
 
+class FXFTP2;
 class ThemeLabel;
 class ThemeMatrix;
 class ThemeTextField;
@@ -83,6 +84,8 @@ private:
   void nextOnShopPage();
   void nextOnVersionPage();
   void nextOnLicencePage();
+  bool waitForTransfer(FXFTP2& ftp, bool progress);
+  FX::FXString signatureRefusal(const FX::FXString& key);
   void startDownload();
   void showResult(const FX::FXString& message);
   void setProgress(FX::FXuint total, FX::FXuint progress);

@@ -15,7 +15,7 @@ SELVAR_PACKAGES=(
   libgtest-dev googletest
   xvfb xauth xdotool x11-utils x11-apps imagemagick
   liblnk-utils libglib2.0-bin python3 python3-pyftpdlib curl
-  zip unzip libarchive-tools p7zip-full time
+  zip unzip libarchive-tools p7zip-full time libsodium-dev minisign
   clang libclang-rt-14-dev
 )
 
@@ -55,7 +55,9 @@ with_display() {
   if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
     "$@"
   else
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+    # Without -noreset the server resets whenever its last client leaves, and
+    # drops the connections of test programs that arrive meanwhile.
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"
   fi
 }
 
@@ -84,6 +86,11 @@ wine_prefix() {
 build_windows() {
   local prefix
   prefix=$("$SELVAR_ROOT/scripts/windows-deps" --print-prefix)
+  # A new prefix (other pinned versions) invalidates what CMake found before.
+  local cache=$SELVAR_ROOT/build-windows/CMakeCache.txt
+  if [ -f "$cache" ] && ! grep -qE "^SELVAR_WINDOWS_PREFIX:[A-Z]*=$prefix\$" "$cache"; then
+    rm -f "$cache"
+  fi
   build_tree build-windows -DCMAKE_TOOLCHAIN_FILE="$SELVAR_ROOT/cmake/mingw-w64.cmake" \
     -DSELVAR_WINDOWS_PREFIX="$prefix"
 }

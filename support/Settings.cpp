@@ -27,3 +27,7 @@ FXString Settings::ftpPassword() {
 FXString Settings::logPath() {
   return value("logPath", "SELVAR_LOG_PATH");
 }
+
+FXString Settings::packageKey() {
+  return value("packageKey", "SELVAR_PACKAGE_KEY");
+}

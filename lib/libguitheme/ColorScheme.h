@@ -29,7 +29,7 @@ struct ColorScheme {
   FX::FXint      comboGradient;         ///< Combo box arrow button
   FX::FXint      comboHoverGradient;    ///< Combo box arrow button under the pointer
   FX::FXColor    buttonTextColor;       ///< Text of themed buttons
-  FX::FXColor    buttonLineColor;       ///< Text of disabled themed buttons
+  FX::FXColor    buttonLineColor;       ///< Lines of themed buttons and menu buttons
   FX::FXColor    spareColor18;
   FX::FXColor    spareColor19;
   FX::FXColor    spareColor20;
@@ -69,10 +69,21 @@ struct ColorScheme {
   FX::FXColor    tableGridColor;        ///< Table grid lines
 };
 
+/// Number of entries in a scheme's gradient table
+const FX::FXint schemeGradientCount = 200;
+
 /// The built-in scheme "Standard"
 extern ColorScheme standardScheme;
 
 /// The scheme in force; points at standardScheme from program start
 extern ColorScheme* currentScheme;
+
+/// Make the named scheme current (only "Standard", or an empty name, is
+/// known), give its colours to the application and build its gradient
+/// table; widgets that paint gradients are built only after this
+void applyScheme(const FX::FXString& name, FX::FXApp* app);
+
+/// Free the built-in scheme's gradient table, if any
+void releaseSchemeGradients();
 
 #endif

@@ -30,7 +30,7 @@ protected:
   }
 
   static constexpr const char* variables[] = {"SELVAR_UPDATE_SERVER", "SELVAR_FTP_USER", "SELVAR_FTP_PASSWORD",
-                                              "SELVAR_LOG_PATH"};
+                                              "SELVAR_LOG_PATH", "SELVAR_PACKAGE_KEY"};
   TempDir dir;
   std::string savedHome;
 };
@@ -39,23 +39,28 @@ protected:
 
 TEST_F(SettingsTest, RegistryEntriesAreRead) {
   writeRegistry(
-      "[Settings]\nupdateServer=maj.example.org:8080\nftpUser=magasin\nftpPassword=s3cret\nlogPath=/tmp/x.log\n");
+      "[Settings]\nupdateServer=maj.example.org:8080\nftpUser=magasin\nftpPassword=s3cret\nlogPath=/tmp/x.log\n"
+      "packageKey=RWQf6LRCGA9i53mlYecO4IzT51TGPpvWucNSCh1CBM0QTaLn73Y7GFO3\n");
   EXPECT_STREQ(Settings::updateServer().text(), "maj.example.org:8080");
   EXPECT_STREQ(Settings::ftpUser().text(), "magasin");
   EXPECT_STREQ(Settings::ftpPassword().text(), "s3cret");
   EXPECT_STREQ(Settings::logPath().text(), "/tmp/x.log");
+  EXPECT_STREQ(Settings::packageKey().text(), "RWQf6LRCGA9i53mlYecO4IzT51TGPpvWucNSCh1CBM0QTaLn73Y7GFO3");
 }
 
 TEST_F(SettingsTest, EnvironmentOverridesTheRegistryEvenWhenEmpty) {
-  writeRegistry("[Settings]\nupdateServer=maj.example.org\nftpUser=magasin\n");
+  writeRegistry("[Settings]\nupdateServer=maj.example.org\nftpUser=magasin\npackageKey=RWQf6LRCGA9i53ml\n");
   setenv("SELVAR_UPDATE_SERVER", "https://127.0.0.1:8443/base", 1);
   setenv("SELVAR_FTP_USER", "", 1);
+  setenv("SELVAR_PACKAGE_KEY", "RWSx22HZozHXYxY0DjE/Q7e3z2wqxYuamzC7kbS141BIM6EFQ6rcQri2", 1);
   EXPECT_STREQ(Settings::updateServer().text(), "https://127.0.0.1:8443/base");
   EXPECT_STREQ(Settings::ftpUser().text(), "");
+  EXPECT_STREQ(Settings::packageKey().text(), "RWSx22HZozHXYxY0DjE/Q7e3z2wqxYuamzC7kbS141BIM6EFQ6rcQri2");
 }
 
 TEST_F(SettingsTest, MissingEntriesAreEmpty) {
   EXPECT_TRUE(Settings::updateServer().empty());
   EXPECT_TRUE(Settings::ftpPassword().empty());
   EXPECT_TRUE(Settings::logPath().empty());
+  EXPECT_TRUE(Settings::packageKey().empty());
 }

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Theme image speed beside the machine's memory copy, measured in the same
+# run: stretch of a sliced 100x60 picture to 1920x1080 and back (goal:
+# within 4x of a memory copy of the same pixels), render of a 1920x1080
+# image under four ancestor levels (goal: within 4x of a memory copy per
+# level), and scale of a 1000x1000 picture to 410x410. The render runs
+# under the current X server or a private Xvfb.
+#
+# Environment: SELVAR_BENCH_BUILD build folder (default build-bench).
+set -euo pipefail
+
+# shellcheck source=../scripts/lib.sh
+. "$(dirname "$0")/../scripts/lib.sh"
+
+BUILD=${SELVAR_BENCH_BUILD:-build-bench}
+case $BUILD in /*) ;; *) BUILD=$SELVAR_ROOT/$BUILD ;; esac
+ensure_packages
+
+cmake -S "$SELVAR_ROOT" -B "$BUILD" -DSELVAR_WERROR=ON >/dev/null
+cmake --build "$BUILD" --target bench_theme -j "$(nproc)" >/dev/null
+with_display "$BUILD/bin/bench_theme"

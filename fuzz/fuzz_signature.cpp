@@ -1,0 +1,5 @@
+#include "fuzz/FuzzSignature.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return fuzzSignature(data, size);
+}

@@ -1,0 +1,6 @@
+#include "fuzz/FuzzThemeLoaders.h"
+#include "fuzz/FuzzToolkitLeaks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return fuzzThemePNG(data, size);
+}

@@ -1,0 +1,29 @@
+#include "ThemeImageStream.h"
+
+#include "ThemeImage.h"
+#include "archive/FXArchiveBuffer.h"
+
+namespace FX {
+
+namespace ThemeImageStream {
+
+// A load stream only reads its bytes; the toolkit's signature is not const.
+void loadUnbounded(ThemeImage& image, const void* bytes) {
+  FXMemoryStream store;
+  store.open(FXStreamLoad, const_cast<FXuchar*>(static_cast<const FXuchar*>(bytes)));
+  image.loadPixels(store);
+  store.close();
+}
+
+bool loadBuffer(ThemeImage& image, const FXArchiveBuffer& buffer) {
+  if (!buffer.bytes() || buffer.length() <= 0) return false;
+  FXMemoryStream store;
+  store.open(FXStreamLoad, static_cast<FXuval>(buffer.length()), const_cast<FXuchar*>(buffer.bytes()));
+  const bool loaded = image.loadPixels(store);
+  store.close();
+  return loaded;
+}
+
+}  // namespace ThemeImageStream
+
+}  // namespace FX

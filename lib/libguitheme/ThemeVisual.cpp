@@ -1,0 +1,9 @@
+#include "ThemeVisual.h"
+
+namespace FX {
+
+FXIMPLEMENT(ThemeVisual, FXVisual, nullptr, 0)
+
+ThemeVisual::ThemeVisual(FXApp* a, FXuint flgs, FXuint d) : FXVisual(a, flgs, d) {}
+
+}  // namespace FX
