@@ -3,11 +3,16 @@
 #include <fox-1.6/fxkeys.h>
 
 #include "ColorScheme.h"
+#include "ThemeDraw.h"
+#include "ThemeImage.h"
 #include "ThemeKind.h"
+#include "ThemePacker.h"
+#include "support/NumberText.h"
 
 using namespace FX;
 
 FXDEFMAP(ThemeTextField) ThemeTextFieldMap[] = {
+  FXMAPFUNC(SEL_PAINT, 0, ThemeTextField::onPaint),
   FXMAPFUNC(SEL_KEYPRESS, 0, ThemeTextField::onKeyPress),
   FXMAPFUNC(SEL_KEYRELEASE, 0, ThemeTextField::onKeyRelease),
   FXMAPFUNC(SEL_FOCUSIN, 0, ThemeTextField::onFocusIn),
@@ -22,7 +27,9 @@ FXIMPLEMENT(ThemeTextField, FXTextField, ThemeTextFieldMap, ARRAYNUMBER(ThemeTex
 
 ThemeTextField::ThemeTextField()
     : inactiveFrameColor(0), frameColor(0), focusFrameColor(0), fieldTextColor(0),
-      inactiveTextColor(0), inactiveBackColor(0), fieldBackColor(0), maxLength(0) {}
+      inactiveTextColor(0), inactiveBackColor(0), fieldBackColor(0), maxLength(0),
+      borderMask(BORDER_ROUNDED), cornerColors{0, 0, 0, 0}, sampleX(0), sampleY(0), sampled(FALSE),
+      backBuffer(nullptr) {}
 
 ThemeTextField::ThemeTextField(FXComposite* p, FXint ncols, FXObject* tgt, FXSelector sel,
                                FXuint opts, FXint x, FXint y, FXint w, FXint h,
@@ -35,7 +42,10 @@ ThemeTextField::ThemeTextField(FXComposite* p, FXint ncols, FXObject* tgt, FXSel
       inactiveTextColor(currentScheme->inactiveTextColor),
       inactiveBackColor(currentScheme->inactiveBackColor),
       fieldBackColor(currentScheme->appBackColor),
-      maxLength(ncols) {
+      maxLength(ncols), borderMask(BORDER_ROUNDED),
+      cornerColors{p->getBackColor(), p->getBackColor(), p->getBackColor(), p->getBackColor()},
+      sampleX(0), sampleY(0), sampled(FALSE),
+      backBuffer(new FXImage(getApp(), nullptr, IMAGE_SHMI | IMAGE_SHMP, 2, 2)) {
   setThemeKind(this, KIND_TEXTFIELD);
   setBackColor(fieldBackColor);
   setTextColor(fieldTextColor);
@@ -94,7 +104,39 @@ static FXString withoutRefused(const FXchar* text) {
   return kept;
 }
 
+// Down and Up become Tab and Shift+Tab, left unhandled, so that the shell
+// moves the focus on: true when the key was one of them.
+bool ThemeTextField::arrowToTab(FXEvent* event) {
+  if (event->code == KEY_Down) {
+    event->code = KEY_Tab;
+    return true;
+  }
+  if (event->code == KEY_Up) {
+    event->code = KEY_Tab;
+    event->state |= SHIFTMASK;
+    return true;
+  }
+  return false;
+}
+
+// The keys every typed line lets through whatever its filter.
+bool ThemeTextField::isNavigationKey(FXuint code) {
+  switch (code) {
+    case KEY_BackSpace: case KEY_Delete: case KEY_Home: case KEY_End: case KEY_Left: case KEY_Right:
+      return true;
+    default:
+      return false;
+  }
+}
+
 long ThemeTextField::onKeyPress(FXObject* sender, FXSelector sel, void* ptr) {
+  FXEvent* event = static_cast<FXEvent*>(ptr);
+  if (arrowToTab(event)) return 0;
+  return passOn(sender, sel, ptr);
+}
+
+// The field's own key filter, which the typed lines end with.
+long ThemeTextField::passOn(FXObject* sender, FXSelector sel, void* ptr) {
   FXEvent* event = static_cast<FXEvent*>(ptr);
   if (!event->text.empty() && isRefused(event->text[0])) return 1;
   switch (event->code) {
@@ -102,17 +144,16 @@ long ThemeTextField::onKeyPress(FXObject* sender, FXSelector sel, void* ptr) {
     case KEY_KP_Enter:
       // Left to the window, whose default button acts on it.
       return 0;
-    case KEY_Down:
-      // The shell moves the focus on for a Tab it receives unhandled.
-      event->code = KEY_Tab;
-      return 0;
-    case KEY_Up:
-      event->code = KEY_Tab;
-      event->state |= SHIFTMASK;
-      return 0;
     default:
+      if (arrowToTab(event)) return 0;
       return FXTextField::onKeyPress(sender, sel, ptr);
   }
+}
+
+// Replace the whole text as typing would, so that the target hears of it.
+void ThemeTextField::replaceTyped(const FXString& text) {
+  handle(this, FXSEL(SEL_COMMAND, ID_DELETE_ALL), nullptr);
+  handle(this, FXSEL(SEL_COMMAND, ID_INSERT_STRING), const_cast<FXchar*>(text.text()));
 }
 
 // The release of Enter belongs to the default button that took its press.
@@ -190,4 +231,104 @@ FXbool ThemeTextField::isEmpty() const {
 
 void ThemeTextField::clear() {
   setText(FXString::null, FALSE);
+}
+
+FXString ThemeTextField::getEscapedText() const {
+  return doubleApostrophes(getTrimmedText());
+}
+
+void ThemeTextField::create() {
+  FXTextField::create();
+  backBuffer->create();
+}
+
+void ThemeTextField::layout() {
+  FXTextField::layout();
+  if (backBuffer->getWidth() != width || backBuffer->getHeight() != height) {
+    backBuffer->resize(FXMAX(width, 1), FXMAX(height, 1));
+  }
+}
+
+void ThemeTextField::setBorderMask(FXuint mask) {
+  if (borderMask != mask) {
+    borderMask = mask;
+    update();
+  }
+}
+
+// Reads the picture only when the field moved in it. Corners that fall
+// outside the picture keep their colour.
+void ThemeTextField::adaptToBackground(FXComposite* container) {
+  FXint ox, oy;
+  ThemePacker::childOrigin(container, ox, oy);
+  const ThemeImage* image = ThemePacker::findBackImage(container);
+  if (!image || !image->getData()) return;
+  const FXint sx = ox + xpos;
+  const FXint sy = oy + ypos;
+  if (sampled && sx == sampleX && sy == sampleY) return;
+  update();
+  sampleX = sx;
+  sampleY = sy;
+  sampled = TRUE;
+  const FXint xs[4] = {sx, sx + width - 1, sx, sx + width - 1};
+  const FXint ys[4] = {sy, sy, sy + height - 1, sy + height - 1};
+  for (int i = 0; i < 4; ++i) {
+    if (0 <= xs[i] && xs[i] < image->getWidth() && 0 <= ys[i] && ys[i] < image->getHeight()) {
+      cornerColors[i] = image->getPixel(xs[i], ys[i]);
+    }
+  }
+}
+
+long ThemeTextField::onPaint(FXObject*, FXSelector, void* ptr) {
+  FXEvent* event = static_cast<FXEvent*>(ptr);
+  const FXint w = width;
+  const FXint h = height;
+  {
+    FXDCWindow dc(backBuffer);
+    dc.setFont(font);
+    const FXColor back = isEnabled() ? fieldBackColor : inactiveBackColor;
+    dc.setForeground(back);
+    const bool framed = (options & (FRAME_SUNKEN | FRAME_RAISED)) != 0;
+    // Without a frame nothing else covers the outer ring.
+    if (framed) dc.fillRectangle(2, 2, w - 4, h - 4);
+    else dc.fillRectangle(0, 0, w, h);
+    // Each side: a 3-pixel strip where the frame is open, else the line
+    // just inside the frame.
+    if (borderMask & BORDER_OPEN_TOP) dc.fillRectangle(1, 0, w - 2, 3);
+    else dc.fillRectangle(3, 1, w - 6, 1);
+    if (borderMask & BORDER_OPEN_BOTTOM) dc.fillRectangle(1, h - 3, w - 2, 3);
+    else dc.fillRectangle(3, h - 2, w - 6, 1);
+    if (borderMask & BORDER_OPEN_LEFT) dc.fillRectangle(0, 1, 3, h - 2);
+    else dc.fillRectangle(1, 3, 1, h - 6);
+    if (borderMask & BORDER_OPEN_RIGHT) dc.fillRectangle(w - 3, 1, 3, h - 2);
+    else dc.fillRectangle(w - 2, 3, 1, h - 6);
+    if (framed) {
+      const FXColor frame = !isEnabled() ? inactiveFrameColor : hasFocus() ? focusFrameColor : frameColor;
+      const FXColor inner[4] = {back, back, back, back};
+      if (borderMask & BORDER_ROUNDED) drawRoundFrame(dc, 0, 0, w, h, cornerColors, inner, frame);
+      if (borderMask & BORDER_OPEN_TOP) drawBottomCorners(dc, 0, 0, w, h, cornerColors);
+      if (borderMask & BORDER_OPEN_BOTTOM) drawTopRoundFrame(dc, 0, 0, w, h, cornerColors, inner, frame);
+      if (borderMask & BORDER_OPEN_RIGHT) drawLeftRoundFrame(dc, 0, 0, w, h, cornerColors, inner, frame);
+      if (borderMask & BORDER_OPEN_LEFT) drawRightRoundFrame(dc, 0, 0, w, h, cornerColors, inner, frame);
+    }
+    setTextColor(isEnabled() ? fieldTextColor : inactiveTextColor);
+    dc.setClipRectangle(border, border, w - (border << 1), h - (border << 1));
+    drawTextRange(dc, 0, contents.length());
+    if (flags & FLAG_CARET) {
+      const FXint cx = coord(cursor);
+      const FXint top = padtop + border;
+      const FXint bottom = h - border - padbottom - 1;
+      dc.setForeground(cursorColor);
+      dc.fillRectangle(cx - 1, top, 1, h - padbottom - padtop - (border << 1));
+      dc.fillRectangle(cx - 3, top, 5, 1);
+      dc.fillRectangle(cx - 3, bottom, 5, 1);
+    }
+  }
+  FXDCWindow dc(this, event);
+  dc.drawImage(backBuffer, 0, 0);
+  return 1;
+}
+
+ThemeTextField::~ThemeTextField() {
+  delete backBuffer;
 }

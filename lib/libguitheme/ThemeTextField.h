@@ -22,6 +22,15 @@
  * The field never takes the window's default role on focus, as the toolkit's
  * text field does, so the default button keeps Enter. Right clicks are
  * swallowed. Its kind is KIND_TEXTFIELD.
+ *
+ * It paints itself into an off-screen image, copied to the screen in one
+ * operation. With FRAME_SUNKEN or FRAME_RAISED it draws a one-pixel frame
+ * with rounded corners, blended into the colours of the container's
+ * background picture under its corners (sampled by adaptToBackground
+ * after each layout of the container); the frame takes the scheme's
+ * focus colour while focused and its inactive colour while disabled. The
+ * border mask opens the frame on one side (BORDER_OPEN_*), for a field
+ * that joins another widget there.
  */
 class ThemeTextField : public FX::FXTextField {
   FXDECLARE(ThemeTextField)
@@ -34,8 +43,18 @@ protected:
   FX::FXColor inactiveBackColor;  // Background while disabled
   FX::FXColor fieldBackColor;     // Background while enabled
   FX::FXint   maxLength;          // Text stops growing one short of this length
+  FX::FXuint  borderMask;         // Parts of the frame drawn (BORDER_*)
+  FX::FXColor cornerColors[4];    // Background under the corners: top-left, top-right, bottom-left, bottom-right
+  FX::FXint   sampleX;            // Column of the picture where the corners were sampled
+  FX::FXint   sampleY;            // Row of the same
+  FX::FXbool  sampled;            // Whether the corners were ever sampled
+  FX::FXImage* backBuffer;        // Off-screen image of the field's size
 protected:
   ThemeTextField();
+  static bool arrowToTab(FX::FXEvent* event);
+  static bool isNavigationKey(FX::FXuint code);
+  long passOn(FX::FXObject* sender, FX::FXSelector sel, void* ptr);
+  void replaceTyped(const FX::FXString& text);
 private:
   void keepDefault(bool take);
   long showFocus(FX::FXColor border, FX::FXObject* sender, FX::FXSelector sel, void* ptr);
@@ -50,7 +69,17 @@ public:
   long onVerify(FX::FXObject*, FX::FXSelector, void*);
   long onCmdInsertString(FX::FXObject*, FX::FXSelector, void*);
   long onCmdOverstString(FX::FXObject*, FX::FXSelector, void*);
+  long onPaint(FX::FXObject*, FX::FXSelector, void*);
 public:
+  /// Parts of the rounded frame (any combination)
+  enum {
+    BORDER_ROUNDED     = 1,  /// Closed frame with four rounded corners
+    BORDER_OPEN_BOTTOM = 2,  /// Open at the bottom, rounded at the top
+    BORDER_OPEN_TOP    = 4,  /// Open at the top: only the bottom corner pixels
+    BORDER_OPEN_RIGHT  = 8,  /// Open on the right, rounded on the left
+    BORDER_OPEN_LEFT   = 16  /// Open on the left, rounded on the right
+  };
+
   /// Message identifiers; a derived class numbers its own from ID_LAST
   enum {
     ID_LAST = FX::FXTextField::ID_LAST
@@ -66,6 +95,25 @@ public:
                  FX::FXint x = 0, FX::FXint y = 0, FX::FXint w = 0, FX::FXint h = 0,
                  FX::FXint pl = FX::DEFAULT_PAD, FX::FXint pr = FX::DEFAULT_PAD,
                  FX::FXint pt = FX::DEFAULT_PAD, FX::FXint pb = FX::DEFAULT_PAD);
+
+  /// Create the field and its off-screen image
+  virtual void create();
+
+  /// Keep the off-screen image at the field's size
+  virtual void layout();
+
+  /// Choose the parts of the frame drawn (BORDER_*); seen at the next paint
+  void setBorderMask(FX::FXuint mask);
+
+  /// Parts of the frame drawn
+  FX::FXuint getBorderMask() const { return borderMask; }
+
+  /// Sample the container's background picture under the four corners
+  /// when the field's place in it changed; run by the themed containers
+  void adaptToBackground(FX::FXComposite* container);
+
+  /// Colour of the background under a corner (ThemeCorner index)
+  FX::FXColor getCornerColor(FX::FXint corner) const { return cornerColors[corner & 3]; }
 
   /// Take the focus, leaving the window's default button as it is
   virtual void setFocus();
@@ -96,6 +144,12 @@ public:
 
   /// Most characters typing or pasting may bring the text to
   FX::FXint getLengthLimit() const;
+
+  /// The text with every apostrophe doubled, trimmed, for a query text
+  FX::FXString getEscapedText() const;
+
+  /// Delete the off-screen image
+  virtual ~ThemeTextField();
 };
 
 #endif

@@ -30,7 +30,7 @@ TEST_F(ThemeLabelTest, TakesParentBackgroundAndSchemeTextColour) {
 }
 
 TEST_F(ThemeLabelTest, SizesAsTheToolkitLabel) {
-  const char* texts[] = {"Nom du magasin", "Dossier d'installation", "", "deux\nlignes"};
+  const char* texts[] = {"Nom du magasin", "Dossier d'installation", "deux\nlignes"};
   window->create();
   for (const char* text : texts) {
     ThemeLabel* themed = new ThemeLabel(frame, text, nullptr, LABEL_NORMAL, 0, 0, 0, 0, 2, 2, 2, 2);
@@ -40,6 +40,16 @@ TEST_F(ThemeLabelTest, SizesAsTheToolkitLabel) {
     EXPECT_EQ(themed->getDefaultWidth(), plain->getDefaultWidth()) << text;
     EXPECT_EQ(themed->getDefaultHeight(), plain->getDefaultHeight()) << text;
   }
+}
+
+// An empty label keeps the height of one line, so that a value shown in it
+// later does not move the layout.
+TEST_F(ThemeLabelTest, EmptyLabelIsOneLineHigh) {
+  window->create();
+  ThemeLabel* empty = new ThemeLabel(frame, "", nullptr, LABEL_NORMAL, 0, 0, 0, 0, 2, 3, 4, 5);
+  empty->create();
+  EXPECT_EQ(empty->getDefaultHeight(), 4 + 5 + empty->getFont()->getFontHeight());
+  EXPECT_EQ(empty->getDefaultWidth(), 2 + 3);
 }
 
 TEST_F(ThemeLabelTest, ValueTextIsTrimmed) {

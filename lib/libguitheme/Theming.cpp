@@ -1,0 +1,304 @@
+#include "Theming.h"
+
+#include "ThemeImage.h"
+#include "ThemeImageJPG.h"
+#include "ThemeImagePNG.h"
+#include "archive/FXArchiveBuffer.h"
+#include "archive/FXArchiveCustom.h"
+#include "support/Log.h"
+#include "support/Paths.h"
+
+using namespace FX;
+
+Theming* currentTheme = nullptr;
+
+namespace {
+
+// Colours of the theme, as setColors gives them.
+const FXColor themeColors[25] = {
+  0xffdfdbd7,  0xff141414,  0xffaa9ca3,  0xffffffff,  0xff000000,
+  0xfff0f0f0,  0xffffeddb,  0xff282828,  0xffaa9ca3,  0xff282828,
+  0xffaa9ca3,  0xffc6c6c6,  0xffa57e5e,  0xff595446,  0xffaa9ca3,
+  0xffd9ab86,  0xffffffff,  0xffb8f6f6,  0xff4b0915,  0xffaa9ca3,
+  0xff0091d5,  0xffffffff,  0xff6b6b6b,  0xfffdeef5,  0xffbababa,
+};
+
+// Streams are read through a buffer of this size.
+const FXuint streamBuffer = 8192;
+
+// The toolkit's two shared-memory bits with IMAGE_KEEP.
+const FXuint sharedKeep = IMAGE_KEEP | IMAGE_SHMI | IMAGE_SHMP;
+
+// The single-precision factors pictures are scaled by.
+const FXfloat iconScale = 0.41f;
+const FXfloat smallIconScale = 0.23f;
+
+// A picture placed in its member, deleting one a previous load left there.
+void store(ThemeImage** member, ThemeImage* image) {
+  delete *member;
+  *member = image;
+}
+
+// Load one table of PNG icons, scaled; a missing entry is logged with the
+// given text when there is one.
+void loadIconTable(FXApp* app, const FXArchive& archive, const std::vector<ThemingEntry>& table, FXfloat factor,
+                   const char* missing) {
+  FXArchiveBuffer bytes;
+  for (const ThemingEntry& entry : table) {
+    FXArchiveItem* item = archive.find(entry.name);
+    if (!item) {
+      if (missing) logLine(missing + entry.name);
+      continue;
+    }
+    // A picture that cannot be read or decoded stays 1 x 1 without pixels,
+    // and widgets draw nothing from it.
+    item->read(bytes, 0);
+    ThemeImagePNG* image = new ThemeImagePNG(app, nullptr, IMAGE_KEEP, 1, 1);
+    image->loadFromBuffer(bytes);
+    image->scaleBy(factor);
+    store(entry.member, image);
+  }
+}
+
+}  // namespace
+
+Theming::Theming() : colors{}, logoselvar(nullptr), pelmoraDistribution(nullptr), fond_accueil(nullptr), accueil(nullptr), entete(nullptr), group0(nullptr), group1(nullptr), tab(nullptr), barre_bouton(nullptr), accueil_entete(nullptr), titre_vente(nullptr), titre_achat(nullptr), titre_article(nullptr), titre_caisse(nullptr), titre_configurer(nullptr), bouton(nullptr), bouton_dessus(nullptr), bouton_enfonce(nullptr), bouton_inactif(nullptr), bouton_fx_dessus(nullptr), page_pied(nullptr), back_menu(nullptr), groupbox(nullptr), back_bouton(nullptr), back_bouton_enfonce(nullptr), onglet_gauche_corps(nullptr), onglet_haut_corps(nullptr), bouton_menu_vente(nullptr), bouton_menu_achat(nullptr), bouton_menu_article(nullptr), bouton_menu_caisse(nullptr), bouton_menu_configurer(nullptr), bouton_menu_multi(nullptr), bouton_menu_vente_dessus(nullptr), bouton_menu_achat_dessus(nullptr), bouton_menu_article_dessus(nullptr), bouton_menu_caisse_dessus(nullptr), bouton_menu_configurer_dessus(nullptr), bouton_menu_multi_dessus(nullptr), bouton_clavier(nullptr), line_vertical(nullptr), bouton_titre1(nullptr), bouton_titre1_2(nullptr), bouton_titre1_3(nullptr), gestion_client(nullptr), gestion_fournisseur(nullptr), gestion_caisse(nullptr), gestion_stock(nullptr), gestion_configurer(nullptr), gestion_multi(nullptr), client_vente(nullptr), client_devis(nullptr), client_bon_achat(nullptr), client_retour(nullptr), client_client(nullptr), fournisseur_achat(nullptr), fournisseur_reception(nullptr), fournisseur_reservation(nullptr), fournisseur_retour(nullptr), fournisseur_controle(nullptr), fournisseur_retour_2(nullptr), caisse_caisse(nullptr), caisse_statistique(nullptr), caisse_edition(nullptr), stock_article(nullptr), stock_referentiel(nullptr), stock_entree(nullptr), stock_sortie(nullptr), stock_inventaire(nullptr), configurer_magasin(nullptr), configurer_materiel(nullptr), configurer_theme(nullptr), configurer_support(nullptr), configurer_service(nullptr), multi_connection(nullptr), multi_site(nullptr), divers_changer_vendeur(nullptr), divers_sauvegarde(nullptr), divers_quitter(nullptr), divers_clavier(nullptr), divers_fermer1(nullptr), divers_fleche_haut(nullptr), divers_fleche_bas(nullptr), divers_fleche_droite(nullptr), divers_fleche_gauche(nullptr), divers_nouveau(nullptr), divers_dossier(nullptr), divers_recharger(nullptr), message_erreur(nullptr), message_warning(nullptr), message_info(nullptr), etat_bloquer(nullptr), etat_selectionner(nullptr), etat_photo(nullptr), etat_poubelle2(nullptr), etat_ecommerce(nullptr), etat_catalogue(nullptr), etat_nouveau(nullptr), etat_cocher(nullptr), etat_prixnet(nullptr), etat_prixbloque(nullptr), poubelle(nullptr), prixnet(nullptr), prixbloque(nullptr), ecommerce(nullptr), catalogue(nullptr), dossier(nullptr), dossier_suppr(nullptr), prixnet_inactif_2(nullptr), prixnet_inactif(nullptr), prixnet_inactif_3(nullptr), prixnet_inactif_4(nullptr), afficher(nullptr), graphique(nullptr), n_1(nullptr), pourcentage(nullptr), client_vente_petit(nullptr), client_devis_petit(nullptr), client_bon_achat_petit(nullptr), client_retour_petit(nullptr), client_client_petit(nullptr), fournisseur_achat_petit(nullptr), fournisseur_reception_petit(nullptr), fournisseur_reservation_petit(nullptr), fournisseur_controle_petit(nullptr), fournisseur_retour_petit(nullptr), fournisseur_fournisseur_petit(nullptr), caisse_caisse_petit(nullptr), caisse_statistique_petit(nullptr), caisse_edition_petit(nullptr), stock_article_petit(nullptr), stock_referentiel_petit(nullptr), stock_entree_petit(nullptr), stock_sortie_petit(nullptr), stock_inventaire_petit(nullptr), configurer_magasin_petit(nullptr), configurer_materiel_petit(nullptr), configurer_theme_petit(nullptr), configurer_support_petit(nullptr), multi_connection_petit(nullptr), configurer_service_petit(nullptr) {
+  iconTable = {
+    {&divers_changer_vendeur, "divers_changer_vendeur.png"},
+    {&divers_sauvegarde, "divers_sauvegarde.png"},
+    {&divers_quitter, "divers_quitter.png"},
+    {&divers_fermer1, "divers_fermer1.png"},
+    {&divers_fleche_haut, "divers_fleche_haut.png"},
+    {&divers_fleche_bas, "divers_fleche_bas.png"},
+    {&divers_fleche_droite, "divers_fleche_droite.png"},
+    {&divers_fleche_gauche, "divers_fleche_gauche.png"},
+    {&poubelle, "poubelle.png"},
+    {&divers_nouveau, "divers_nouveau.png"},
+    {&divers_dossier, "divers_dossier.png"},
+    {&divers_recharger, "divers_recharger.png"},
+    {&etat_bloquer, "etat_bloquer.png"},
+    {&etat_selectionner, "etat_selectionner.png"},
+    {&etat_photo, "etat_photo.png"},
+    {&etat_poubelle2, "etat_poubelle2.png"},
+    {&message_erreur, "message_erreur.png"},
+    {&message_warning, "message_warning.png"},
+    {&message_info, "message_info.png"},
+    {&gestion_client, "gestion_client.png"},
+    {&gestion_fournisseur, "gestion_fournisseur.png"},
+    {&gestion_caisse, "gestion_caisse.png"},
+    {&gestion_stock, "gestion_stock.png"},
+    {&gestion_configurer, "gestion_configurer.png"},
+    {&gestion_multi, "gestion_multi.png"},
+    {&client_vente, "client_vente.png"},
+    {&client_devis, "client_devis.png"},
+    {&client_bon_achat, "client_bon_achat.png"},
+    {&client_retour, "client_retour.png"},
+    {&client_client, "client_client.png"},
+    {&fournisseur_achat, "fournisseur_achat.png"},
+    {&fournisseur_reception, "fournisseur_reception.png"},
+    {&fournisseur_reservation, "fournisseur_reservation.png"},
+    {&fournisseur_controle, "fournisseur_controle.png"},
+    {&fournisseur_retour, "fournisseur_retour.png"},
+    {&fournisseur_retour_2, "fournisseur_retour.png"},
+    {&caisse_caisse, "caisse_caisse.png"},
+    {&caisse_statistique, "caisse_statistique.png"},
+    {&caisse_edition, "caisse_edition.png"},
+    {&stock_article, "stock_article.png"},
+    {&stock_referentiel, "stock_referentiel.png"},
+    {&stock_entree, "stock_entree.png"},
+    {&stock_sortie, "stock_sortie.png"},
+    {&stock_inventaire, "stock_inventaire.png"},
+    {&configurer_magasin, "configurer_magasin.png"},
+    {&configurer_materiel, "configurer_materiel.png"},
+    {&configurer_theme, "configurer_theme.png"},
+    {&configurer_support, "configurer_support.png"},
+    {&multi_connection, "multi_connection.png"},
+    {&multi_site, "multi_site.png"},
+    {&ecommerce, "ecommerce.png"},
+    {&catalogue, "catalogue.png"},
+    {&etat_ecommerce, "etat_ecommerce.png"},
+    {&etat_catalogue, "etat_catalogue.png"},
+    {&etat_nouveau, "etat_nouveau.png"},
+    {&etat_cocher, "etat_cocher.png"},
+    {&divers_clavier, "divers_clavier.png"},
+    {&etat_prixnet, "etat_prixnet.png"},
+    {&prixnet, "prixnet.png"},
+    {&logoselvar, "logoselvar.png"},
+    {&pelmoraDistribution, "pelmoraDistribution.png"},
+    {&afficher, "afficher.png"},
+    {&graphique, "graphique.png"},
+    {&n_1, "n_1.png"},
+    {&pourcentage, "pourcentage.png"},
+    {&configurer_service, "configurer_service.png"},
+    {&prixnet_inactif, "prixnet_inactif.png"},
+    {&prixnet_inactif_2, "prixnet_inactif.png"},
+    {&prixnet_inactif_3, "prixnet_inactif.png"},
+    {&prixnet_inactif_4, "prixnet_inactif.png"},
+    {&dossier, "dossier.png"},
+    {&dossier_suppr, "dossier_suppr.png"},
+    {&prixbloque, "prixbloque.png"},
+    {&etat_prixbloque, "etat_prixbloque.png"},
+  };
+  smallIconTable = {
+    {&client_vente_petit, "client_vente.png"},
+    {&client_devis_petit, "client_devis.png"},
+    {&client_bon_achat_petit, "client_bon_achat.png"},
+    {&client_retour_petit, "client_retour.png"},
+    {&client_client_petit, "client_client.png"},
+    {&fournisseur_achat_petit, "fournisseur_achat.png"},
+    {&fournisseur_reception_petit, "fournisseur_reception.png"},
+    {&fournisseur_reservation_petit, "fournisseur_reservation.png"},
+    {&fournisseur_controle_petit, "fournisseur_controle.png"},
+    {&fournisseur_retour_petit, "fournisseur_retour.png"},
+    {&fournisseur_fournisseur_petit, "fournisseur_fournisseur.png"},
+    {&caisse_caisse_petit, "caisse_caisse.png"},
+    {&caisse_statistique_petit, "caisse_statistique.png"},
+    {&caisse_edition_petit, "caisse_edition.png"},
+    {&stock_article_petit, "stock_article.png"},
+    {&stock_referentiel_petit, "stock_referentiel.png"},
+    {&stock_entree_petit, "stock_entree.png"},
+    {&stock_sortie_petit, "stock_sortie.png"},
+    {&stock_inventaire_petit, "stock_inventaire.png"},
+    {&configurer_magasin_petit, "configurer_magasin.png"},
+    {&configurer_materiel_petit, "configurer_materiel.png"},
+    {&configurer_theme_petit, "configurer_theme.png"},
+    {&configurer_support_petit, "configurer_support.png"},
+    {&multi_connection_petit, "multi_connection.png"},
+    {&configurer_service_petit, "configurer_service.png"},
+  };
+  widgetTable = {
+    {&entete, "entete.jpg"},
+    {&tab, "tab.jpg"},
+    {&group0, "group0.jpg"},
+    {&group1, "group1.jpg"},
+    {&barre_bouton, "barre_bouton.jpg"},
+  };
+  slicedTable = {
+    {&accueil, "accueil.H10.H20.H980.H990.V10.V20.jpg"},
+    {&accueil_entete, "accueil_entete.H900.H1300.jpg"},
+    {&titre_vente, "titre_vente.H20.H80.jpg"},
+    {&titre_achat, "titre_achat.H20.H80.jpg"},
+    {&titre_article, "titre_article.H20.H80.jpg"},
+    {&titre_caisse, "titre_caisse.H20.H80.jpg"},
+    {&titre_configurer, "titre_configurer.H20.H80.jpg"},
+    {&bouton_menu_vente, "bouton_menu_vente.H50.H205.V30.V60.png"},
+    {&bouton_menu_vente_dessus, "bouton_menu_vente_dessus.H50.H205.V30.V60.png"},
+    {&bouton_menu_achat, "bouton_menu_achat.H50.H205.V30.V60.png"},
+    {&bouton_menu_achat_dessus, "bouton_menu_achat_dessus.H50.H205.V30.V60.png"},
+    {&bouton_menu_caisse, "bouton_menu_caisse.H50.H205.V30.V60.png"},
+    {&bouton_menu_caisse_dessus, "bouton_menu_caisse_dessus.H50.H205.V30.V60.png"},
+    {&bouton_menu_article, "bouton_menu_article.H50.H205.V30.V60.png"},
+    {&bouton_menu_article_dessus, "bouton_menu_article_dessus.H50.H205.V30.V60.png"},
+    {&bouton_menu_configurer, "bouton_menu_configurer.H50.H205.V30.V60.png"},
+    {&bouton_menu_configurer_dessus, "bouton_menu_configurer_dessus.H50.H205.V30.V60.png"},
+    {&bouton_menu_multi, "bouton_menu_multi.H50.H205.V30.V60.png"},
+    {&bouton_menu_multi_dessus, "bouton_menu_multi_dessus.H50.H205.V30.V60.png"},
+    {&bouton, "bouton.H15.H65.V18.V25.V40.V46.png"},
+    {&bouton_dessus, "bouton_dessus.H15.H65.V18.V25.V40.V46.png"},
+    {&bouton_enfonce, "bouton_enfonce.H15.H65.V18.V25.V40.V46.png"},
+    {&bouton_inactif, "bouton_inactif.H15.H65.V18.V25.V40.V46.png"},
+    {&bouton_fx_dessus, "bouton_fx_dessus.H20.H70.V20.V50.png"},
+    {&page_pied, "page_pied.H20.H80.V20.V80.png"},
+    {&back_menu, "back_menu.H40.H70.V40.V70.png"},
+    {&groupbox, "groupbox.H20.H80.V20.V80.png"},
+    {&onglet_gauche_corps, "onglet_gauche_corps.H20.H80.V20.V80.png"},
+    {&onglet_haut_corps, "onglet_haut_corps.H20.H80.V20.V80.png"},
+    {&bouton_clavier, "bouton_clavier.H15.H50.V15.V50.png"},
+    {&line_vertical, "line_vertical.V5.V105.png"},
+    {&bouton_titre1, "bouton_titre1.H50.H100.V12.V96.png"},
+    {&bouton_titre1_2, "bouton_titre1.H50.H100.V12.V96.png"},
+    {&bouton_titre1_3, "bouton_titre1.H50.H100.V12.V96.png"},
+    {&back_bouton, "back_bouton.H30.H60.V30.V60.png"},
+    {&back_bouton_enfonce, "back_bouton_enfonce.H30.H60.V30.V60.png"},
+  };
+}
+
+void Theming::setColors(FXApp* app) {
+  for (int i = 0; i < 25; ++i) colors[i] = themeColors[i];
+  app->setBaseColor(colors[0]);
+  app->setForeColor(colors[4]);
+  app->setBorderColor(colors[2]);
+  app->setSelforeColor(colors[16]);
+  app->setSelbackColor(colors[15]);
+  app->setTipforeColor(colors[18]);
+  app->setTipbackColor(colors[17]);
+}
+
+bool Theming::loadIcons(FXApp* app) {
+  FXFileStream stream;
+  if (!stream.open(programFolder + "/theme/icon.z", FXStreamLoad, streamBuffer)) {
+    logMessage("Theming::loadIcon : missing icon file\n");
+    return false;
+  }
+  FXArchiveCustom archive;
+  if (!archive.open(&stream)) return false;
+  loadIconTable(app, archive, iconTable, iconScale, "Icone introuvable ");
+  loadIconTable(app, archive, smallIconTable, smallIconScale, nullptr);
+  archive.close();
+  stream.close();
+  return true;
+}
+
+bool Theming::loadWidgets(FXApp* app) {
+  FXFileStream stream;
+  if (!stream.open(programFolder + "/theme/widget.z", FXStreamLoad, streamBuffer)) return false;
+  FXArchiveCustom archive;
+  if (!archive.open(&stream)) return false;
+  FXArchiveBuffer bytes;
+  for (const ThemingEntry& entry : widgetTable) {
+    FXArchiveItem* item = archive.find(entry.name);
+    if (!item) {
+      logLine("Widget introuvable " + entry.name);
+      continue;
+    }
+    item->read(bytes, 0);
+    ThemeImageJPG* image = new ThemeImageJPG(app, nullptr, sharedKeep, 1, 1, 75);
+    image->loadFromBuffer(bytes);
+    store(entry.member, image);
+  }
+  bool first = true;
+  for (const ThemingEntry& entry : slicedTable) {
+    const bool home = first;
+    first = false;
+    FXArchiveItem* item = archive.find(entry.name);
+    if (!item) {
+      logLine("Widget redimentionnable introuvable " + entry.name);
+      continue;
+    }
+    item->read(bytes, 0);
+    ThemeImage* image;
+    if (entry.name.right(3) == "jpg") {
+      ThemeImageJPG* jpeg = new ThemeImageJPG(app, nullptr, IMAGE_KEEP, 1, 1, 75);
+      jpeg->loadFromBuffer(bytes);
+      image = jpeg;
+    } else {
+      ThemeImagePNG* png = new ThemeImagePNG(app, nullptr, IMAGE_KEEP, 1, 1);
+      png->loadFromBuffer(bytes);
+      image = png;
+    }
+    image->decode(entry.name);
+    // The home page is shown at its own size; the rest are drawn large.
+    if (!home) image->scaleBy(iconScale);
+    store(entry.member, image);
+  }
+  archive.close();
+  stream.close();
+  FXFileStream home;
+  if (home.open(programFolder + "/theme/accueil.jpg", FXStreamLoad, streamBuffer)) {
+    ThemeImageJPG* image = new ThemeImageJPG(app, nullptr, sharedKeep, 1, 1, 75);
+    store(&fond_accueil, image);
+    image->loadPixels(home);
+    home.close();
+  }
+  return true;
+}
+
+Theming::~Theming() {
+  for (const std::vector<ThemingEntry>* table : {&iconTable, &smallIconTable, &widgetTable, &slicedTable}) {
+    for (const ThemingEntry& entry : *table) {
+      delete *entry.member;
+      *entry.member = nullptr;
+    }
+  }
+  delete fond_accueil;
+}
