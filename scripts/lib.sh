@@ -91,6 +91,11 @@ build_windows() {
   if [ -f "$cache" ] && ! grep -qE "^SELVAR_WINDOWS_PREFIX:[A-Z]*=$prefix\$" "$cache"; then
     rm -f "$cache"
   fi
-  build_tree build-windows -DCMAKE_TOOLCHAIN_FILE="$SELVAR_ROOT/cmake/mingw-w64.cmake" \
-    -DSELVAR_WINDOWS_PREFIX="$prefix"
+  # The build runs some of its programs (under Wine) too: in the private prefix.
+  wine_prefix
+  (
+    export "${SELVAR_WINE_ENV[@]}"
+    build_tree build-windows -DCMAKE_TOOLCHAIN_FILE="$SELVAR_ROOT/cmake/mingw-w64.cmake" \
+      -DSELVAR_WINDOWS_PREFIX="$prefix"
+  )
 }
