@@ -542,10 +542,12 @@ long Installer::onTimeoutDownload(FXObject*, FXSelector, void*) {
 
 namespace {
 
-// An empty marker file, never replacing one that is there.
+// An empty marker file, never replacing one that is there. Truncate is
+// moot beside Exclusive, but the toolkit's Windows side only knows
+// exclusive creation in the three-flag form.
 void writeMarker(const FXString& path) {
   FXFile marker;
-  if (marker.open(path, FXIO::WriteOnly | FXIO::Create | FXIO::Exclusive,
+  if (marker.open(path, FXIO::WriteOnly | FXIO::Create | FXIO::Truncate | FXIO::Exclusive,
                   FXIO::OwnerReadWrite | FXIO::GroupReadWrite | FXIO::OtherReadWrite)) {
     marker.close();
     FXStat::mode(path, FXIO::OwnerReadWrite | FXIO::GroupReadWrite | FXIO::OtherReadWrite);

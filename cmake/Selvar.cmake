@@ -15,11 +15,19 @@ function(selvar_library name)
   add_library(selvar::${name} ALIAS selvar_${name})
 endfunction()
 
-# selvar_test(NAME SOURCES... LIBS ... [LABELS ...]): a GoogleTest program run by CTest.
+# selvar_test(NAME SOURCES... LIBS ... [LABELS ...] [POSIX_SOURCES ...]
+#             [WINDOWS_SOURCES ...]): a GoogleTest program run by CTest.
 # Tests labelled "gui" share one X server, whose input focus is a single
-# resource: they run one at a time.
+# resource: they run one at a time. POSIX_SOURCES need POSIX-only fixtures
+# (fork, local servers, the system's tools): the Windows build leaves them
+# out, and builds WINDOWS_SOURCES instead.
 function(selvar_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;POSIX_SOURCES;WINDOWS_SOURCES;LIBS;LABELS" ${ARGN})
+  if(WIN32)
+    list(APPEND T_SOURCES ${T_WINDOWS_SOURCES})
+  else()
+    list(APPEND T_SOURCES ${T_POSIX_SOURCES})
+  endif()
   set(extra)
   if("gui" IN_LIST T_LABELS)
     set(extra RUN_SERIAL TRUE)
@@ -31,5 +39,12 @@ function(selvar_test name)
     SELVAR_BINARY_DIR="${PROJECT_BINARY_DIR}")
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}" ${extra})
+  set(extra_discovery)
+  if(CMAKE_CROSSCOMPILING)
+    # Listing the tests runs the program under the emulator: at test time,
+    # with the test run's environment, not the build's.
+    list(APPEND extra_discovery DISCOVERY_MODE PRE_TEST)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${extra_discovery}
+    PROPERTIES LABELS "${T_LABELS}" ${extra})
 endfunction()

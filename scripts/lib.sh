@@ -60,3 +60,42 @@ with_display() {
     xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"
   fi
 }
+
+# The Windows build (--windows): static MinGW libraries from
+# scripts/windows-deps, then build-windows with the cross toolchain. Its
+# programs run under Wine with a private prefix and home, and without
+# Wine's desktop integration, so nothing reaches the user's own desktop.
+
+# wine_env PREFIX HOME: sets SELVAR_WINE_ENV to those settings.
+wine_env() {
+  SELVAR_WINE_ENV=(
+    WINEPREFIX="$1"
+    HOME="$2"
+    WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+    WINEDEBUG=-all
+  )
+}
+wine_env "$SELVAR_ROOT/build-windows/wine" "$SELVAR_ROOT/build-windows/wine-home"
+
+# wine_prefix: prepares the prefix of SELVAR_WINE_ENV once, before programs
+# start in parallel in it.
+wine_prefix() {
+  env "${SELVAR_WINE_ENV[@]}" sh -c 'mkdir -p "$HOME" && wineboot -i && wineserver -w' >/dev/null 2>&1
+}
+
+build_windows() {
+  local prefix
+  prefix=$("$SELVAR_ROOT/scripts/windows-deps" --print-prefix)
+  # A new prefix (other pinned versions) invalidates what CMake found before.
+  local cache=$SELVAR_ROOT/build-windows/CMakeCache.txt
+  if [ -f "$cache" ] && ! grep -qE "^SELVAR_WINDOWS_PREFIX:[A-Z]*=$prefix\$" "$cache"; then
+    rm -f "$cache"
+  fi
+  # The build runs some of its programs (under Wine) too: in the private prefix.
+  wine_prefix
+  (
+    export "${SELVAR_WINE_ENV[@]}"
+    build_tree build-windows -DCMAKE_TOOLCHAIN_FILE="$SELVAR_ROOT/cmake/mingw-w64.cmake" \
+      -DSELVAR_WINDOWS_PREFIX="$prefix"
+  )
+}

@@ -23,10 +23,11 @@ FXString currentPath() {
   return logFilePath;
 }
 
-// One entry, one open, one write, one close.
+// One entry, one open, one write, one close. Binary: the same "\n" line
+// ends on every system.
 void append(const FXString& path, const FXString& entry) {
   if (path.empty()) return;
-  FILE* file = fopen(path.text(), "a+");
+  FILE* file = fopen(path.text(), "ab+");
   if (!file) return;
   fwrite(entry.text(), 1, entry.length(), file);
   fclose(file);

@@ -12,30 +12,13 @@ using namespace FX;
 FXString programFolder;
 FXString desktopFolder;
 
-namespace {
-
-// The first existing folder among home/Bureau (French desktops), home/Desktop,
-// else the home folder itself.
-FXString findDesktop(const FXString& home) {
-  static const FXchar* const names[] = {"/Bureau", "/Desktop"};
-  for (const FXchar* name : names) {
-    FXString candidate = home + name;
-    if (FXStat::isDirectory(candidate)) return candidate;
-  }
-  return home;
-}
-
-}  // namespace
-
 void initPaths(const FXchar* const* argv) {
   // Everything from the environment, except that numbers keep "." as the
   // decimal point whatever the user's language.
   setlocale(LC_ALL, "");
   setlocale(LC_NUMERIC, "POSIX");
 
-  FXString home = FXSystem::getHomeDirectory();
-  home.substitute('\\', '/');
-  desktopFolder = findDesktop(home);
+  desktopFolder = desktopDirectory();
 
   FXString path = (argv && argv[0]) ? FXString(argv[0]) : FXString();
   path.substitute('\\', '/');

@@ -25,6 +25,9 @@ ShortcutStatus writeShortcut(const FX::FXString& linkFile, const FX::FXString& t
                              const FX::FXString& description, const FX::FXString& iconFile,
                              FX::FXint iconIndex);
 
+/// The user's desktop folder, with "/" separators
+FX::FXString desktopDirectory();
+
 /// Local calendar date and time, to the second
 struct LocalTime {
   FX::FXint year;    ///< Four digits

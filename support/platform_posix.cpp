@@ -31,6 +31,19 @@ FXString defaultInstallFolder() {
   return home + "/selvar_vendara/";
 }
 
+FXString desktopDirectory() {
+  // The first existing folder among home/Bureau (French desktops),
+  // home/Desktop, else the home folder itself.
+  FXString home = FXSystem::getHomeDirectory();
+  home.substitute('\\', '/');
+  static const FXchar* const names[] = {"/Bureau", "/Desktop"};
+  for (const FXchar* name : names) {
+    FXString candidate = home + name;
+    if (FXStat::isDirectory(candidate)) return candidate;
+  }
+  return home;
+}
+
 bool deleteOneFile(const FXString& path) {
   // unlink, unlike remove(), never takes an empty folder with it.
   return ::unlink(path.text()) == 0;

@@ -44,11 +44,11 @@ bool unpackInto(const std::string& path, const std::string& folder) {
 // Every regular file below root, by relative path, with its bytes; folders as "path/".
 inline std::map<std::string, std::string> listTree(const std::string& root) {
   std::map<std::string, std::string> files;
-  if (!std::filesystem::exists(root)) return files;
-  for (auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    std::string rel = std::filesystem::relative(entry.path(), root).string();
+  if (!std::filesystem::exists(std::filesystem::u8path(root))) return files;
+  for (auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::u8path(root))) {
+    std::string rel = std::filesystem::relative(entry.path(), std::filesystem::u8path(root)).generic_u8string();
     if (entry.is_directory()) files[rel + "/"] = "";
-    else files[rel] = readFile(entry.path().string());
+    else files[rel] = readFile(entry.path().u8string());
   }
   return files;
 }
@@ -97,8 +97,12 @@ private:
 // Runs a shell command line; its exit status. The tools it starts get a UTF-8
 // locale whatever the caller's, so they read and write accented names alike.
 inline int run(const std::string& command) {
+#ifdef _WIN32
+  return std::system(command.c_str());  // the command's own exit code
+#else
   int status = std::system(("LC_ALL=C.UTF-8; export LC_ALL; " + command).c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
 }
 
 inline bool haveTool(const std::string& tool) {

@@ -197,7 +197,9 @@ TEST_F(Zip, NamesFollowTheUtf8FlagAndTheHost) {
                               unicode, stale, future}));
   ASSERT_TRUE(unpack(zipfile));
   EXPECT_EQ("1", readFile(dest + "/dos/" + utf8));
+#ifndef _WIN32  // Windows names are UTF-16: there are no raw bytes to keep
   EXPECT_EQ("2", readFile(dest + "/unix/" + cp437));  // bytes kept, as unzip and bsdtar do
+#endif
   EXPECT_EQ("3", readFile(dest + "/utf8/" + utf8));
   EXPECT_EQ("4", readFile(dest + "/field/\xe6\x97\xa5" + utf8));
   EXPECT_EQ("5", readFile(dest + "/stale/" + utf8));
@@ -406,7 +408,7 @@ TEST_F(Zip, ExtractionThreadUnpacksAnIntactPackage) {
 TEST_F(Zip, ExtractionThreadReportsItsFailures) {
   makeSample(source);
   pack();
-  std::string upper = dir.file("pack.ZIP");
+  std::string upper = dir.file("upper.ZIP");  // another name: Windows names ignore case
   std::filesystem::copy_file(zipfile, upper);
   std::string broken = dir.file("broken.zip");
   std::string z = makeZip({{"a.txt", "first"}, {"b.txt", "second"}});

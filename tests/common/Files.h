@@ -7,9 +7,12 @@
 #include <sstream>
 #include <string>
 
+// Paths are UTF-8 on every system (Windows included, where a narrow path
+// would be read in the ANSI code page).
+
 // Whole content of a file; empty when it cannot be read.
 inline std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
@@ -17,8 +20,8 @@ inline std::string readFile(const std::string& path) {
 
 // Replaces the file with bytes, creating its folders.
 inline void writeFile(const std::string& path, const std::string& bytes) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::filesystem::create_directories(std::filesystem::u8path(path).parent_path());
+  std::ofstream out(std::filesystem::u8path(path), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 

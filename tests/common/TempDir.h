@@ -1,16 +1,26 @@
 #ifndef SELVAR_TESTS_TEMPDIR_H
 #define SELVAR_TESTS_TEMPDIR_H
 
-#include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 
 // A fresh folder under the system's temporary folder, removed with its contents.
 class TempDir {
 public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "selvar-test-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
+    // Creating the folder is the atomic test that the name is free (on
+    // Windows too, where mkdtemp does not exist).
+    namespace fs = std::filesystem;
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && path_.empty(); attempt++) {
+      fs::path candidate = fs::temp_directory_path() / ("selvar-test-" + std::to_string(random()));
+      std::error_code error;
+      if (fs::create_directory(candidate, error)) {
+        fs::permissions(candidate, fs::perms::owner_all, error);
+        path_ = candidate.generic_string();
+      }
+    }
   }
   ~TempDir() {
     std::error_code ignored;

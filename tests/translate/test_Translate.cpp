@@ -213,6 +213,9 @@ TEST_F(ExtractTest, LongLinesDoNotEndTheScan) {
 }
 
 TEST_F(ExtractTest, FolderLinkedBackIsWalkedOnce) {
+#ifdef _WIN32
+  GTEST_SKIP() << "folder links need rights a Windows user does not have by default";
+#endif
   writeFile(dir.file("src/a.cpp"), "tr(\"Un\")\n");
   writeFile(dir.file("src/sub/b.cpp"), "tr(\"Deux\")\n");
   std::filesystem::create_directory_symlink("..", dir.file("src/sub/up"));
@@ -247,6 +250,9 @@ std::string run(const std::string& command, int& status) {
 }
 
 TEST_F(TranslateTest, CommandExtractsAndChecks) {
+#ifdef _WIN32
+  GTEST_SKIP() << "drives the tool through a POSIX shell's quoting";
+#endif
   const std::string tool = std::string(SELVAR_BINARY_DIR) + "/bin/selvar-translate";
   writeFile(dir.file("src/a.cpp"), "tr(\"Suivant\"); tr(\"Annuler\");\n");
   std::filesystem::create_directory(dir.file("pack"));

@@ -1,0 +1,219 @@
+// Windows: the shortcut goes through the shell's own link object, and every
+// path crosses to the system as UTF-16 so that accented names survive.
+
+#include "support/Platform.h"
+
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#include <windows.h>
+#include <objbase.h>
+#include <process.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <mutex>
+#include <string>
+
+using namespace FX;
+
+namespace {
+
+// UTF-8 to UTF-16 with "\\" separators; false on a malformed sequence.
+bool toWide(const FXString& text, std::wstring& out, bool nativeSeparators) {
+  out.clear();
+  if (text.empty()) return true;
+  int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.text(), text.length(), nullptr, 0);
+  if (n <= 0) return false;
+  out.resize(n);
+  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.text(), text.length(), &out[0], n) != n) return false;
+  if (nativeSeparators) {
+    for (wchar_t& c : out)
+      if (c == L'/') c = L'\\';
+  }
+  return true;
+}
+
+// UTF-16 to UTF-8 with "/" separators.
+FXString fromWide(const wchar_t* text) {
+  int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (n <= 1) return FXString();
+  std::string bytes(n, '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, &bytes[0], n, nullptr, nullptr);
+  FXString out(bytes.c_str());
+  out.substitute('\\', '/');
+  return out;
+}
+
+// COM for the calling thread, for as long as the object lives.
+class ComScope {
+public:
+  ComScope() : result(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
+  ~ComScope() {
+    // A thread already in another apartment model keeps it, and owes no release.
+    if (SUCCEEDED(result)) CoUninitialize();
+  }
+  ComScope(const ComScope&) = delete;
+  ComScope& operator=(const ComScope&) = delete;
+  bool usable() const { return SUCCEEDED(result) || result == RPC_E_CHANGED_MODE; }
+
+private:
+  HRESULT result;
+};
+
+template <class T>
+void release(T*& object) {
+  if (object) object->Release();
+  object = nullptr;
+}
+
+}  // namespace
+
+FXString defaultInstallFolder() {
+  return "c:/selvar_vendara/";
+}
+
+bool deleteOneFile(const FXString& path) {
+  std::wstring wide;
+  return toWide(path, wide, true) && !wide.empty() && DeleteFileW(wide.c_str()) != 0;
+}
+
+ShortcutStatus writeShortcut(const FXString& linkFile, const FXString& target,
+                             const FXString& description, const FXString& iconFile,
+                             FXint iconIndex) {
+  std::wstring link16, target16, description16, icon16;
+  if (target.empty() || !toWide(linkFile, link16, true) || !toWide(target, target16, true) ||
+      !toWide(description, description16, false) || !toWide(iconFile, icon16, true))
+    return ShortcutStatus::NotBuilt;
+  size_t slash = target16.find_last_of(L'\\');
+  std::wstring folder16 = (slash == std::wstring::npos) ? std::wstring() : target16.substr(0, slash);
+
+  ComScope com;
+  if (!com.usable()) return ShortcutStatus::NotBuilt;
+  IShellLinkW* shellLink = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                              reinterpret_cast<void**>(&shellLink))))
+    return ShortcutStatus::NotBuilt;
+  // Some shells answer S_FALSE where the target does not exist yet: that is no failure.
+  bool built = SUCCEEDED(shellLink->SetPath(target16.c_str())) &&
+               SUCCEEDED(shellLink->SetDescription(description16.c_str())) &&
+               SUCCEEDED(shellLink->SetIconLocation(icon16.c_str(), iconIndex)) &&
+               SUCCEEDED(shellLink->SetWorkingDirectory(folder16.c_str()));
+  if (!built) {
+    release(shellLink);
+    return ShortcutStatus::NotBuilt;
+  }
+  IPersistFile* file = nullptr;
+  if (FAILED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+    release(shellLink);
+    return ShortcutStatus::NotBuilt;
+  }
+  bool saved = SUCCEEDED(file->Save(link16.c_str(), TRUE));
+  release(file);
+  release(shellLink);
+  return saved ? ShortcutStatus::Written : ShortcutStatus::NotSaved;
+}
+
+namespace {
+
+struct ThreadStart {
+  void (*entry)(void*);
+  void* argument;
+};
+
+unsigned __stdcall threadMain(void* start) {
+  ThreadStart copy = *static_cast<ThreadStart*>(start);
+  delete static_cast<ThreadStart*>(start);
+  copy.entry(copy.argument);
+  return 0;
+}
+
+}  // namespace
+
+bool startThread(void (*entry)(void*), void* argument, unsigned long stacksize, FX::FXThreadID& thread) {
+  ThreadStart* start = new ThreadStart{entry, argument};
+  // _beginthreadex, not CreateThread: the worker uses the C run-time library.
+  uintptr_t handle = _beginthreadex(nullptr, static_cast<unsigned>(stacksize), threadMain, start, 0, nullptr);
+  if (handle == 0) {
+    delete start;
+    return false;
+  }
+  thread = reinterpret_cast<FX::FXThreadID>(handle);
+  return true;
+}
+
+bool joinThread(FX::FXThreadID thread) {
+  if (!thread) return false;
+  HANDLE handle = static_cast<HANDLE>(thread);
+  bool ended = WaitForSingleObject(handle, INFINITE) == WAIT_OBJECT_0;
+  CloseHandle(handle);
+  return ended;
+}
+
+LocalTime localTime() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  return LocalTime{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+}
+
+bool startSockets() {
+  static std::once_flag once;
+  static bool started = false;
+  std::call_once(once, [] {
+    // Version 2.2; the sockets stay up until the process ends.
+    WSADATA data;
+    started = WSAStartup(MAKEWORD(2, 2), &data) == 0;
+  });
+  return started;
+}
+
+namespace {
+
+// select() on one socket: readable, or writable (a connect that ended);
+// a connect that failed shows as an exception. False on time-out or failure.
+bool waitFor(SOCKET s, bool write, FXuint ms) {
+  fd_set ready, failed;
+  FD_ZERO(&ready);
+  FD_ZERO(&failed);
+  FD_SET(s, &ready);
+  FD_SET(s, &failed);
+  timeval limit = {static_cast<long>(ms / 1000), static_cast<long>((ms % 1000) * 1000)};
+  int n = select(0, write ? nullptr : &ready, write ? &ready : nullptr, &failed, &limit);
+  return n > 0 && FD_ISSET(s, &ready) && !FD_ISSET(s, &failed);
+}
+
+}  // namespace
+
+bool serverGreets(const FXString& host, FXint port, FXuint connectMs, FXuint replyMs) {
+  if (!startSockets()) return false;
+  addrinfo hints = {};
+  hints.ai_family = AF_INET;  // as the FTP client itself
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (getaddrinfo(host.text(), FXStringVal(port).text(), &hints, &found) != 0 || !found) return false;
+  bool greeted = false;
+  SOCKET s = socket(found->ai_family, found->ai_socktype, found->ai_protocol);
+  u_long nonBlocking = 1;
+  if (s != INVALID_SOCKET && ioctlsocket(s, FIONBIO, &nonBlocking) == 0) {
+    bool connected = connect(s, found->ai_addr, static_cast<int>(found->ai_addrlen)) == 0;
+    if (!connected && WSAGetLastError() == WSAEWOULDBLOCK && waitFor(s, true, connectMs)) {
+      int error = 0;
+      int length = sizeof(error);
+      connected = getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &length) == 0 && error == 0;
+    }
+    char first = 0;
+    greeted = connected && waitFor(s, false, replyMs) && recv(s, &first, 1, 0) == 1;
+    // Say goodbye so the server does not log a dropped session.
+    if (greeted) send(s, "QUIT\r\n", 6, 0);
+  }
+  if (s != INVALID_SOCKET) closesocket(s);
+  freeaddrinfo(found);
+  return greeted;
+}
+
+FXString desktopDirectory() {
+  PWSTR path = nullptr;
+  FXString folder;
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Desktop, 0, nullptr, &path))) folder = fromWide(path);
+  CoTaskMemFree(path);
+  return folder;
+}
