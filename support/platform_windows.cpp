@@ -77,6 +77,16 @@ bool deleteOneFile(const FXString& path) {
   return toWide(path, wide, true) && !wide.empty() && DeleteFileW(wide.c_str()) != 0;
 }
 
+bool freeDiskSpace(const FXString& folder, FXulong& bytes) {
+  std::wstring wide;
+  ULARGE_INTEGER available;
+  // The bytes available to the caller: quotas and reserved space left out.
+  if (!toWide(folder, wide, true) || wide.empty() || !GetDiskFreeSpaceExW(wide.c_str(), &available, nullptr, nullptr))
+    return false;
+  bytes = static_cast<FXulong>(available.QuadPart);
+  return true;
+}
+
 ShortcutStatus writeShortcut(const FXString& linkFile, const FXString& target,
                              const FXString& description, const FXString& iconFile,
                              FXint iconIndex) {
