@@ -89,8 +89,14 @@ TEST_F(PageStack, PoppingTheLastPageLeavesNoneAndAnEmptyStackGivesNull) {
   EXPECT_FALSE(pageA->shown());
   EXPECT_EQ(pageA->closed, 1);
   EXPECT_EQ(window->fenetreVisible(), nullptr);
+  // An empty stack still takes the focus away, and nothing else.
+  FXTextField* loose = new FXTextField(window, 5);
+  loose->create();
+  loose->setFocus();
   EXPECT_EQ(window->depilerVisible(TRUE), nullptr);
   EXPECT_EQ(pageA->closed, 1);
+  EXPECT_EQ(window->getFocus(), nullptr);
+  EXPECT_FALSE(loose->hasFocus());
 }
 
 struct FocusCase {
@@ -157,6 +163,28 @@ TEST_F(PageStack, PushingAnUndeclaredPageStopsTheProgram) {
   window->retirerFenetre(stray);
   window->empilerVisible(pageA);
   EXPECT_EQ(window->pageCount(), 2);
+}
+
+// A close target that refuses: the window must ask it, whichever way the
+// close comes, and stay.
+class Refuser : public FXObject {
+public:
+  int asked = 0;
+  long handle(FXObject*, FXSelector sel, void*) override {
+    if (FXSELTYPE(sel) != SEL_CLOSE) return 0;
+    ++asked;
+    return 1;
+  }
+};
+
+TEST_F(PageStack, CloseCommandAndRequestAskTheTarget) {
+  Refuser refuser;
+  window->setTarget(&refuser);
+  EXPECT_EQ(window->handle(app, FXSEL(SEL_COMMAND, FXTopWindow::ID_CLOSE), nullptr), 1);
+  EXPECT_EQ(window->handle(app, FXSEL(SEL_CLOSE, 0), nullptr), 1);
+  EXPECT_EQ(refuser.asked, 2);
+  EXPECT_TRUE(window->shown());
+  window->setTarget(nullptr);
 }
 
 // The wait dialogs on screen, found among the top windows.
