@@ -65,6 +65,9 @@ void ThemeMainWindow::empilerVisible(FXWindow* page) {
   append(visibleStack, page);
   page->handle(this, FXSEL(SEL_OPENED, 0), nullptr);
   page->show();
+  // Showing a child does not lay it out, and a page declared before the
+  // first layout has no size yet.
+  recalc();
 }
 
 FXWindow* ThemeMainWindow::depilerVisible(FXbool restoreFocus) {
@@ -79,6 +82,7 @@ FXWindow* ThemeMainWindow::depilerVisible(FXbool restoreFocus) {
   if (!visibleStack.empty()) {
     if (focused && restoreFocus) focused->setFocus();
     visibleStack.back()->show();
+    recalc();
   }
   return page;
 }
