@@ -31,6 +31,15 @@ public:
   int closed = 0;
 };
 
+class IdleStop : public FXObject {
+public:
+  FXuint done = 0;
+  long handle(FXObject*, FXSelector, void*) override {
+    done = 1;
+    return 1;
+  }
+};
+
 class PageStack : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -47,9 +56,14 @@ protected:
   }
   void TearDown() override { delete window; }
 
+  // Pending events, then the idle work (the shell's layout): a chore
+  // runs only once the loop has been idle.
   void settle() {
     app->flush(TRUE);
     app->runWhileEvents();
+    IdleStop stop;
+    app->addChore(&stop, 0);
+    app->runUntil(stop.done);
   }
 
   FXApp* app = nullptr;
@@ -136,6 +150,18 @@ TEST_F(PageStack, PushWithoutFocusRecordsNone) {
   pageB->first->setFocus();
   window->depilerVisible(TRUE);
   EXPECT_EQ(window->getFocus(), nullptr);
+}
+
+// A page declared before the window was ever laid out has no size yet:
+// pushing it must get it laid out over the whole window.
+TEST_F(PageStack, PushedPageIsLaidOutOverTheWindow) {
+  window->empilerVisible(pageA);
+  settle();
+  window->empilerVisible(pageB);
+  settle();
+  EXPECT_EQ(pageB->getWidth(), window->getWidth());
+  EXPECT_EQ(pageB->getHeight(), window->getHeight());
+  EXPECT_GT(pageB->second->getY(), pageB->first->getY());
 }
 
 TEST_F(PageStack, ResizingGivesCoveredPagesTheNewSize) {
