@@ -27,8 +27,13 @@ long Patienter2::onKeyPress(FXObject*, FXSelector, void* ptr) {
   return static_cast<const FXEvent*>(ptr)->code == KEY_Escape ? 1 : 0;
 }
 
+// A longer message widens the dialog about its centre instead of being
+// clipped; it never shrinks, so a changing message does not make it jump.
 void Patienter2::setMessage(const FXString& text) {
   messageLabel->setText(text);
+  const FXint w = FXMAX(width, getDefaultWidth());
+  const FXint h = FXMAX(height, getDefaultHeight());
+  if (w != width || h != height) position(xpos - (w - width) / 2, ypos - (h - height) / 2, w, h);
   update();
 }
 

@@ -29,7 +29,8 @@ public:
   /// Construct, create and show the dialog over its owner with a message
   Patienter2(FX::FXWindow* owner, const FX::FXString& text);
 
-  /// Replace the message; it is drawn at the next repaint
+  /// Replace the message, widening the dialog about its centre when the
+  /// message needs more room; it is drawn at the next repaint
   void setMessage(const FX::FXString& text);
 
   /// The message shown

@@ -287,6 +287,25 @@ TEST_F(WaitDialog, RefreshPaintsTheMessage) {
   ASSERT_TRUE(waitUntil([&] { return textPixels(dialog) == 0; }, 5000, [&] { window->rafraichirPatienter(); }));
 }
 
+TEST_F(WaitDialog, LongerMessageWidensTheDialogAboutItsCentre) {
+  window->afficherPatienter("Copie");
+  Patienter2* dialog = window->getWaitDialog();
+  settle();
+  const FXint centre = dialog->getX() + dialog->getWidth() / 2;
+  const FXint narrow = dialog->getWidth();
+  dialog->setMessage("Copie des fichiers du magasin dans le dossier d'installation");
+  settle();
+  FXWindow* label = dialog->getFirst();
+  EXPECT_GT(dialog->getWidth(), narrow);
+  EXPECT_GE(label->getWidth(), label->getDefaultWidth());
+  EXPECT_NEAR(dialog->getX() + dialog->getWidth() / 2, centre, 1);
+  // A shorter message keeps the width: the dialog does not jump about.
+  const FXint wide = dialog->getWidth();
+  dialog->setMessage("Fin");
+  settle();
+  EXPECT_EQ(dialog->getWidth(), wide);
+}
+
 TEST_F(WaitDialog, DeletingTheWindowDeletesTheDialog) {
   window->afficherPatienter("Sauvegarde");
   delete window;
