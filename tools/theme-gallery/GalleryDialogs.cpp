@@ -119,8 +119,8 @@ const BoxDemo boxDemos[] = {
 
 const FXint boxDemoCount = static_cast<FXint>(sizeof(boxDemos) / sizeof(boxDemos[0]));
 
-// The page's row of panels; it answers the page's buttons and owns the
-// stacking demo window while it is open.
+// The page's row of panels; it answers the page's buttons and opens the
+// stacking demo window.
 class DialogsRow : public ThemeHorizontalFrame {
   FXDECLARE(DialogsRow)
 protected:
@@ -214,7 +214,11 @@ public:
     return 0;
   }
 
-  ~DialogsRow() override { delete demo; }
+  // The demo is a main window of its own: it stays open (and keeps the
+  // program running) when the gallery closes first.
+  ~DialogsRow() override {
+    if (demo) demo->setTarget(nullptr);
+  }
 };
 
 FXDEFMAP(DialogsRow) DialogsRowMap[] = {
