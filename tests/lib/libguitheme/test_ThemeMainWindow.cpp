@@ -73,7 +73,7 @@ protected:
 };
 
 TEST_F(PageStack, DeclaringCreatesAndHidesThePage) {
-  EXPECT_NE(pageA->id(), 0u);
+  EXPECT_NE(pageA->id(), FXID());
   EXPECT_FALSE(pageA->shown());
   EXPECT_FALSE(pageB->shown());
   EXPECT_EQ(window->fenetreVisible(), nullptr);
