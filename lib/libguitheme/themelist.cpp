@@ -78,7 +78,7 @@ static const FXint insideSpeed[12] = {1, 1, 1, 2, 3, 4, 6, 7, 8, 16, 32, 64};
 long ThemeList::onAutoScroll(FXObject*, FXSelector, void* ptr) {
   FXEvent* event = static_cast<FXEvent*>(ptr);
   const FXint y = event->win_y;
-  const FXint vh = getViewportHeight();
+  const FXint vh = viewport_h;
   const bool inside = (flags & FLAG_SCROLLINSIDE) != 0;
   if (inside && (y < 0 || y >= vh)) return 0;
   FXint dy;
