@@ -3,9 +3,11 @@
 #include "GalleryPage.h"
 
 void buildBasicsPage(FX::FXComposite* page, const GalleryKit& kit);
+void buildMenusPage(FX::FXComposite* page, const GalleryKit& kit);
 
 const GalleryPage galleryPages[] = {
   {"base", "Étiquettes, boutons, champs", buildBasicsPage},
+  {"menus", "Menus, listes", buildMenusPage},
 };
 
 const int galleryPageCount = sizeof(galleryPages) / sizeof(galleryPages[0]);
