@@ -270,13 +270,7 @@ void ThemeTextField::adaptToBackground(FXComposite* container) {
   sampleX = sx;
   sampleY = sy;
   sampled = TRUE;
-  const FXint xs[4] = {sx, sx + width - 1, sx, sx + width - 1};
-  const FXint ys[4] = {sy, sy, sy + height - 1, sy + height - 1};
-  for (int i = 0; i < 4; ++i) {
-    if (0 <= xs[i] && xs[i] < image->getWidth() && 0 <= ys[i] && ys[i] < image->getHeight()) {
-      cornerColors[i] = image->getPixel(xs[i], ys[i]);
-    }
-  }
+  ThemePacker::sampleCorners(image, sx, sy, width, height, cornerColors);
 }
 
 long ThemeTextField::onPaint(FXObject*, FXSelector, void* ptr) {
