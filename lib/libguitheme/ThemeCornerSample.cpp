@@ -19,13 +19,6 @@ bool ThemeCornerSample::adapt(const FXWindow* widget, FXComposite* container) {
   sampleX = sx;
   sampleY = sy;
   sampled = TRUE;
-  const FXint right = sx + widget->getWidth() - 1, bottom = sy + widget->getHeight() - 1;
-  const FXint xs[4] = {sx, right, sx, right};
-  const FXint ys[4] = {sy, sy, bottom, bottom};
-  for (int i = 0; i < 4; ++i) {
-    if (0 <= xs[i] && xs[i] < image->getWidth() && 0 <= ys[i] && ys[i] < image->getHeight()) {
-      colors[i] = image->getPixel(xs[i], ys[i]);
-    }
-  }
+  ThemePacker::sampleCorners(image, sx, sy, widget->getWidth(), widget->getHeight(), colors);
   return true;
 }

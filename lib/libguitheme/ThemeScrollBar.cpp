@@ -24,14 +24,6 @@ void cornersOf(const ThemeGradient* gradient, FXColor corners[4]) {
   corners[2] = corners[3] = gradient->lastColor();
 }
 
-void rescale(ThemeGradient*& scaled, const ThemeGradient* gradient, FXint size) {
-  if (!gradient) return;
-  ThemeGradient* copy = new ThemeGradient(*gradient);
-  copy->scaleTo(size);
-  delete scaled;
-  scaled = copy;
-}
-
 }  // namespace
 
 ThemeScrollBar::ThemeScrollBar()
@@ -84,9 +76,9 @@ void ThemeScrollBar::setEnd(FXbool& flag, FXbool reached) {
 
 void ThemeScrollBar::layout() {
   const FXint thickness = (options & SCROLLBAR_HORIZONTAL) ? height : width;
-  rescale(scaledTrack, trackGradient, thickness);
-  rescale(scaledButton, buttonGradient, thickness);
-  rescale(scaledThumb, thumbGradient, thickness);
+  ThemeGradient::rescale(scaledTrack, trackGradient, thickness);
+  ThemeGradient::rescale(scaledButton, buttonGradient, thickness);
+  ThemeGradient::rescale(scaledThumb, thumbGradient, thickness);
   FXScrollBar::layout();
   if (backBuffer->getWidth() != width || backBuffer->getHeight() != height) {
     backBuffer->resize(FXMAX(width, 1), FXMAX(height, 1));
