@@ -63,6 +63,11 @@ ThemeList* ThemeComboBox::getList() const {
   return static_cast<ThemeList*>(list);
 }
 
+void ThemeComboBox::adaptToBackground(FXComposite* container) {
+  getField()->adaptToBackground(container, xpos, ypos);
+  getButton()->adaptToBackground(container, xpos, ypos);
+}
+
 FXbool ThemeComboBox::isPaneShown() const {
   return pane->shown();
 }

@@ -69,6 +69,10 @@ public:
   /// The trimmed text with every apostrophe doubled, for a query text
   FX::FXString getEscapedText() const;
 
+  /// Sample the container's background picture under the corners of the
+  /// text field and of the arrow; run by the themed containers
+  void adaptToBackground(FX::FXComposite* container);
+
   /// True while the drop-down is shown
   FX::FXbool isPaneShown() const;
 

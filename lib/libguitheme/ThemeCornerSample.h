@@ -19,8 +19,10 @@ struct ThemeCornerSample {
 
   /// Sample the container's background picture under the widget's corners
   /// when its place in the picture changed; true when it was read again.
-  /// Corners outside the picture keep their colour
-  bool adapt(const FX::FXWindow* widget, FX::FXComposite* container);
+  /// (dx, dy) is where the widget's parent lies in the container, for a
+  /// widget that is a part of one of its children. Corners outside the
+  /// picture keep their colour
+  bool adapt(const FX::FXWindow* widget, FX::FXComposite* container, FX::FXint dx = 0, FX::FXint dy = 0);
 };
 
 #endif

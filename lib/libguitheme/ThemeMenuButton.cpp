@@ -51,8 +51,8 @@ void ThemeMenuButton::setBorderMask(FXuint mask) {
   }
 }
 
-void ThemeMenuButton::adaptToBackground(FXComposite* container) {
-  if (corners.adapt(this, container)) update();
+void ThemeMenuButton::adaptToBackground(FXComposite* container, FXint dx, FXint dy) {
+  if (corners.adapt(this, container, dx, dy)) update();
 }
 
 // The surface under the label: gradient and frame, toolbar look, or flat.

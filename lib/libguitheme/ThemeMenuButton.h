@@ -70,8 +70,9 @@ public:
   FX::FXuint getBorderMask() const { return borderMask; }
 
   /// Sample the container's background picture under the four corners
-  /// when the button's place in it changed
-  void adaptToBackground(FX::FXComposite* container);
+  /// when the button's place in it changed; (dx, dy) is the place of the
+  /// button's parent in the container, for the arrow of a combo box
+  void adaptToBackground(FX::FXComposite* container, FX::FXint dx = 0, FX::FXint dy = 0);
 
   /// Colour of the background under a corner (ThemeCorner index)
   FX::FXColor getCornerColor(FX::FXint corner) const { return corners.colors[corner & 3]; }

@@ -2,6 +2,7 @@
 
 #include "ThemeButton.h"
 #include "ThemeCheckButton.h"
+#include "ThemeComboBox.h"
 #include "ThemeImage.h"
 #include "ThemeKind.h"
 #include "ThemeLabel.h"
@@ -190,6 +191,9 @@ void ThemePacker::placeChild(FXWindow* child, FXComposite* container) {
       break;
     case KIND_TEXTFIELD:
       if (ThemeTextField* field = dynamic_cast<ThemeTextField*>(child)) field->adaptToBackground(container);
+      break;
+    case KIND_COMBOBOX:
+      if (ThemeComboBox* combo = dynamic_cast<ThemeComboBox*>(child)) combo->adaptToBackground(container);
       break;
     case KIND_SPLITTER:
       if (ThemeSplitter* splitter = dynamic_cast<ThemeSplitter*>(child)) splitter->placeBackground(container);

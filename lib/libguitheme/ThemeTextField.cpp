@@ -255,8 +255,8 @@ void ThemeTextField::setBorderMask(FXuint mask) {
   }
 }
 
-void ThemeTextField::adaptToBackground(FXComposite* container) {
-  if (corners.adapt(this, container)) update();
+void ThemeTextField::adaptToBackground(FXComposite* container, FXint dx, FXint dy) {
+  if (corners.adapt(this, container, dx, dy)) update();
 }
 
 void ThemeTextField::drawMaskedFrame(FXDC& dc, FXint w, FXint h, FXuint mask, const FXColor corners[4],

@@ -113,8 +113,10 @@ public:
   FX::FXuint getBorderMask() const { return borderMask; }
 
   /// Sample the container's background picture under the four corners
-  /// when the field's place in it changed; run by the themed containers
-  void adaptToBackground(FX::FXComposite* container);
+  /// when the field's place in it changed; run by the themed containers.
+  /// (dx, dy) is the place of the field's parent in the container, for
+  /// the field of a combo box
+  void adaptToBackground(FX::FXComposite* container, FX::FXint dx = 0, FX::FXint dy = 0);
 
   /// Colour of the background under a corner (ThemeCorner index)
   FX::FXColor getCornerColor(FX::FXint corner) const { return corners.colors[corner & 3]; }

@@ -285,6 +285,26 @@ TEST_F(MenuButtonLook, FrameCornersBlendIntoThePictureAndTheGradient) {
   EXPECT_EQ(hexColor(disabled->at(2, 0)), hexColor(standardScheme.frameColor));
 }
 
+// The container hands the combo box its place: the field and the arrow
+// sample the picture under their corners at their own places in it.
+TEST_F(MenuButtonLook, ComboPartsSampleThePictureAtTheirPlaces) {
+  ThemeComboBox* combo = new ThemeComboBox(frame, 12, nullptr, 0, COMBOBOX_NORMAL | LAYOUT_FIX_WIDTH, 0, 0, 160);
+  showAndPaint(window);
+  const FXint cx = combo->getX(), cy = combo->getY();
+  ASSERT_EQ(cx, 13);
+  const ThemeTextField* field = combo->getField();
+  ThemeMenuButton* arrow = combo->getButton();
+  ASSERT_GT(arrow->getX(), field->getX());
+  EXPECT_EQ(hexColor(field->getCornerColor(CORNER_TOPLEFT)), hexColor(placeColor(cx + field->getX(), cy + field->getY())));
+  EXPECT_EQ(hexColor(field->getCornerColor(CORNER_BOTTOMLEFT)),
+            hexColor(placeColor(cx + field->getX(), cy + field->getY() + field->getHeight() - 1)));
+  const FXint ar = arrow->getX() + arrow->getWidth() - 1, ad = arrow->getY() + arrow->getHeight() - 1;
+  EXPECT_EQ(hexColor(arrow->getCornerColor(CORNER_TOPRIGHT)), hexColor(placeColor(cx + ar, cy + arrow->getY())));
+  EXPECT_EQ(hexColor(arrow->getCornerColor(CORNER_BOTTOMRIGHT)), hexColor(placeColor(cx + ar, cy + ad)));
+  auto shown = readWidget(arrow);
+  EXPECT_EQ(hexColor(shown->at(arrow->getWidth() - 1, 0)), hexColor(placeColor(cx + ar, cy + arrow->getY())));
+}
+
 TEST_F(MenuButtonLook, ResizingRescalesTheGradientAtTheNextLayout) {
   ThemeMenuButton* button = makeButton(FRAME_RAISED | MENUBUTTON_NOARROWS, 60, 20);
   showAndPaint(window);
