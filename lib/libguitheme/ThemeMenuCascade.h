@@ -5,10 +5,10 @@
 
 #include "ThemeGradientPair.h"
 
-
 /*
  * The toolkit's menu cascade with its highlight painted as a gradient, scaled
- * to the item's height at each layout; no accelerator text. Built in a
+ * to the item's height at each layout; no accelerator text and no arrow
+ * towards its submenu: it is drawn as a command. Built in a
  * ThemeMenuPane it takes the pane's item gradient and text colours; without
  * a gradient the highlighted item keeps its background and only its text
  * changes colour. A disabled item shows its label once, in the shadow

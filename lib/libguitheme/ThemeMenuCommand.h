@@ -5,7 +5,6 @@
 
 #include "ThemeGradientPair.h"
 
-
 /*
  * The toolkit's menu command with its highlight painted as a gradient, scaled
  * to the item's height at each layout; accelerator text right-aligned. Built in a
