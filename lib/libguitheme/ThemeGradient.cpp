@@ -207,3 +207,11 @@ void ThemeGradient::paintVertical(FXDC& dc, FXint x, FXint y, FXint w, FXint h) 
 void ThemeGradient::paintHorizontal(FXDC& dc, FXint x, FXint y, FXint w, FXint h) const {
   paint(dc, x, y, w, h, false);
 }
+
+void ThemeGradient::rescale(ThemeGradient*& scaled, const ThemeGradient* model, FXint size) {
+  if (!model) return;
+  ThemeGradient* copy = new ThemeGradient(*model);
+  copy->scaleTo(size);
+  delete scaled;
+  scaled = copy;
+}

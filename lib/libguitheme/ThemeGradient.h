@@ -50,6 +50,10 @@ public:
   /// Turn percentage lengths into pixels of a gradient size long
   void scaleTo(FX::FXint size);
 
+  /// Replace a widget's scaled copy by a copy of a template scaled to a
+  /// size; nothing when there is no template
+  static void rescale(ThemeGradient*& scaled, const ThemeGradient* model, FX::FXint size);
+
   /// Number of bands
   FX::FXint getBandCount() const { return bandCount; }
 

@@ -4,6 +4,7 @@
 #include "ThemeImage.h"
 #include "ThemeKind.h"
 #include "ThemePacker.h"
+#include "ThemeTabBook.h"
 #include "support/NumberText.h"
 
 using namespace FX;
@@ -19,9 +20,18 @@ namespace {
 // Space between icon and text when both are there.
 const FXint iconGap = 10;
 
-// The picture a new label or button paints from: its themed container's.
+// The picture a new label or button paints from: its themed container's,
+// or a tab book's page picture.
 ThemeImage* containerPicture(FXComposite* parent) {
-  return themeKind(parent) == KIND_CONTAINER ? ThemePacker::findBackImage(parent) : nullptr;
+  switch (themeKind(parent)) {
+    case KIND_CONTAINER:
+      return ThemePacker::findBackImage(parent);
+    case KIND_TABBOOK:
+      if (const ThemeTabBook* book = dynamic_cast<const ThemeTabBook*>(parent)) return book->getPageImage();
+      return nullptr;
+    default:
+      return nullptr;
+  }
 }
 
 }  // namespace

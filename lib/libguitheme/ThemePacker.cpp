@@ -1,9 +1,13 @@
 #include "ThemePacker.h"
 
 #include "ThemeButton.h"
+#include "ThemeCheckButton.h"
+#include "ThemeComboBox.h"
 #include "ThemeImage.h"
 #include "ThemeKind.h"
 #include "ThemeLabel.h"
+#include "ThemeSplitter.h"
+#include "ThemeTabBook.h"
 #include "ThemeTextField.h"
 
 using namespace FX;
@@ -134,6 +138,9 @@ ThemeImage* ThemePacker::findBackImage(FXWindow* window) {
     if (themeKind(w) == KIND_CONTAINER) {
       const ThemePacker* packer = dynamic_cast<const ThemePacker*>(w);
       if (packer && packer->backImage) return packer->backImage;
+    } else if (themeKind(w) == KIND_TABBOOK) {
+      const ThemeTabBook* book = dynamic_cast<const ThemeTabBook*>(w);
+      if (book && book->getPageImage()) return book->getPageImage();
     }
   }
   return nullptr;
@@ -150,6 +157,29 @@ void ThemePacker::childOrigin(const FXWindow* container, FXint& ox, FXint& oy) {
   oy = packer->offsetY;
 }
 
+void ThemePacker::childOffset(const FXWindow* window, FXint& ox, FXint& oy) {
+  ox = oy = 0;
+  switch (themeKind(window)) {
+    case KIND_CONTAINER:
+      childOrigin(window, ox, oy);
+      break;
+    case KIND_SPLITTER:
+      if (const ThemeSplitter* splitter = dynamic_cast<const ThemeSplitter*>(window)) {
+        ox = splitter->getOffsetX();
+        oy = splitter->getOffsetY();
+      }
+      break;
+    case KIND_TABBOOK:
+      if (const ThemeTabBook* book = dynamic_cast<const ThemeTabBook*>(window)) {
+        ox = book->childOffsetX();
+        oy = book->childOffsetY();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
 void ThemePacker::placeChild(FXWindow* child, FXComposite* container) {
   switch (themeKind(child)) {
     case KIND_CONTAINER:
@@ -162,14 +192,42 @@ void ThemePacker::placeChild(FXWindow* child, FXComposite* container) {
     case KIND_TEXTFIELD:
       if (ThemeTextField* field = dynamic_cast<ThemeTextField*>(child)) field->adaptToBackground(container);
       break;
+    case KIND_COMBOBOX:
+      if (ThemeComboBox* combo = dynamic_cast<ThemeComboBox*>(child)) combo->adaptToBackground(container);
+      break;
+    case KIND_SPLITTER:
+      if (ThemeSplitter* splitter = dynamic_cast<ThemeSplitter*>(child)) splitter->placeBackground(container);
+      break;
+    case KIND_TABBOOK:
+      if (ThemeTabBook* book = dynamic_cast<ThemeTabBook*>(child)) book->placeBackground(container);
+      break;
+    case KIND_CHECKBUTTON:
+      if (ThemeCheckButton* check = dynamic_cast<ThemeCheckButton*>(child)) check->adaptToBackground(container);
+      break;
     default:
       break;
   }
 }
 
+void ThemePacker::sampleCorners(const ThemeImage* image, FXint x, FXint y, FXint w, FXint h, FXColor corners[4]) {
+  const FXint xs[4] = {x, x + w - 1, x, x + w - 1};
+  const FXint ys[4] = {y, y, y + h - 1, y + h - 1};
+  for (int i = 0; i < 4; ++i) {
+    if (0 <= xs[i] && xs[i] < image->getWidth() && 0 <= ys[i] && ys[i] < image->getHeight()) {
+      corners[i] = image->getPixel(xs[i], ys[i]);
+    }
+  }
+}
+
+void ThemePacker::repaintThemedChildren(FXComposite* window) {
+  for (FXWindow* child = window->getFirst(); child; child = child->getNext()) {
+    if (isThemed(themeKind(child))) child->update();
+  }
+}
+
 void ThemePacker::placeBackground(FXWindow* parent) {
   FXint px, py;
-  childOrigin(parent, px, py);
+  childOffset(parent, px, py);
   const FXint nx = px + getX();
   const FXint ny = py + getY();
   if (nx != offsetX || ny != offsetY) {
@@ -182,9 +240,7 @@ void ThemePacker::placeBackground(FXWindow* parent) {
       backImage->setX(nx);
       backImage->setY(ny);
       dropComposites(backImage);
-      for (FXWindow* child = getFirst(); child; child = child->getNext()) {
-        if (isThemed(themeKind(child))) child->update();
-      }
+      repaintThemedChildren(this);
       return;
     }
   } else if (backImage) {

@@ -78,7 +78,8 @@ public:
   /// The container's own background picture, or null
   FX::ThemeImage* getBack() const { return backImage; }
 
-  /// The first background picture found from a window up its parents
+  /// The first background picture found from a window up its parents: a
+  /// container's own picture or a tab book's page picture
   static FX::ThemeImage* findBackImage(FX::FXWindow* window);
 
   /// Drop the device bitmaps of every picture composited over an image, at
@@ -86,12 +87,27 @@ public:
   static void dropComposites(FX::ThemeImage* image);
 
   /// Where the children's offsets are counted from: the origin of the
-  /// container's own picture, or else its own offset
+  /// container's own picture, or else its own offset; 0, 0 for any window
+  /// that is not a themed container
   static void childOrigin(const FX::FXWindow* container, FX::FXint& ox, FX::FXint& oy);
+
+  /// The offset a window hands the containers, splitters and tab books
+  /// placed in it: childOrigin for a themed container, the splitter's own
+  /// offset, the tab book's child offset; 0, 0 for any other window
+  static void childOffset(const FX::FXWindow* window, FX::FXint& ox, FX::FXint& oy);
 
   /// Hand one child of a container its place in the background picture,
   /// by the child's kind
   static void placeChild(FX::FXWindow* child, FX::FXComposite* container);
+
+  /// Read the picture's pixels under the four corners of a rectangle
+  /// (top-left, top-right, bottom-left, bottom-right); a corner outside
+  /// the picture keeps its colour
+  static void sampleCorners(const FX::ThemeImage* image, FX::FXint x, FX::FXint y, FX::FXint w, FX::FXint h,
+                            FX::FXColor corners[4]);
+
+  /// Repaint every themed child that shows the background picture
+  static void repaintThemedChildren(FX::FXComposite* window);
 
   /// Take a new offset from the parent and pass offsets on to the children
   virtual void placeBackground(FX::FXWindow* parent);

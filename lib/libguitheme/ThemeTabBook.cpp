@@ -1,0 +1,141 @@
+#include "ThemeTabBook.h"
+
+#include "ThemeImage.h"
+#include "ThemeKind.h"
+#include "ThemePacker.h"
+#include "ThemeTabItem.h"
+
+using namespace FX;
+
+FXDEFMAP(ThemeTabBook) ThemeTabBookMap[] = {
+  FXMAPFUNC(SEL_PAINT, 0, ThemeTabBook::onPaint),
+};
+
+FXIMPLEMENT(ThemeTabBook, FXTabBook, ThemeTabBookMap, ARRAYNUMBER(ThemeTabBookMap))
+
+namespace {
+
+bool hasMarks(const ThemeImage* image) {
+  return !image->getHMarks().empty() || !image->getVMarks().empty();
+}
+
+}  // namespace
+
+ThemeTabBook::ThemeTabBook() : offsetX(0), offsetY(0), pageImage(nullptr), pageOffsetX(0), pageOffsetY(0) {}
+
+ThemeTabBook::ThemeTabBook(FXComposite* p, FXObject* tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
+                           FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
+    : FXTabBook(p, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb), offsetX(0), offsetY(0), pageImage(nullptr),
+      pageOffsetX(0), pageOffsetY(0) {
+  setThemeKind(this, KIND_TABBOOK);
+  setBackColor(p->getBackColor());
+}
+
+void ThemeTabBook::setPageImage(ThemeImage* picture) {
+  delete pageImage;
+  pageImage = nullptr;
+  update();
+  if (!picture) return;
+  ThemeImage* image;
+  if (hasMarks(picture)) {
+    image = new ThemeImage(getApp(), nullptr, IMAGE_KEEP | IMAGE_SHMI | IMAGE_SHMP, 1, 1);
+    *image = *picture;
+  } else {
+    image = new ThemeImage(getApp(), picture->getData(), IMAGE_KEEP | IMAGE_SHMI | IMAGE_SHMP,
+                           picture->getWidth(), picture->getHeight());
+  }
+  image->setBackColor(getBackColor());
+  switch (themeKind(getParent())) {
+    case KIND_CONTAINER: case KIND_SPLITTER: case KIND_TABBOOK:
+      image->setParent(ThemePacker::findBackImage(getParent()));
+      break;
+    default:
+      break;
+  }
+  pageImage = image;
+}
+
+// With a page picture the children count from the pages' origin, which the
+// raised tabs overlap by two pixels; without one they count, as in a
+// container without a picture, from the tab book's own place.
+FXint ThemeTabBook::childOffsetX() const {
+  if (!pageImage) return offsetX;
+  return (options & TABBOOK_SIDEWAYS) ? 2 - pageOffsetX : -pageOffsetX;
+}
+
+FXint ThemeTabBook::childOffsetY() const {
+  if (!pageImage) return offsetY;
+  return (options & TABBOOK_SIDEWAYS) ? -pageOffsetY : 2 - pageOffsetY;
+}
+
+void ThemeTabBook::layout() {
+  FXTabBook::layout();
+  if (!pageImage) return;
+  FXWindow* tab = getFirst();
+  FXWindow* page = tab ? tab->getNext() : nullptr;
+  if (page && hasMarks(pageImage)) {
+    const FXint w = pageImage->getWidth(), h = pageImage->getHeight();
+    pageImage->stretch(page->getWidth(), page->getHeight());
+    if (w != pageImage->getWidth() || h != pageImage->getHeight()) ThemePacker::dropComposites(pageImage);
+  }
+  pageOffsetX = pageOffsetY = 0;
+  if (tab) {
+    if (options & TABBOOK_SIDEWAYS) pageOffsetX = tab->getWidth();
+    else pageOffsetY = tab->getHeight();
+  }
+  for (FXWindow* child = getFirst(); child; child = child->getNext()) ThemePacker::placeChild(child, this);
+}
+
+long ThemeTabBook::onPaint(FXObject*, FXSelector, void* ptr) {
+  FXEvent* event = static_cast<FXEvent*>(ptr);
+  const FXRectangle& r = event->rect;
+  if (pageImage && !pageImage->id()) pageImage->create();
+  FXDCWindow dc(this, event);
+  ThemeImage* above = ThemePacker::findBackImage(getParent());
+  if (above) {
+    if (!above->id()) above->create();
+    dc.drawArea(above, r.x + offsetX, r.y + offsetY, r.w, r.h, r.x, r.y);
+  } else {
+    dc.setForeground(backColor);
+    dc.fillRectangle(r.x, r.y, r.w, r.h);
+    drawFrame(dc, 0, 0, width, height);
+  }
+  return 1;
+}
+
+void ThemeTabBook::placeBackground(FXWindow* parent) {
+  FXint px, py;
+  ThemePacker::childOffset(parent, px, py);
+  const FXint nx = px + getX();
+  const FXint ny = py + getY();
+  if (nx != offsetX || ny != offsetY) {
+    offsetX = nx;
+    offsetY = ny;
+    update();
+    if (pageImage) {
+      pageImage->setX(nx);
+      pageImage->setY(ny);
+      ThemePacker::dropComposites(pageImage);
+      ThemePacker::repaintThemedChildren(this);
+      return;
+    }
+  } else if (pageImage) {
+    return;
+  }
+  for (FXWindow* child = getFirst(); child; child = child->getNext()) {
+    switch (themeKind(child)) {
+      case KIND_CONTAINER:
+        if (ThemePacker* packer = dynamic_cast<ThemePacker*>(child)) packer->placeBackground(this);
+        break;
+      case KIND_TABITEM:
+        if (ThemeTabItem* item = dynamic_cast<ThemeTabItem*>(child)) item->adaptToBackground(this);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+ThemeTabBook::~ThemeTabBook() {
+  delete pageImage;
+}
