@@ -127,12 +127,14 @@ InstallFlow::Result InstallFlow::checkShop() {
   return result(DONE);
 }
 
-FXString InstallFlow::versionText() const {
+FXString InstallFlow::shopText() const {
   FXString text = "Ce magasin utilise";
   text += " 'Selvar " + editionName(productFlags) + "' version";
-  text += " " + FXStringVal(version) + "." + "\n\n\n";
-  if (majorAllowed) return text + "Vous pouvez installer :";
-  return text + "Vous allez installer la dernière version de Selvar " + FXStringVal(version) + ".";
+  return text + " " + FXStringVal(version) + ".";
+}
+
+FXString InstallFlow::installText() const {
+  return "Vous allez installer la dernière version de Selvar " + FXStringVal(version) + ".";
 }
 
 FXString InstallFlow::minorChoice() const {

@@ -77,6 +77,9 @@ public:
   /// Change the shop name (the wizard's field)
   void setShop(const FX::FXString& name) { shop = name; }
 
+  /// Change the installation folder (the wizard's field)
+  void setFolder(const FX::FXString& target) { folder = target; }
+
   /// Change the shortcut's name (the wizard translates it)
   void setShortcutName(const FX::FXString& name) { shortcutName = name; }
 
@@ -112,8 +115,11 @@ public:
   /// Delete the downloaded package, and only that file
   void removePackage();
 
-  /// The shop, its edition and version, and what will be installed
-  FX::FXString versionText() const;
+  /// The shop's edition and current version
+  FX::FXString shopText() const;
+
+  /// The version the download will bring
+  FX::FXString installText() const;
 
   /// Text of the minor-update choice
   FX::FXString minorChoice() const;

@@ -258,6 +258,7 @@ long Installer::onCmdMajor(FXObject*, FXSelector, void*) {
 }
 
 long Installer::onCmdCancel(FXObject*, FXSelector, void*) {
+  readFolder();
   removePackage();
   handle(this, FXSEL(SEL_COMMAND, FXTopWindow::ID_CLOSE), nullptr);
   return 1;
@@ -283,7 +284,12 @@ long Installer::onTimeoutFocus(FXObject*, FXSelector, void*) {
 }
 
 FXString Installer::folder() const {
-  return flow.getFolder();
+  return folderField->getTrimmedText();
+}
+
+// The folder is the field's text whenever a step starts.
+void Installer::readFolder() {
+  flow.setFolder(folder());
 }
 
 void Installer::removePackage() {
@@ -319,6 +325,7 @@ void Installer::showResult(const FXString& message) {
 }
 
 long Installer::onCmdNext(FXObject*, FXSelector, void*) {
+  readFolder();
   switch (switcher->getCurrent()) {
     case PAGE_SHOP:
       nextOnShopPage();
@@ -350,7 +357,8 @@ void Installer::nextOnShopPage() {
     showResult(check.message);
     return;
   }
-  versionLabel->setText(flow.versionText());
+  const FXString offer = majorAllowed ? FXString("Vous pouvez installer :") : flow.installText();
+  versionLabel->setText(flow.shopText() + "\n\n\n" + offer);
   if (majorAllowed) {
     minorRadio->setText(flow.minorChoice());
     majorRadio->setText(flow.majorChoice());
@@ -422,6 +430,7 @@ bool Installer::stopped() const {
 }
 
 long Installer::onTimeoutDownload(FXObject*, FXSelector, void*) {
+  readFolder();
   working = true;
   const InstallFlow::Result fetched = flow.download(*this);
   working = false;
@@ -438,6 +447,7 @@ long Installer::onTimeoutDownload(FXObject*, FXSelector, void*) {
 }
 
 long Installer::onTimeoutExtract(FXObject*, FXSelector, void*) {
+  readFolder();
   working = true;
   const InstallFlow::Result extracted = flow.extract(*this);
   working = false;

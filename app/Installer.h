@@ -98,6 +98,7 @@ private:
   void idle() override;
   bool stopped() const override;
   void removePackage();
+  void readFolder();
   FX::FXString folder() const;
   Installer(const Installer&) = delete;
   Installer& operator=(const Installer&) = delete;
