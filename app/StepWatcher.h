@@ -30,6 +30,7 @@ public:
   /// True once the front end wants the step given up (the window was closed)
   virtual bool stopped() const = 0;
 
+  /// Nothing to release
   virtual ~StepWatcher() {}
 };
 

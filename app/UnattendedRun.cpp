@@ -82,15 +82,20 @@ int UnattendedRun::run(const UnattendedOptions& options, const char* const* argv
     tell(options.error + "\ninstall_selvar --help affiche les options.");
     return finish(InstallFlow::NAME_MISSING, FXString());
   }
+  // Blanks around the name and the folder go, as the wizard's fields drop them.
+  FXString shop = options.shop;
+  FXString folder = options.folder;
+  shop.trim();
+  folder.trim();
   if (options.action == UnattendedOptions::UPDATE) {
     // The major update needs no choice here: --major is the choice.
-    flow.setUpdate(InstallFlow::withSlash(options.folder), options.shop, false);
+    flow.setUpdate(InstallFlow::withSlash(folder), shop, false);
     major = options.major;
-    logMessage("UnattendedRun::run : update of '" + options.shop + "' in '" + flow.getFolder() + "'");
+    logMessage("UnattendedRun::run : update of '" + shop + "' in '" + flow.getFolder() + "'");
   } else {
-    flow.setInstall(InstallFlow::withSlash(options.folder.empty() ? defaultInstallFolder() : options.folder));
-    flow.setShop(options.shop);
-    logMessage("UnattendedRun::run : installation of '" + options.shop + "' into '" + flow.getFolder() + "'");
+    flow.setInstall(InstallFlow::withSlash(folder.empty() ? defaultInstallFolder() : folder));
+    flow.setShop(shop);
+    logMessage("UnattendedRun::run : installation of '" + shop + "' into '" + flow.getFolder() + "'");
   }
   const int code = steps();
   flow.removePackage();

@@ -50,6 +50,10 @@ protected:
     tree = writePackageTree(dir.path() + "/source");
     environment = {"HOME=" + home(), "PATH=/usr/bin:/bin", "LC_ALL=C.UTF-8", "SELVAR_FTP_USER=selvar",
                    "SELVAR_FTP_PASSWORD=motdepasse", "SELVAR_LOG_PATH="};
+    // A sanitizer build's settings reach the program too.
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"}) {
+      if (const char* value = getenv(name)) setting(name, value);
+    }
   }
 
   virtual std::vector<std::string> ftpOptions() const { return {}; }
@@ -394,7 +398,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"BothInstallAndUpdate",
                   {"--unattended", "--install", "Boutique", "--update", "@", "Boutique", "--accept-licence"},
                   "Une seule des options"},
-        UsageCase{"EmptyShopName", {"--unattended", "--install", "", "--folder", "@", "--accept-licence"},
+        UsageCase{"BlankShopName", {"--unattended", "--install", "  ", "--folder", "@", "--accept-licence"},
                   "Vous devez saisir un nom de magasin."}),
     [](const auto& info) { return std::string(info.param.name); });
 
