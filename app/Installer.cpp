@@ -259,7 +259,7 @@ long Installer::onCmdMajor(FXObject*, FXSelector, void*) {
 
 long Installer::onCmdCancel(FXObject*, FXSelector, void*) {
   readFolder();
-  removePackage();
+  flow.removePackage();
   handle(this, FXSEL(SEL_COMMAND, FXTopWindow::ID_CLOSE), nullptr);
   return 1;
 }
@@ -292,9 +292,6 @@ void Installer::readFolder() {
   flow.setFolder(folder());
 }
 
-void Installer::removePackage() {
-  flow.removePackage();
-}
 
 // The toolkit's bar writes its percentage into a small buffer: a progress
 // far above the total (the bytes of a download when the extraction's total

@@ -97,7 +97,6 @@ private:
   void progress(Step step, FX::FXlong done, FX::FXlong total) override;
   void idle() override;
   bool stopped() const override;
-  void removePackage();
   void readFolder();
   FX::FXString folder() const;
   Installer(const Installer&) = delete;

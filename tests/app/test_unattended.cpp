@@ -1,11 +1,7 @@
 // The real program run without window and without any X display, as a
 // scheduled task or an ssh session runs it, against real local servers.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <chrono>
+#include <csignal>
 #include <functional>
 
 #include "app/FlowHarness.h"
@@ -94,33 +90,11 @@ protected:
   Outcome run(const std::vector<std::string>& arguments) {
     Outcome result;
     const std::string outFile = dir.path() + "/stdout", errFile = dir.path() + "/stderr";
-    std::vector<std::string> args = {program};
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv, envp;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (std::string& e : environment) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = -1;
     const auto start = std::chrono::steady_clock::now();
-    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(spawned, 0);
-    if (spawned != 0) return result;
-    int status = 0;
-    const bool ended = waitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 90000, 20);
-    if (!ended) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      ADD_FAILURE() << "the program did not end";
-    }
+    result.code = runProgram(program, arguments, environment, outFile, errFile, 90000);
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    EXPECT_NE(result.code, -1) << "the program did not start";
+    EXPECT_NE(result.code, 128 + SIGKILL) << "the program did not end";
     result.out = readFile(outFile);
     result.err = readFile(errFile);
     return result;
