@@ -103,6 +103,13 @@ InstallFlow::Result InstallFlow::recover() {
   return result(DONE);
 }
 
+InstallFlow::Result InstallFlow::checkUpdateFolder() const {
+  if (updateMode && !FXStat::isDirectory(folder)) {
+    return result(FOLDER, "La mise à jour de SELVAR a échoué.\n\nLe dossier '" + folder + "' n'existe pas.\n");
+  }
+  return result(DONE);
+}
+
 InstallFlow::Result InstallFlow::checkShop() {
   if (shop.empty()) return result(NAME_MISSING, "Vous devez saisir un nom de magasin.\n");
   if (!updateMode) {

@@ -87,6 +87,10 @@ public:
   /// when one was undone (empty when none was found), FOLDER when it stays
   Result recover();
 
+  /// For an update, check that the folder is there: without it the
+  /// download would fail as if the network had (the wizard does not ask)
+  Result checkUpdateFolder() const;
+
   /// Check the name and the folder, then ask the server for the shop's
   /// versions and edition: DONE when the shop is known
   Result checkShop();

@@ -105,6 +105,7 @@ FXString UnattendedOptions::usage() {
          "  3  magasin inconnu, ou aucun paquet pour sa version\n"
          "  4  serveur de mise à jour injoignable, ou téléchargement impossible\n"
          "  5  paquet illisible ou extraction impossible (le dossier reste tel qu'il était)\n"
-         "  6  dossier déjà existant, impossible à créer, ou mise à jour interrompue non annulée\n"
+         "  6  dossier à installer déjà existant ou impossible à créer, dossier à mettre à jour\n"
+         "     absent, ou mise à jour interrompue non annulée\n"
          "  7  signature du paquet refusée (réglage packageKey)\n";
 }

@@ -104,7 +104,9 @@ int UnattendedRun::run(const UnattendedOptions& options, const char* const* argv
 
 // The wizard's road without its pages, with the choices the options made.
 int UnattendedRun::steps() {
-  InstallFlow::Result step = flow.recover();
+  InstallFlow::Result step = flow.checkUpdateFolder();
+  if (!step.done()) return finish(step.outcome, step.message);
+  step = flow.recover();
   if (!step.done()) return finish(step.outcome, step.message);
   tell(step.message);
   line("step shop");

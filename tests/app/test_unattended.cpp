@@ -230,6 +230,15 @@ TEST_F(Update, ACorruptPackageEndsWithCode5AndLeavesTheFolderAsItWas) {
   EXPECT_EQ(before, hashTree(folder));
 }
 
+TEST_F(Update, AMissingFolderEndsWithCode6BeforeAnythingIsAsked) {
+  Outcome r = run({"--unattended", "--update", dir.path() + "/absent", "Boutique"});
+  EXPECT_EQ(r.code, 6) << r.out << r.err;
+  EXPECT_EQ(r.lines("result"), std::vector<std::string>{"result folder 6"});
+  EXPECT_NE(r.err.find("Le dossier '" + dir.path() + "/absent/' n'existe pas."), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir.path() + "/absent"));
+  EXPECT_EQ(requests(), "");
+}
+
 TEST_F(Update, AnUpdateKilledEarlierIsUndoneFirst) {
   std::string source = dir.path() + "/version13";
   for (const auto& [name, content] : packageFiles()) writeFile(source + "/" + name, "13 " + content);
