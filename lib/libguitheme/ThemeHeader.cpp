@@ -133,7 +133,7 @@ long ThemeHeader::onLeftBtnPress(FXObject* sender, FXSelector sel, void* ptr) {
   coord = start - 1;
   const long handled = FXHeader::onLeftBtnPress(sender, sel, ptr);
   coord = real;
-  if (active == shown) offset -= real - (start - 1);
+  if (active == shown) offset += real - (start - 1);
   return handled;
 }
 

@@ -13,6 +13,7 @@
 #include "ThemeImage.h"
 #include "ThemeImageJPG.h"
 #include "ThemeKind.h"
+#include "ThemeScrollBar.h"
 #include "ThemeTableItem.h"
 #include "support/Log.h"
 #include "support/NumberText.h"
@@ -90,6 +91,11 @@ ThemeTable::ThemeTable(FXComposite* p, FXObject* tgt, FXSelector sel, FXuint opt
   hgrid = FALSE;
   setTableSize(0, 0);
   gridColor = currentScheme->tableGridColor;
+
+  delete horizontal;
+  horizontal = new ThemeScrollBar(this, this, ID_HSCROLLED, SCROLLBAR_HORIZONTAL);
+  delete vertical;
+  vertical = new ThemeScrollBar(this, this, ID_VSCROLLED, SCROLLBAR_VERTICAL);
 
   const FXSelector headerId = colHeader->getSelector();
   delete colHeader;
@@ -643,6 +649,17 @@ void ThemeTable::updateRow(FXint row) {
 }
 
 void ThemeTable::moveContents(FXint x, FXint y) {
+  // The bars' arrows show when the view has reached an end.
+  ThemeScrollBar* across = static_cast<ThemeScrollBar*>(horizontal);
+  if (across->shown()) {
+    across->setAtLeft(x == 0);
+    across->setAtRight(-x + across->getPage() >= across->getRange());
+  }
+  ThemeScrollBar* down = static_cast<ThemeScrollBar*>(vertical);
+  if (down->shown()) {
+    down->setAtTop(y == 0);
+    down->setAtBottom(-y + down->getPage() >= down->getRange());
+  }
   const FXint dx = x - pos_x, dy = y - pos_y;
   pos_x = x;
   pos_y = y;
