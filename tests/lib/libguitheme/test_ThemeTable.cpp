@@ -5,12 +5,16 @@
 #include <string>
 #include <vector>
 
+#include <fox-1.6/fx.h>
+#include <fox-1.6/FXJPGImage.h>
+
 #include "common/TempDir.h"
 #include "lib/libguitheme/ColorScheme.h"
 #include "lib/libguitheme/GuiTestApp.h"
 #include "lib/libguitheme/PixelProbe.h"
 #include "lib/libguitheme/Recorder.h"
 #include "lib/libguitheme/ThemeHeader.h"
+#include "lib/libguitheme/ThemeImageJPG.h"
 #include "lib/libguitheme/ThemeKind.h"
 #include "lib/libguitheme/ThemeTableItem.h"
 #include "lib/libguitheme/ThemeWindowKit.h"
@@ -685,6 +689,87 @@ TEST_F(TableFixture, RowsShowAlternateCurrentAndMarkedColours) {
   shown = readWidget(table);
   EXPECT_EQ(at(1, 1), hexColor(FXRGB(250, 250, 240)));
   EXPECT_EQ(at(1, 0), hexColor(FXRGB(250, 250, 240)));
+}
+
+// A column icon 8 x 8: the left half opaque red, the right half clear, so
+// the right half shows the background the icon was composed over.
+TEST_F(TableFixture, ColumnIconIsComposedOverTheCellsBackground) {
+  const FXint side = 8;
+  std::vector<FXColor> pixels(side * side);
+  for (FXint y = 0; y < side; ++y) {
+    for (FXint x = 0; x < side; ++x) pixels[y * side + x] = x < side / 2 ? FXRGBA(255, 0, 0, 255) : FXRGBA(0, 0, 0, 0);
+  }
+  FXImage icon(app, pixels.data(), 0, side, side);
+  table->addColWidth(0, "", 60, ThemeTable::TYPE_CHECK);
+  table->addColWidth(1, "", 60, ThemeTable::TYPE_TEXT);
+  table->setColumnIcon(0, &icon);
+  table->appendRows(3);
+  for (FXint r = 0; r < 3; ++r) table->setItemIcon(r, 0, TRUE);
+  show();
+  table->setFocus();
+  table->setCurrentItem(1, 1);
+  app->repaint();
+  auto shown = readWidget(table);
+  // Left-justified, no text: the icon starts at the left margin and is
+  // centred in the height left by the top and bottom margins.
+  auto iconAt = [&](FXint row, FXint x) {
+    const FXint top = table->getRowY(row) + table->getMarginTop();
+    const FXint inner = table->getRowHeight(row) - table->getMarginTop() - table->getMarginBottom();
+    return hexColor(shown->at(table->getColumnX(0) + table->getMarginLeft() + x, top + (inner - side) / 2 + side / 2));
+  };
+  EXPECT_EQ(iconAt(0, 1), hexColor(FXRGB(255, 0, 0)));
+  EXPECT_EQ(iconAt(0, side - 2), hexColor(table->getAltRowColor())) << "even row";
+  EXPECT_EQ(iconAt(1, side - 2), hexColor(table->getCurrentRowColor())) << "current row";
+  EXPECT_EQ(iconAt(2, side - 2), hexColor(table->getAltRowColor()));
+  table->setItemIcon(2, 0, FALSE);
+  app->repaint();
+  shown = readWidget(table);
+  EXPECT_EQ(iconAt(2, 1), hexColor(table->getAltRowColor())) << "no icon once cleared";
+}
+
+// A picture cell decodes the JPEG its data points to, once, into a
+// thumbnail that fits the row, centred in the cell.
+TEST_F(TableFixture, PictureCellShowsAThumbnailOfItsJpeg) {
+  const FXint side = 40;
+  std::vector<FXColor> pixels(side * side, FXRGB(0x33, 0x66, 0xCC));
+  FXMemoryStream out;
+  out.open(FXStreamSave, nullptr);
+  ASSERT_TRUE(fxsaveJPG(out, pixels.data(), side, side, 90));
+  FXuchar* bytes = nullptr;
+  FXuval size = 0;
+  out.takeBuffer(bytes, size);
+  out.close();
+  table->addColWidth(0, "", 80, ThemeTable::TYPE_PICTURE);
+  table->appendRows(2);
+  table->setItem(0, 0, "", bytes);
+  show();
+  ThemeImageJPG* thumbnail = item(0, 0)->getPicture();
+  ASSERT_NE(thumbnail, nullptr);
+  EXPECT_EQ(item(1, 0)->getPicture(), nullptr) << "no data, no picture";
+  const FXint fit = table->getDefRowHeight() - table->getMarginTop() - table->getMarginBottom();
+  EXPECT_EQ(thumbnail->getWidth(), fit);
+  EXPECT_EQ(thumbnail->getHeight(), fit);
+  auto shown = readWidget(table);
+  const FXColor centre = shown->at(cellX(0), cellY(0));
+  EXPECT_NEAR(FXREDVAL(centre), 0x33, 12);
+  EXPECT_NEAR(FXGREENVAL(centre), 0x66, 12);
+  EXPECT_NEAR(FXBLUEVAL(centre), 0xCC, 12);
+  EXPECT_EQ(hexColor(shown->at(table->getColumnX(0) + 4, cellY(0))), hexColor(table->getAltRowColor()));
+  app->repaint();
+  EXPECT_EQ(item(0, 0)->getPicture(), thumbnail) << "decoded once";
+  delete window;
+  window = nullptr;
+  FXFREE(&bytes);
+}
+
+TEST(TableClasses, AreRegisteredUnderTheirNames) {
+  const char* names[][2] = {{"ThemeHeaderItem", "FXHeaderItem"}, {"ThemeHeader", "FXHeader"},
+                            {"ThemeTableItem", "FXTableItem"}, {"ThemeTable", "FXTable"}};
+  for (const auto& name : names) {
+    const FXMetaClass* meta = FXMetaClass::getMetaClassFromName(name[0]);
+    ASSERT_NE(meta, nullptr) << name[0];
+    EXPECT_STREQ(meta->getBaseClass()->getClassName(), name[1]);
+  }
 }
 
 }  // namespace
