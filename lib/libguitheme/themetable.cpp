@@ -104,6 +104,9 @@ ThemeTable::ThemeTable(FXComposite* p, FXObject* tgt, FXSelector sel, FXuint opt
   setRowHeaderWidth(0);
 
   FXFont* appFont = getApp()->getNormalFont();
+  // Sizes come from the font's metrics, which exist once it is created;
+  // a table built before the application's create needs them now.
+  if (!appFont->id() && getApp()->getDisplay()) appFont->create();
   const FXint rowH = appFont->getFontHeight() + appFont->getFontHeight() / 4;
   setColumnHeaderHeight(rowH);
   setDefRowHeight(rowH);

@@ -3,9 +3,11 @@
 #include "GalleryPage.h"
 
 void buildBasicsPage(FX::FXComposite* page, const GalleryKit& kit);
+void buildTablePage(FX::FXComposite* page, const GalleryKit& kit);
 
 const GalleryPage galleryPages[] = {
   {"base", "Étiquettes, boutons, champs", buildBasicsPage},
+  {"tableau", "Tableau de saisie", buildTablePage},
 };
 
 const int galleryPageCount = sizeof(galleryPages) / sizeof(galleryPages[0]);
