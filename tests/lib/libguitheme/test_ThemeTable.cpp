@@ -124,6 +124,14 @@ protected:
 
   ThemeTableItem* item(FXint row, FXint col) { return table->itemAt(row, col); }
 
+  // True while a cell editor (a text field in the table) is shown.
+  bool editing() const {
+    for (FXWindow* child = table->getFirst(); child; child = child->getNext()) {
+      if (dynamic_cast<FXTextField*>(child) && child->shown()) return true;
+    }
+    return false;
+  }
+
   std::vector<std::string> column(FXint col) {
     std::vector<std::string> texts;
     for (FXint r = 0; r < table->getNumRows(); ++r) texts.push_back(table->getItemText(r, col).text());
@@ -544,6 +552,58 @@ TEST_F(TableFixture, LeftAndRightMoveTheEditorCursorBeforeLeavingTheCell) {
   EXPECT_EQ(table->getItemText(0, 0), "x");
 }
 
+TEST_F(TableFixture, PageKeysMoveByTheViewLessThreeRows) {
+  table->addCol(0, "Texte", 10, ThemeTable::TYPE_TEXT);
+  table->appendRows(200);
+  show();
+  table->setFocus();
+  const FXint page = table->getViewportHeight() / table->getDefRowHeight();
+  ASSERT_GT(page, 3);
+  table->setCurrentItem(10, 0);
+  press(KEY_Page_Down);
+  EXPECT_EQ(table->getCurrentRow(), 10 + page - 3);
+  press(KEY_Page_Up);
+  EXPECT_EQ(table->getCurrentRow(), 10);
+  press(KEY_Page_Up);
+  EXPECT_EQ(table->getCurrentRow(), 0);
+  table->setCurrentItem(198, 0);
+  press(KEY_Page_Down);
+  EXPECT_EQ(table->getCurrentRow(), 199) << "clamped to the last row";
+  EXPECT_TRUE(table->isItemVisible(199, 0));
+}
+
+TEST_F(TableFixture, DoubleClickEditsTextCellsOnly) {
+  table->addCol(0, "Texte", 10, ThemeTable::TYPE_TEXT);
+  table->addCol(1, "Choix", 10, ThemeTable::TYPE_CHOICE);
+  table->setColumnChoices(1, ";Oui;Non;");
+  table->appendRows(2);
+  table->setItem(0, 1, "Oui");
+  show();
+  table->setCurrentItem(0, 1);
+  FXEvent event;
+  table->handle(table, FXSEL(SEL_DOUBLECLICKED, 0), &event);
+  EXPECT_FALSE(editing());
+  EXPECT_EQ(table->getItemText(0, 1), "Oui");
+  table->setCurrentItem(0, 0);
+  table->handle(table, FXSEL(SEL_DOUBLECLICKED, 0), &event);
+  EXPECT_TRUE(editing());
+}
+
+TEST_F(TableFixture, LosingTheFocusKeepsWhatWasTyped) {
+  table->addCol(0, "Texte", 10, ThemeTable::TYPE_TEXT);
+  table->appendRows(2);
+  show();
+  table->setFocus();
+  table->setCurrentItem(1, 0);
+  type(typed("saisie"));
+  ASSERT_TRUE(editing());
+  after->setFocus();
+  EXPECT_FALSE(editing());
+  EXPECT_EQ(table->getItemText(1, 0), "saisie");
+  EXPECT_TRUE(item(1, 0)->hasRowFlag(ThemeTableItem::ROW_MODIFIED));
+  EXPECT_EQ(target.count(SEL_REPLACED), 1);
+}
+
 // ------------------------------------------------------ columns, settings
 
 TEST_F(TableFixture, AddColMakesATypedColumnAndEmptiesTheRows) {
@@ -571,6 +631,12 @@ TEST_F(TableFixture, AddColMakesATypedColumnAndEmptiesTheRows) {
   EXPECT_EQ(table->getNumRows(), 0);
   EXPECT_EQ(table->getColumnType(0), ThemeTable::TYPE_UPPER);
   EXPECT_EQ(table->getColumnType(1), ThemeTable::TYPE_REAL);
+
+  table->appendRows(1);
+  table->removeAllColumns();
+  EXPECT_EQ(table->getNumColumns(), 0);
+  EXPECT_EQ(table->getNumRows(), 0);
+  EXPECT_EQ(table->getColumnType(0), -1);
 }
 
 TEST_F(TableFixture, CellsOutsideTheTable) {
