@@ -141,5 +141,4 @@ ThemeHeader::~ThemeHeader() {
   delete backBuffer;
   delete scaledGradient;
   delete headerGradient;
-  backBuffer = reinterpret_cast<FXImage*>(-1L);
 }

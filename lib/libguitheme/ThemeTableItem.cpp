@@ -51,5 +51,4 @@ void ThemeTableItem::drawLabel(const FXTable* table, FXDC& dc, FXint x, FXint y,
 
 ThemeTableItem::~ThemeTableItem() {
   delete picture;
-  picture = reinterpret_cast<ThemeImageJPG*>(-1L);
 }

@@ -3,6 +3,7 @@
 #include <fox-1.6/fxkeys.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 
@@ -940,5 +941,4 @@ long ThemeTable::onFocusOut(FXObject* sender, FXSelector sel, void* ptr) {
 
 ThemeTable::~ThemeTable() {
   delete backBuffer;
-  backBuffer = reinterpret_cast<FXImage*>(-1L);
 }
