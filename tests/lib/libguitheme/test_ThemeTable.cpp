@@ -16,6 +16,7 @@
 #include "lib/libguitheme/ThemeHeader.h"
 #include "lib/libguitheme/ThemeImageJPG.h"
 #include "lib/libguitheme/ThemeKind.h"
+#include "lib/libguitheme/ThemeScrollBar.h"
 #include "lib/libguitheme/ThemeTableItem.h"
 #include "lib/libguitheme/ThemeWindowKit.h"
 #include "lib/libguitheme/themetable.h"
@@ -502,6 +503,31 @@ TEST_F(TableFixture, UpAndDownLeaveTheTableAtTheVisibleEnds) {
   EXPECT_EQ(focusedWidget(window), table);
   pressInWindow(KEY_Up);
   EXPECT_EQ(focusedWidget(window), before);
+
+  // Without a current cell both keys go forwards, as Tab does.
+  table->setFocus();
+  table->setCurrentItem(-1, -1);
+  pressInWindow(KEY_Up);
+  EXPECT_EQ(focusedWidget(window), after);
+}
+
+TEST_F(TableFixture, ScrollBarsShowTheEndsReached) {
+  table->addCol(0, "Texte", 10, ThemeTable::TYPE_TEXT);
+  table->appendRows(300);
+  show();
+  ThemeScrollBar* bar = dynamic_cast<ThemeScrollBar*>(table->verticalScrollBar());
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(dynamic_cast<ThemeScrollBar*>(table->horizontalScrollBar()), nullptr);
+  table->selectAndShow(150, 0);
+  EXPECT_TRUE(table->isItemVisible(150, 0));
+  EXPECT_TRUE(table->isItemVisible(151, 0)) << "the next row is shown too";
+  EXPECT_FALSE(bar->getAtTop());
+  EXPECT_FALSE(bar->getAtBottom());
+  table->makePositionVisible(299, 0);
+  EXPECT_TRUE(bar->getAtBottom());
+  table->makePositionVisible(0, 0);
+  EXPECT_TRUE(bar->getAtTop());
+  EXPECT_FALSE(bar->getAtBottom());
 }
 
 TEST_F(TableFixture, LeftAndRightPassOverHiddenColumns) {
