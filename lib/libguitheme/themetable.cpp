@@ -253,11 +253,11 @@ void ThemeTable::setItem(FXint row, FXint col, const FXString& text, void* data)
 void ThemeTable::setItemIcon(FXint row, FXint col, FXbool show, FXbool notify) {
   if (row < 0 || row >= nrows || col < 0 || col >= ncols) fxerror("%s::setItemIcon: index out of range.\n", getClassName());
   makeItem(row, col)->setRowFlag(ThemeTableItem::SHOW_ICON, show);
+  updateItem(row, col);
   if (notify && target) {
     FXTableRange range = {{row, col}, {row, col}};
     target->tryHandle(this, FXSEL(SEL_REPLACED, message), &range);
   }
-  updateItem(row, col);
 }
 
 ThemeTableItem* ThemeTable::setRowModified(FXint row, FXbool modified) {
@@ -394,12 +394,14 @@ FXint ThemeTable::getCol(FXTableItem*& slot) const {
 // ------------------------------------------------------ colours, settings
 
 void ThemeTable::setRowColors(FXColor even, FXColor odd) {
+  if (even == altRowColor && odd == rowColor) return;
   altRowColor = even;
   rowColor = odd;
   update();
 }
 
 void ThemeTable::setCurrentRowColor(FXColor color) {
+  if (color == currentRowColor) return;
   currentRowColor = color;
   update();
 }
@@ -734,9 +736,10 @@ void ThemeTable::moveTo(FXint row, FXint col) {
   makePositionVisible(current.row, current.col);
 }
 
+// The row is marked before the target hears of it, which may act on the table.
 void ThemeTable::userChanged(FXint row) {
-  if (target) target->tryHandle(this, FXSEL(SEL_REPLACED, message), nullptr);
   setRowModified(row, TRUE);
+  if (target) target->tryHandle(this, FXSEL(SEL_REPLACED, message), nullptr);
 }
 
 void ThemeTable::cycleCell(FXint row, FXint col) {
