@@ -37,16 +37,22 @@ void ThemeTableItem::drawLabel(const FXTable* table, FXDC& dc, FXint x, FXint y,
     measureLabel(font, label, tw, th);
   }
   const FXuint place = labelPlaceOf<FXTableItem>(state);
-  const LabelSpot spot = placeLabel(place, x, y, w, h, image ? image->getWidth() : 0,
-                                    image ? image->getHeight() : 0, tw, th);
+  const FXint iw = image ? image->getWidth() : 0, ih = image ? image->getHeight() : 0;
+  const LabelSpot spot = placeLabel(place, x, y, w, h, iw, ih, tw, th);
+  // Clip only what may spill out of the cell: icon and text side by side
+  // or stacked, whichever way they are placed.
+  const bool clip = tw + iw + 4 > w || th + ih > h;
+  if (clip) dc.setClipRectangle(x, y, w, h);
   if (image) dc.drawImage(image, spot.iconX, spot.iconY);
-  if (length == 0) return;
-  dc.setForeground(color);
-  if (oneLine) {
-    dc.drawText(spot.textX, spot.textY + font->getFontAscent(), label.text(), length);
-  } else {
-    drawLabelLines(dc, font, label, place, spot.textX, spot.textY, tw);
+  if (length > 0) {
+    dc.setForeground(color);
+    if (oneLine) {
+      dc.drawText(spot.textX, spot.textY + font->getFontAscent(), label.text(), length);
+    } else {
+      drawLabelLines(dc, font, label, place, spot.textX, spot.textY, tw);
+    }
   }
+  if (clip) dc.clearClipRectangle();
 }
 
 ThemeTableItem::~ThemeTableItem() {

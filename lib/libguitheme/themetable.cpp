@@ -589,7 +589,9 @@ void ThemeTable::drawCell(FXDC& dc, FXint sr, FXint er, FXint sc, FXint ec) {
   const FXint xr = colHeader->getX() + colHeader->getItemOffset(ec - 1) + colHeader->getItemSize(ec - 1);
   if (yb <= yt || xr <= xl) return;
   const FXint w = xr - xl, h = yb - yt;
-  dc.setClipRectangle(xl, yt, w + vgrid, h + hgrid);
+  // Background and focus rectangle stay inside the cell by themselves; only
+  // a content larger than the cell is clipped (see drawLabel), which keeps
+  // the requests to the X server down while scrolling.
 
   const ThemeTableItem* first = firstCell(sr);
   const FXbool marked = first && first->hasRowFlag(ThemeTableItem::ROW_MARKED);
@@ -610,7 +612,6 @@ void ThemeTable::drawCell(FXDC& dc, FXint sr, FXint er, FXint sc, FXint ec) {
 
   ThemeTableItem* item = static_cast<ThemeTableItem*>(cells[sr * ncols + sc]);
   if (item) {
-    dc.setClipRectangle(xl + marginleft, yt + margintop, w - marginleft - marginright, h - margintop - marginbottom);
     if (getColumnType(sc) == TYPE_PICTURE) {
       drawPicture(dc, item, xl, yt, w, h);
     } else {
@@ -624,7 +625,6 @@ void ThemeTable::drawCell(FXDC& dc, FXint sr, FXint er, FXint sc, FXint ec) {
       item->drawLabel(this, dc, xl, yt, w, h, icon, color);
     }
   }
-  dc.clearClipRectangle();
 }
 
 FXImage* ThemeTable::columnIcon(FXint col) const {
@@ -646,7 +646,13 @@ void ThemeTable::drawPicture(FXDC& dc, ThemeTableItem* item, FXint x, FXint y, F
     item->setPicture(picture);
   }
   ThemeImageJPG* picture = item->getPicture();
-  if (picture) dc.drawImage(picture, x + (w - picture->getWidth()) / 2, y + (h - picture->getHeight()) / 2);
+  if (!picture) return;
+  const FXint left = x + marginleft, top = y + margintop;
+  const FXint room = w - marginleft - marginright, high = h - margintop - marginbottom;
+  const bool clip = picture->getWidth() > room || picture->getHeight() > high;
+  if (clip) dc.setClipRectangle(left, top, room, high);
+  dc.drawImage(picture, x + (w - picture->getWidth()) / 2, y + (h - picture->getHeight()) / 2);
+  if (clip) dc.clearClipRectangle();
 }
 
 void ThemeTable::updateRow(FXint row) {
