@@ -754,6 +754,25 @@ TEST_F(TableFixture, HeaderShowsLinesAndTheSortChevron) {
   EXPECT_NE(hexColor(shown->at(80 + cx + 4, cy)), hexColor(text));
 }
 
+TEST_F(TableFixture, LongTextStaysInsideItsCell) {
+  table->addColWidth(0, "", 30, ThemeTable::TYPE_TEXT);
+  table->addColWidth(1, "", 60, ThemeTable::TYPE_TEXT, FXTableItem::RIGHT);
+  table->appendRows(1);
+  table->setItem(0, 0, "WWWWWWWWWWWWWWWWWWWW");
+  table->setItem(0, 1, "WWWWWWWWWWWWWWWWWWWW");
+  show();
+  auto shown = readWidget(table);
+  const FXColor back = table->getAltRowColor();
+  const FXint top = table->getRowY(0), bottom = top + table->getRowHeight(0);
+  for (FXint y = top; y < bottom; ++y) {
+    // The right margin of column 0 and the left margin of column 1, each
+    // side of the grid line between them.
+    EXPECT_EQ(hexColor(shown->at(table->getColumnX(1) - 1, y)), hexColor(back)) << y;
+    EXPECT_EQ(hexColor(shown->at(table->getColumnX(1) + 1, y)), hexColor(back)) << y;
+    EXPECT_EQ(hexColor(shown->at(table->getColumnX(1) + 61, y)), hexColor(table->getBackColor())) << y;
+  }
+}
+
 TEST_F(TableFixture, RowsShowAlternateCurrentAndMarkedColours) {
   table->addColWidth(0, "", 100, ThemeTable::TYPE_TEXT);
   table->addColWidth(1, "", 100, ThemeTable::TYPE_TEXT);
