@@ -157,8 +157,6 @@ void buildCombos(FXComposite* frame) {
 }  // namespace
 
 void buildMenusPage(FXComposite* page, const GalleryKit& kit) {
-  // The menus, scroll bars and combo boxes copy the scheme's gradients.
-  if (!currentScheme->gradients) applyScheme("Standard", page->getApp());
   Theming* theme = kit.theme;
   keeper = new PaneKeeper(page);
   ThemeHorizontalFrame* row = new ThemeHorizontalFrame(page, LAYOUT_FILL, 0, 0, 0, 0, 0, 0, 0, 0, 14, 0);

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "GalleryPage.h"
-#include "lib/libguitheme/ColorScheme.h"
 #include "lib/libguitheme/ThemeImage.h"
 #include "lib/libguitheme/ThemeTableItem.h"
 #include "lib/libguitheme/Theming.h"
@@ -46,8 +45,6 @@ const std::vector<FXuchar*>& pictures() {
 }  // namespace
 
 void buildTablePage(FXComposite* page, const GalleryKit& kit) {
-  // The table's header and scroll bars paint the scheme's gradients.
-  if (!currentScheme->gradients) applyScheme("Standard", page->getApp());
   Theming* theme = kit.theme;
   ThemeHorizontalFrame* row = new ThemeHorizontalFrame(page, LAYOUT_FILL, 0, 0, 0, 0, 0, 0, 0, 0, 14, 0);
   FXComposite* panel = kit.panel(row, theme->groupbox, "Tableau de saisie", 900);

@@ -9,6 +9,7 @@
 
 #include "GalleryPage.h"
 #include "GalleryWindow.h"
+#include "lib/libguitheme/ColorScheme.h"
 #include "lib/libguitheme/Theming.h"
 #include "support/Paths.h"
 
@@ -32,10 +33,14 @@ int main(int argc, char** argv) {
   FX::FXApp app("ThemeGallery", FX::FXString::null);
   app.init(argc, argv);
   initPaths(app.getArgv());
+  // The scheme first: its gradient table is read by the widgets that paint
+  // gradients; the theme's own colours then take precedence.
+  applyScheme("Standard", &app);
   Theming theme;
   theme.setColors(&app);
   if (!theme.loadWidgets(&app) || !theme.loadIcons(&app)) {
     std::fprintf(stderr, "theme-gallery: no theme in %s/theme\n", programFolder.text());
+    releaseSchemeGradients();
     return 1;
   }
   currentTheme = &theme;
@@ -43,5 +48,6 @@ int main(int argc, char** argv) {
   app.create();
   const int status = app.run();
   currentTheme = nullptr;
+  releaseSchemeGradients();
   return status;
 }
