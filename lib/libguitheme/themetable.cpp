@@ -153,7 +153,9 @@ void ThemeTable::addColumn(FXint col, const FXString& title, FXint pixels, FXint
                            FXbool editable, const char* operation) {
   if (col < 0) {
     logMessage(FXString("DbTable::") + operation + " : depassement de l'indice de table");
-    std::exit(0);
+    // A caller's programming error ends the program; with a failure status,
+    // so that whatever started it does not take the stop for success.
+    std::exit(EXIT_FAILURE);
   }
   if (nrows > 0) removeAllRows();
   if (ncols < col + 1) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <initializer_list>
 #include <ostream>
 #include <string>
@@ -676,7 +678,8 @@ TEST_F(TableFixture, CellsOutsideTheTable) {
   testing::FLAGS_gtest_death_test_style = "threadsafe";
   EXPECT_DEATH(table->getCell(2, 0), "ThemeTable::getCell : index out of range");
   EXPECT_DEATH(table->setItemIcon(0, 3, TRUE), "ThemeTable::setItemIcon: index out of range");
-  EXPECT_EXIT(table->addCol(-1, "X", 3, 1), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(table->addCol(-1, "X", 3, 1), ::testing::ExitedWithCode(EXIT_FAILURE), "");
+  EXPECT_EXIT(table->addColWidth(-2, "X", 3, 1), ::testing::ExitedWithCode(EXIT_FAILURE), "");
 }
 
 TEST_F(TableFixture, ColumnWidthsAreKeptInTheSettings) {
