@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-
 #include <initializer_list>
 #include <ostream>
 #include <string>
