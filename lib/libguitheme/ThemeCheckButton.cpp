@@ -90,8 +90,8 @@ void ThemeCheckButton::drawBox(FXDCWindow& dc, FXint ix, FXint iy) {
   dc.drawLineSegments(mark, 6);
 }
 
-// A 9-pixel box inside the 13-pixel place: plus while unchecked, minus
-// while checked or undecided.
+// A 9-pixel box inside the 13-pixel place: minus while checked, plus
+// otherwise (greyed while undecided).
 void ThemeCheckButton::drawPlusBox(FXDCWindow& dc, FXint ix, FXint iy) {
   const bool plain = check == MAYBE || !isEnabled();
   const FXint bx = ix + 2, by = iy + 2;
@@ -104,7 +104,7 @@ void ThemeCheckButton::drawPlusBox(FXDCWindow& dc, FXint ix, FXint iy) {
   dc.fillRectangle(bx + 8, by + 1, 1, 7);
   dc.setForeground(plain ? shadowColor : checkColor);
   dc.fillRectangle(bx + 2, by + 4, 5, 1);
-  if (check == FALSE) dc.fillRectangle(bx + 4, by + 2, 1, 5);
+  if (check != TRUE) dc.fillRectangle(bx + 4, by + 2, 1, 5);
 }
 
 long ThemeCheckButton::onPaint(FXObject*, FXSelector, void* ptr) {
