@@ -4,27 +4,20 @@
 
 #include <cstdio>
 
-#include "lib/libguitheme/ButtonStart.h"
-#include "lib/libguitheme/LineBool.h"
-#include "lib/libguitheme/LineDate.h"
-#include "lib/libguitheme/LineFloat.h"
-#include "lib/libguitheme/LineHeure.h"
-#include "lib/libguitheme/LineInteger.h"
-#include "lib/libguitheme/LineTextMaj.h"
+#include "GalleryPage.h"
 #include "lib/libguitheme/ThemeButton.h"
-#include "lib/libguitheme/ThemeButton2.h"
 #include "lib/libguitheme/ThemeImage.h"
 #include "lib/libguitheme/ThemeLabel.h"
-#include "lib/libguitheme/ThemeTextField.h"
+#include "lib/libguitheme/ThemeSwitcher.h"
 #include "lib/libguitheme/Theming.h"
 #include "lib/libguitheme/themehorizontalframe.h"
-#include "lib/libguitheme/themematrix.h"
 #include "lib/libguitheme/themeverticalframe.h"
 
 using namespace FX;
 
 FXDEFMAP(GalleryWindow) GalleryWindowMap[] = {
   FXMAPFUNC(SEL_TIMEOUT, GalleryWindow::ID_SHOT, GalleryWindow::onTimeoutShot),
+  FXMAPFUNCS(SEL_COMMAND, GalleryWindow::ID_PAGE, GalleryWindow::ID_PAGE_LAST, GalleryWindow::onCmdPage),
 };
 
 FXIMPLEMENT(GalleryWindow, FXMainWindow, GalleryWindowMap, ARRAYNUMBER(GalleryWindowMap))
@@ -34,100 +27,40 @@ namespace {
 // Time left to the window system to map and paint before the screenshot.
 const FXuint shotDelay = 400;
 
-const FXuint fixedSize = LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT;
-
-// The state pictures of the theme's buttons, in one call.
-void giveStates(ThemeButton* button, Theming* theme) {
-  button->setBack(theme->bouton, theme->bouton_dessus, theme->bouton_enfonce, theme->bouton_inactif);
-}
-
 }  // namespace
 
-GalleryWindow::GalleryWindow(FXApp* app, Theming* theme, const FXString& screenshot)
-    : FXMainWindow(app, "Galerie du thème", nullptr, nullptr, DECOR_ALL, 0, 0, 860, 540), shotPath(screenshot),
+GalleryWindow::GalleryWindow(FXApp* app, Theming* theme, FXint firstPage, const FXString& screenshot)
+    : FXMainWindow(app, "Galerie du thème", nullptr, nullptr, DECOR_ALL, 0, 0, 980, 600), shotPath(screenshot),
       bannerFont(new FXFont(app, "helvetica", 14, FXFont::Bold)),
-      headingFont(new FXFont(app, "helvetica", 11, FXFont::Bold)) {
+      headingFont(new FXFont(app, "helvetica", 11, FXFont::Bold)), pages(nullptr) {
+  FXASSERT(galleryPageCount <= ID_PAGE_LAST - ID_PAGE + 1);
   ThemeVerticalFrame* root = new ThemeVerticalFrame(this, LAYOUT_FILL, 0, 0, 0, 0, 18, 18, 14, 14, 10, 12);
   root->setBack(theme->page_pied);
   ThemeLabel* banner = new ThemeLabel(root, "Galerie des widgets du thème", theme->logoselvar,
                                       ICON_BEFORE_TEXT | JUSTIFY_LEFT | LAYOUT_FILL_X);
   banner->setFont(bannerFont);
-  ThemeHorizontalFrame* row = new ThemeHorizontalFrame(root, LAYOUT_FILL, 0, 0, 0, 0, 0, 0, 0, 0, 14, 0);
-  buildLabels(panel(row, theme->groupbox, "Étiquettes"), theme);
-  buildButtons(panel(row, theme->back_menu, "Boutons"), theme);
-  buildFields(panel(row, theme->groupbox, "Champs et lignes typées"));
-}
-
-// A themed panel over a sliced picture, with a heading.
-FXComposite* GalleryWindow::panel(FXComposite* parent, ThemeImage* picture, const char* heading) {
-  ThemeVerticalFrame* frame = new ThemeVerticalFrame(parent, LAYOUT_FILL_Y | LAYOUT_FIX_WIDTH, 0, 0, 250, 0,
-                                                     16, 16, 14, 14, 6, 8);
-  frame->setBack(picture);
-  ThemeLabel* title = new ThemeLabel(frame, heading, nullptr, LABEL_NORMAL | LAYOUT_FILL_X);
-  title->setFont(headingFont);
-  return frame;
-}
-
-void GalleryWindow::buildLabels(FXComposite* frame, Theming* theme) {
-  new ThemeLabel(frame, "Icône avant le texte", theme->gestion_client, ICON_BEFORE_TEXT | JUSTIFY_LEFT | LAYOUT_FILL_X);
-  new ThemeLabel(frame, "Icône après, à droite", theme->gestion_caisse, ICON_AFTER_TEXT | JUSTIFY_RIGHT | LAYOUT_FILL_X);
-  new ThemeLabel(frame, "Icône et texte écartés", theme->gestion_stock,
-                 ICON_BEFORE_TEXT | JUSTIFY_LEFT | JUSTIFY_RIGHT | LAYOUT_FILL_X);
-  new ThemeLabel(frame, "Centrés", theme->message_info, ICON_BEFORE_TEXT | LAYOUT_FILL_X);
-  ThemeLabel* off = new ThemeLabel(frame, "Étiquette inactive", theme->message_warning,
-                                   ICON_BEFORE_TEXT | JUSTIFY_LEFT | LAYOUT_FILL_X);
-  off->disable();
-  ThemeMatrix* icons = new ThemeMatrix(frame, 4, MATRIX_BY_COLUMNS | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 4, 0, 6, 6);
-  ThemeImage* sample[] = {theme->client_vente, theme->fournisseur_achat, theme->caisse_caisse, theme->stock_article,
-                          theme->divers_sauvegarde, theme->divers_quitter, theme->message_erreur, theme->etat_cocher};
-  for (ThemeImage* icon : sample) new ThemeLabel(icons, FXString::null, icon, LABEL_NORMAL);
-}
-
-void GalleryWindow::buildButtons(FXComposite* frame, Theming* theme) {
-  const FXuint opts = BUTTON_NORMAL | fixedSize | LAYOUT_CENTER_X;
-  giveStates(new ThemeButton(frame, "Bouton normal", nullptr, 0, opts, 0, 0, 180, 34), theme);
-  ThemeButton* iconed = new ThemeButton(frame, "Avec icône", nullptr, 0, opts | ICON_BEFORE_TEXT, 0, 0, 180, 34);
-  iconed->setIcon2(theme->client_vente_petit, theme->client_devis_petit, theme->client_retour_petit);
-  giveStates(iconed, theme);
-  ThemeButton* pressed = new ThemeButton(frame, "Enfoncé", nullptr, 0, opts, 0, 0, 180, 34);
-  giveStates(pressed, theme);
-  pressed->setState(STATE_DOWN);
-  ThemeButton* off = new ThemeButton(frame, "Inactif", nullptr, 0, opts, 0, 0, 180, 34);
-  giveStates(off, theme);
-  off->disable();
-  giveStates(new ThemeButton2(frame, "Sans focus", nullptr, 0, opts, 0, 0, 180, 34), theme);
-  ButtonStart* start = new ButtonStart(frame, "Démarrer", theme->divers_changer_vendeur, nullptr, 0,
-                                       opts | ICON_BEFORE_TEXT, 0, 0, 180, 44);
-  start->setBack(theme->bouton_fx_dessus, theme->bouton_fx_dessus);
-}
-
-void GalleryWindow::buildFields(FXComposite* frame) {
-  ThemeMatrix* grid = new ThemeMatrix(frame, 2, MATRIX_BY_COLUMNS | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 8, 7);
-  const FXuint field = FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_COLUMN | LAYOUT_FILL_X;
-  new ThemeLabel(grid, "Texte", nullptr, JUSTIFY_LEFT | LAYOUT_CENTER_Y);
-  (new ThemeTextField(grid, 20, nullptr, 0, field, 0, 0, 0, 0, 2, 2, 2, 2))->setText("Vendara Plus");
-  new ThemeLabel(grid, "Inactif", nullptr, JUSTIFY_LEFT | LAYOUT_CENTER_Y);
-  ThemeTextField* off = new ThemeTextField(grid, 20, nullptr, 0, field, 0, 0, 0, 0, 2, 2, 2, 2);
-  off->setText("c:/selvar_vendara/");
-  off->disable();
-  new ThemeLabel(grid, "Entier", nullptr, JUSTIFY_LEFT | LAYOUT_CENTER_Y);
-  (new LineInteger(grid, 8, nullptr, 0, field))->setText("42");
-  new ThemeLabel(grid, "Décimal", nullptr, JUSTIFY_LEFT | LAYOUT_CENTER_Y);
-  (new LineFloat(grid, 10, nullptr, 0, field))->setValue(12.5);
-  new ThemeLabel(grid, "Date", nullptr, JUSTIFY_LEFT | LAYOUT_CENTER_Y);
-  (new LineDate(grid, 11, nullptr, 0, field))->setText("14/07/2026");
-  new ThemeLabel(grid, "Heure", nullptr, JUSTIFY_LEFT | LAYOUT_CENTER_Y);
-  (new LineHeure(grid, 6, nullptr, 0, field))->setText("09:30");
-  new ThemeLabel(grid, "Oui / Non", nullptr, JUSTIFY_LEFT | LAYOUT_CENTER_Y);
-  new LineBool(grid, 6, nullptr, 0, field);
-  new ThemeLabel(grid, "Majuscules", nullptr, JUSTIFY_LEFT | LAYOUT_CENTER_Y);
-  (new LineTextMaj(grid, 20, nullptr, 0, field))->setText("MAGASIN");
+  ThemeHorizontalFrame* choice = new ThemeHorizontalFrame(root, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0);
+  pages = new ThemeSwitcher(root, LAYOUT_FILL, 0, 0, 0, 0, 0, 0, 0, 0);
+  const GalleryKit kit{theme, headingFont};
+  for (FXint i = 0; i < galleryPageCount; ++i) {
+    ThemeButton* button = new ThemeButton(choice, galleryPages[i].title, this, ID_PAGE + i,
+                                          BUTTON_NORMAL | LAYOUT_FIX_HEIGHT, 0, 0, 0, 30, 14, 14, 2, 2);
+    button->setBack(theme->bouton, theme->bouton_dessus, theme->bouton_enfonce, theme->bouton_inactif);
+    ThemeVerticalFrame* page = new ThemeVerticalFrame(pages, LAYOUT_FILL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    galleryPages[i].build(page, kit);
+  }
+  pages->setCurrent(firstPage);
 }
 
 void GalleryWindow::create() {
   FXMainWindow::create();
   show(PLACEMENT_SCREEN);
   if (!shotPath.empty()) getApp()->addTimeout(this, ID_SHOT, shotDelay);
+}
+
+long GalleryWindow::onCmdPage(FXObject*, FXSelector sel, void*) {
+  pages->setCurrent(FXSELID(sel) - ID_PAGE);
+  return 1;
 }
 
 long GalleryWindow::onTimeoutShot(FXObject*, FXSelector, void*) {

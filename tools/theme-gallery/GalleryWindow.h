@@ -5,15 +5,14 @@
 
 class Theming;
 
-namespace FX {
-class ThemeImage;
-}
+class ThemeSwitcher;
+
 
 /*
- * The widget gallery: every themed container, label, button, text field
- * and typed line of the skin library over the pictures of a loaded theme,
- * in each of their looks. With a screenshot path it saves what it shows as
- * a PNG file once painted, and closes.
+ * The widget gallery: the themed widgets of the skin library over the
+ * pictures of a loaded theme, in each of their looks, on pages chosen by a
+ * row of buttons (the pages are listed in GalleryPage.h). With a screenshot
+ * path it saves what it shows as a PNG file once painted, and closes.
  */
 class GalleryWindow : public FX::FXMainWindow {
   FXDECLARE(GalleryWindow)
@@ -21,26 +20,27 @@ protected:
   FX::FXString shotPath;    // Where the screenshot goes; empty for none
   FX::FXFont*  bannerFont;  // Font of the window's title line, owned
   FX::FXFont*  headingFont; // Font of the panels' headings, owned
+  ThemeSwitcher* pages;     // One child per gallery page
 protected:
-  GalleryWindow() : bannerFont(nullptr), headingFont(nullptr) {}
-  FX::FXComposite* panel(FX::FXComposite* parent, FX::ThemeImage* picture, const char* heading);
+  GalleryWindow() : bannerFont(nullptr), headingFont(nullptr), pages(nullptr) {}
 private:
   GalleryWindow(const GalleryWindow&) = delete;
   GalleryWindow& operator=(const GalleryWindow&) = delete;
-  void buildLabels(FX::FXComposite* panel, Theming* theme);
-  void buildButtons(FX::FXComposite* panel, Theming* theme);
-  void buildFields(FX::FXComposite* panel);
 public:
   long onTimeoutShot(FX::FXObject*, FX::FXSelector, void*);
+  long onCmdPage(FX::FXObject*, FX::FXSelector, void*);
 public:
   /// Message identifiers
   enum {
     ID_SHOT = FX::FXMainWindow::ID_LAST,
+    ID_PAGE,                      // ID_PAGE + i shows page i
+    ID_PAGE_LAST = ID_PAGE + 63,
     ID_LAST
   };
 
-  /// Build the gallery over a loaded theme; with a path, save a screenshot
-  GalleryWindow(FX::FXApp* app, Theming* theme, const FX::FXString& screenshot);
+  /// Build the gallery over a loaded theme, showing the page at that index
+  /// first; with a path, save a screenshot of it
+  GalleryWindow(FX::FXApp* app, Theming* theme, FX::FXint firstPage, const FX::FXString& screenshot);
 
   /// Create and show the window, planning the screenshot when asked for
   virtual void create();

@@ -1,0 +1,18 @@
+#include <cstring>
+
+#include "GalleryPage.h"
+
+void buildBasicsPage(FX::FXComposite* page, const GalleryKit& kit);
+
+const GalleryPage galleryPages[] = {
+  {"base", "Étiquettes, boutons, champs", buildBasicsPage},
+};
+
+const int galleryPageCount = sizeof(galleryPages) / sizeof(galleryPages[0]);
+
+int galleryPageIndex(const char* name) {
+  for (int i = 0; i < galleryPageCount; ++i) {
+    if (std::strcmp(galleryPages[i].name, name) == 0) return i;
+  }
+  return -1;
+}
