@@ -55,17 +55,15 @@ void ThemeTabBook::setPageImage(ThemeImage* picture) {
   pageImage = image;
 }
 
-// With a page picture the children count from the pages' origin, which the
-// raised tabs overlap by two pixels; without one they count, as in a
-// container without a picture, from the tab book's own place.
+// With a page picture the children count from the pages' origin, which
+// is the picture's; without one they count, as in a container without a
+// picture, from the tab book's own place.
 FXint ThemeTabBook::childOffsetX() const {
-  if (!pageImage) return offsetX;
-  return (options & TABBOOK_SIDEWAYS) ? 2 - pageOffsetX : -pageOffsetX;
+  return pageImage ? -pageOffsetX : offsetX;
 }
 
 FXint ThemeTabBook::childOffsetY() const {
-  if (!pageImage) return offsetY;
-  return (options & TABBOOK_SIDEWAYS) ? -pageOffsetY : 2 - pageOffsetY;
+  return pageImage ? -pageOffsetY : offsetY;
 }
 
 void ThemeTabBook::layout() {
@@ -78,11 +76,10 @@ void ThemeTabBook::layout() {
     pageImage->stretch(page->getWidth(), page->getHeight());
     if (w != pageImage->getWidth() || h != pageImage->getHeight()) ThemePacker::dropComposites(pageImage);
   }
-  pageOffsetX = pageOffsetY = 0;
-  if (tab) {
-    if (options & TABBOOK_SIDEWAYS) pageOffsetX = tab->getWidth();
-    else pageOffsetY = tab->getHeight();
-  }
+  // The pages' own place, not the first tab's size: tabs of unequal
+  // widths, padding, and tabs below or on the right move the pages too.
+  pageOffsetX = page ? page->getX() : 0;
+  pageOffsetY = page ? page->getY() : 0;
   for (FXWindow* child = getFirst(); child; child = child->getNext()) ThemePacker::placeChild(child, this);
 }
 

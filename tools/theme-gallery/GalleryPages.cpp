@@ -3,9 +3,11 @@
 #include "GalleryPage.h"
 
 void buildBasicsPage(FX::FXComposite* page, const GalleryKit& kit);
+void buildDiversPage(FX::FXComposite* page, const GalleryKit& kit);
 
 const GalleryPage galleryPages[] = {
   {"base", "Étiquettes, boutons, champs", buildBasicsPage},
+  {"divers", "Défilement, onglets, cases", buildDiversPage},
 };
 
 const int galleryPageCount = sizeof(galleryPages) / sizeof(galleryPages[0]);

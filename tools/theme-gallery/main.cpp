@@ -9,6 +9,7 @@
 
 #include "GalleryPage.h"
 #include "GalleryWindow.h"
+#include "lib/libguitheme/ColorScheme.h"
 #include "lib/libguitheme/Theming.h"
 #include "support/Paths.h"
 
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
   FX::FXApp app("ThemeGallery", FX::FXString::null);
   app.init(argc, argv);
   initPaths(app.getArgv());
+  // The scheme's gradients, for the widgets that paint them; the theme's
+  // colours then take over the application's.
+  applyScheme("Standard", &app);
   Theming theme;
   theme.setColors(&app);
   if (!theme.loadWidgets(&app) || !theme.loadIcons(&app)) {
@@ -43,5 +47,6 @@ int main(int argc, char** argv) {
   app.create();
   const int status = app.run();
   currentTheme = nullptr;
+  releaseSchemeGradients();
   return status;
 }

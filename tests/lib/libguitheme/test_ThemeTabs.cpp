@@ -190,10 +190,29 @@ TEST_F(TabView, WithoutPagePictureShowsThePictureAbove) {
   EXPECT_EQ(hexColor(inPage->at(10, 10)), hexColor(placeColor(12 + page->getX() + 10, 8 + page->getY() + 10)));
 }
 
+struct PageCase {
+  const char* name;
+  FXuint bookOptions;
+  FXuint tabOptions;
+  FXint padding;
+  const char* texts[2];  // tabs of unequal sizes
+};
+
+std::ostream& operator<<(std::ostream& out, const PageCase& c) { return out << c.name; }
+
+class TabPages : public TabView, public ::testing::WithParamInterface<PageCase> {};
+
 // A page picture is stretched to the first page and seen by the widgets on
-// the pages, counted from the pages' origin.
-TEST_F(TabView, PagePictureIsStretchedToThePagesAndShownOnThem) {
-  makeBook(TABBOOK_NORMAL, TAB_TOP_NORMAL, true);
+// the pages, its origin at the pages' top-left corner, wherever the tabs
+// put the pages.
+TEST_P(TabPages, PagePictureStartsWhereThePagesDo) {
+  const PageCase& c = GetParam();
+  book = new ThemeTabBook(frame, nullptr, 0, c.bookOptions | LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 240, 150,
+                          c.padding, c.padding, c.padding, c.padding);
+  for (int i = 0; i < 2; ++i) {
+    tabs[i] = new ThemeTabItem(book, c.texts[i], nullptr, c.tabOptions);
+    pages[i] = new ThemeVerticalFrame(book, FRAME_NONE | LAYOUT_FILL);
+  }
   auto pagePicture = placePicture(app, 40, 30);
   pagePicture->decode("page.H10.H30.V10.V20.png");
   book->setPageImage(pagePicture.get());
@@ -204,26 +223,36 @@ TEST_F(TabView, PagePictureIsStretchedToThePagesAndShownOnThem) {
   EXPECT_EQ(pageImage->getParent(), frame->getBack());
   EXPECT_EQ(pageImage->getWidth(), pages[0]->getWidth());
   EXPECT_EQ(pageImage->getHeight(), pages[0]->getHeight());
-  EXPECT_EQ(book->getPageOffsetY(), tabs[0]->getHeight());
   EXPECT_EQ(ThemePacker::findBackImage(pages[0]), pageImage);
-  // The page stands where its own top-left corner meets the picture's.
-  EXPECT_EQ(pages[0]->getOffsetX(), pages[0]->getX() - book->getPageOffsetX());
-  EXPECT_EQ(pages[0]->getOffsetY(), pages[0]->getY() + 2 - book->getPageOffsetY());
-  EXPECT_EQ(label->getOffsetX(), pages[0]->getOffsetX() + label->getX());
-  EXPECT_EQ(label->getOffsetY(), pages[0]->getOffsetY() + label->getY());
-  // The label shows the stretched page picture under it.
+  EXPECT_EQ(pages[0]->getOffsetX(), 0);
+  EXPECT_EQ(pages[0]->getOffsetY(), 0);
+  EXPECT_EQ(label->getOffsetX(), label->getX());
+  EXPECT_EQ(label->getOffsetY(), label->getY());
+  // The page and the label on it show the stretched picture at the same
+  // place; the current tab covers two pixels of the page's edge.
   pageImage->restore();
-  auto shown = readWidget(label);
-  for (FXint y = 0; y < 12; y += 3) {
-    for (FXint x = 0; x < 30; x += 3) {
-      ASSERT_EQ(hexColor(shown->at(x, y)),
-                hexColor(pageImage->getPixel(label->getOffsetX() + x, label->getOffsetY() + y) | FXRGBA(0, 0, 0, 255)))
-          << "at " << x << "," << y;
+  auto expectPicture = [&](FXWindow* window, FXint ox, FXint oy, FXint margin) {
+    auto shown = readWidget(window);
+    for (FXint y = margin; y < window->getHeight() - margin; y += 5) {
+      for (FXint x = margin; x < window->getWidth() - margin; x += 5) {
+        if (window == pages[0] && label->contains(x, y)) continue;  // the label's own window
+        ASSERT_EQ(hexColor(shown->at(x, y)), hexColor(pageImage->getPixel(ox + x, oy + y) | FXRGBA(0, 0, 0, 255)))
+            << window->getClassName() << " at " << x << "," << y;
+      }
     }
-  }
+  };
+  expectPicture(pages[0], 0, 0, 2);
+  expectPicture(label, label->getX(), label->getY(), 0);
   book->setPageImage(nullptr);
   EXPECT_EQ(book->getPageImage(), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Placements, TabPages, ::testing::Values(
+    PageCase{"top", TABBOOK_TOPTABS, TAB_TOP_NORMAL, 0, {"Premier", "Second"}},
+    PageCase{"top_padded", TABBOOK_TOPTABS, TAB_TOP_NORMAL, 6, {"Premier", "Second"}},
+    PageCase{"left_wider_second", TABBOOK_LEFTTABS, TAB_LEFT_NORMAL, 0, {"Un", "Deuxième onglet"}},
+    PageCase{"bottom", TABBOOK_BOTTOMTABS, TAB_BOTTOM_NORMAL, 0, {"Premier", "Second"}}),
+    [](const ::testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
 
 struct OutlineCase {
   const char* name;
