@@ -1,7 +1,6 @@
 #include "ThemeCheckButton.h"
 
 #include "ColorScheme.h"
-#include "ThemeImage.h"
 #include "ThemeKind.h"
 #include "ThemePacker.h"
 
@@ -111,11 +110,8 @@ long ThemeCheckButton::onPaint(FXObject*, FXSelector, void* ptr) {
   FXEvent* event = static_cast<FXEvent*>(ptr);
   {
     FXDCWindow dc(backBuffer);
-    ThemeImage* image = ThemePacker::findBackImage(getParent());
-    if (image) {
-      if (!image->id()) image->create();
-      dc.drawArea(image, offsetX, offsetY, width, height, 0, 0);
-    } else {
+    const FXRectangle whole(0, 0, static_cast<FXshort>(width), static_cast<FXshort>(height));
+    if (!ThemePacker::drawPicture(dc, ThemePacker::findBackImage(getParent()), offsetX, offsetY, whole)) {
       dc.setForeground(backColor);
       dc.fillRectangle(event->rect.x, event->rect.y, event->rect.w, event->rect.h);
     }

@@ -261,16 +261,7 @@ void ThemeTextField::setBorderMask(FXuint mask) {
 void ThemeTextField::adaptToBackground(FXComposite* container) {
   FXint ox, oy;
   ThemePacker::childOrigin(container, ox, oy);
-  const ThemeImage* image = ThemePacker::findBackImage(container);
-  if (!image || !image->getData()) return;
-  const FXint sx = ox + xpos;
-  const FXint sy = oy + ypos;
-  if (sampled && sx == sampleX && sy == sampleY) return;
-  update();
-  sampleX = sx;
-  sampleY = sy;
-  sampled = TRUE;
-  ThemePacker::sampleCorners(image, sx, sy, width, height, cornerColors);
+  if (ThemePacker::sampleCorners(this, container, ox, oy, sampled, sampleX, sampleY, cornerColors)) update();
 }
 
 long ThemeTextField::onPaint(FXObject*, FXSelector, void* ptr) {

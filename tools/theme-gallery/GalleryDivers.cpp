@@ -86,20 +86,22 @@ void addTab(ThemeTabBook* book, const char* text, FXuint options, const char* co
   new ThemeLabel(page, content, nullptr, JUSTIFY_LEFT | LAYOUT_FILL_X);
 }
 
-void buildTabs(FXComposite* frame, Theming* theme) {
-  ThemeTabBook* top = new ThemeTabBook(frame, nullptr, 0, TABBOOK_TOPTABS | LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT,
-                                       0, 0, 0, 150, 0, 0, 0, 0);
-  top->setPageImage(theme->onglet_haut_corps);
-  addTab(top, "Vente", TAB_TOP_NORMAL, "Onglets en haut");
-  addTab(top, "Achat", TAB_TOP_NORMAL, "Deuxième page");
-  addTab(top, "Stock", TAB_TOP_NORMAL, "Troisième page");
-  top->setCurrent(1);
-  ThemeTabBook* left = new ThemeTabBook(frame, nullptr, 0, TABBOOK_LEFTTABS | LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT,
+// Three tabs, each with a page showing its text.
+ThemeTabBook* addBook(FXComposite* frame, FXuint bookOptions, FXuint tabOptions, ThemeImage* picture,
+                      const char* const (&tabs)[3], const char* const (&texts)[3]) {
+  ThemeTabBook* book = new ThemeTabBook(frame, nullptr, 0, bookOptions | LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT,
                                         0, 0, 0, 150, 0, 0, 0, 0);
-  left->setPageImage(theme->onglet_gauche_corps);
-  addTab(left, "Client", TAB_LEFT_NORMAL, "Onglets à gauche");
-  addTab(left, "Caisse", TAB_LEFT_NORMAL, "Page de la caisse");
-  addTab(left, "Article", TAB_LEFT_NORMAL, "Page des articles");
+  book->setPageImage(picture);
+  for (int i = 0; i < 3; ++i) addTab(book, tabs[i], tabOptions, texts[i]);
+  return book;
+}
+
+void buildTabs(FXComposite* frame, Theming* theme) {
+  ThemeTabBook* top = addBook(frame, TABBOOK_TOPTABS, TAB_TOP_NORMAL, theme->onglet_haut_corps,
+                              {"Vente", "Achat", "Stock"}, {"Onglets en haut", "Deuxième page", "Troisième page"});
+  top->setCurrent(1);
+  addBook(frame, TABBOOK_LEFTTABS, TAB_LEFT_NORMAL, theme->onglet_gauche_corps, {"Client", "Caisse", "Article"},
+          {"Onglets à gauche", "Page de la caisse", "Page des articles"});
 
 }
 

@@ -71,7 +71,7 @@ const CheckCase textCases[] = {
     CheckCase{"plus_disabled", CHECKBUTTON_PLUS, "Caisse", FALSE, false, false},
     CheckCase{"plus_disabled_checked", CHECKBUTTON_PLUS, "Caisse", TRUE, false, false}};
 
-class CheckLook : public ::testing::TestWithParam<CheckCase> {
+class CheckWindow : public ::testing::Test {
 protected:
   void SetUp() override {
     if (!haveDisplay()) GTEST_SKIP() << "needs an X server (run the tests under xvfb-run)";
@@ -79,7 +79,12 @@ protected:
     window = new FXMainWindow(app, "Cases", nullptr, nullptr, DECOR_ALL, 0, 0, 300, 240);
   }
   void TearDown() override { delete window; }
+  FXApp* app = nullptr;
+  FXMainWindow* window = nullptr;
+};
 
+class CheckLook : public CheckWindow, public ::testing::WithParamInterface<CheckCase> {
+protected:
   // Pixels of a button, drawn after giving it the focus when asked.
   std::unique_ptr<PixelProbe> look(FXCheckButton* button) {
     if (GetParam().focused) {
@@ -90,9 +95,6 @@ protected:
     app->repaint();
     return readWidget(button);
   }
-
-  FXApp* app = nullptr;
-  FXMainWindow* window = nullptr;
 };
 
 // Without a picture the themed button is the toolkit's, pixel for pixel.
@@ -157,17 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Boxes, CheckLook, ::testing::ValuesIn(boxCases), caseNa
 INSTANTIATE_TEST_SUITE_P(Labelled, CheckLook, ::testing::ValuesIn(textCases), caseName);
 INSTANTIATE_TEST_SUITE_P(Boxes, CheckOverPicture, ::testing::ValuesIn(boxCases), caseName);
 
-class CheckPlace : public ::testing::Test {
-protected:
-  void SetUp() override {
-    if (!haveDisplay()) GTEST_SKIP() << "needs an X server (run the tests under xvfb-run)";
-    app = guiTestApp();
-    window = new FXMainWindow(app, "Cases", nullptr, nullptr, DECOR_ALL, 0, 0, 300, 240);
-  }
-  void TearDown() override { delete window; }
-  FXApp* app = nullptr;
-  FXMainWindow* window = nullptr;
-};
+using CheckPlace = CheckWindow;
 
 TEST_F(CheckPlace, TakesSchemeTextParentBackgroundAndItsKind) {
   FXVerticalFrame* frame = new FXVerticalFrame(window);
