@@ -3,6 +3,7 @@
 #include "ColorScheme.h"
 #include "ThemeKind.h"
 #include "ThemePacker.h"
+#include "ToolkitLook.h"
 
 using namespace FX;
 
@@ -81,10 +82,11 @@ void ThemeCheckButton::drawBox(FXDCWindow& dc, FXint ix, FXint iy) {
   dc.fillRectangle(ix + 1, iy + 11, 11, 1);
   dc.fillRectangle(ix + 11, iy + 1, 1, 11);
   if (check == FALSE) return;
+  const FXint e = toolkitCheckMarkEnd;
   const FXSegment mark[6] = {
     segment(ix + 3, iy + 5, ix + 5, iy + 7), segment(ix + 3, iy + 6, ix + 5, iy + 8),
-    segment(ix + 3, iy + 7, ix + 5, iy + 9), segment(ix + 6, iy + 6, ix + 9, iy + 3),
-    segment(ix + 6, iy + 7, ix + 9, iy + 4), segment(ix + 6, iy + 8, ix + 9, iy + 5)};
+    segment(ix + 3, iy + 7, ix + 5, iy + 9), segment(ix + 6, iy + 6, ix + e, iy + 12 - e),
+    segment(ix + 6, iy + 7, ix + e, iy + 13 - e), segment(ix + 6, iy + 8, ix + e, iy + 14 - e)};
   dc.setForeground(plain ? shadowColor : checkColor);
   dc.drawLineSegments(mark, 6);
 }

@@ -7,6 +7,7 @@
 #include "ThemeKind.h"
 #include "ThemePacker.h"
 #include "ThemeTabBook.h"
+#include "ToolkitLook.h"
 
 using namespace FX;
 
@@ -131,7 +132,8 @@ void ThemeTabItem::drawOutline(FXDCWindow& dc, bool current, FXint i) {
       break;
     case TAB_BOTTOM:
       line(hiliteColor, 0, 0, 0, h - 4);
-      line(hiliteColor, 1, h - 3, 1, h - 2);
+      line(hiliteColor, toolkitBottomTabCornerX, h - 3, toolkitBottomTabCornerX, h - 3);
+      line(hiliteColor, 1, h - 2, 1, h - 2);
       line(shadowColor, 2, h - 2, w - 4, h - 2);
       line(shadowColor, w - 2, 0, w - 2, h - 4);
       line(shadowColor, w - 1, 0, w - 1, 0);
