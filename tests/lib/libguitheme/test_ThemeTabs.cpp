@@ -190,6 +190,18 @@ TEST_F(TabView, WithoutPagePictureShowsThePictureAbove) {
   EXPECT_EQ(hexColor(inPage->at(10, 10)), hexColor(placeColor(12 + page->getX() + 10, 8 + page->getY() + 10)));
 }
 
+// A label placed in the tab book itself paints from the page picture, and
+// from nothing while there is none.
+TEST_F(TabView, LabelInTheTabBookTakesThePagePicture) {
+  makeBook(TABBOOK_NORMAL, TAB_TOP_NORMAL, true);
+  ThemeLabel* bare = new ThemeLabel(book, "");
+  auto pagePicture = placePicture(app, 40, 30);
+  book->setPageImage(pagePicture.get());
+  ThemeLabel* pictured = new ThemeLabel(book, "");
+  EXPECT_EQ(bare->getBackImage(), nullptr);
+  EXPECT_EQ(pictured->getBackImage(), book->getPageImage());
+}
+
 struct PageCase {
   const char* name;
   FXuint bookOptions;
