@@ -1,19 +1,13 @@
 #include "Installer.h"
 
 #include <cstdlib>
-#include <memory>
 
 #include "app_resources.h"
-#include "archive/FXUncompress.h"
-#include "net/FXFTP2.h"
-#include "net/UpdateServer.h"
 #include "lib/libguitheme/ThemeLabel.h"
 #include "lib/libguitheme/ThemeTextField.h"
 #include "lib/libguitheme/themematrix.h"
-#include "support/PackageSignature.h"
 #include "support/Paths.h"
 #include "support/Platform.h"
-#include "support/Settings.h"
 
 using namespace FX;
 
@@ -29,21 +23,10 @@ const char updateWelcome[] =
     "Bienvenue dans la mise à jour du logiciel Selvar.\n\n"
     "Cliquez sur 'Suivant' pour connaître la version de votre magasin.\n";
 
-const char undoneUpdate[] =
-    "La mise à jour précédente a été interrompue.\n"
-    "Elle a été annulée : la version installée avant elle est rétablie.\n\n";
-
-const char undoneInstall[] =
-    "L'installation précédente a été interrompue.\n"
-    "Elle a été annulée : les fichiers qu'elle avait installés sont retirés.\n\n";
-
 // The extraction bar's total: tenths of a percent.
 const FXuint extractionScale = 1000;
 
 const char blankWarning[] = "\n\n\n\n\n";
-
-// Name of a package's signature file: the package's name followed by this.
-const char signatureSuffix[] = ".minisig";
 
 const char majorWarning[] =
     "\n\nAttention : les mises à jour MAJEURE peuvent nécessiter\n"
@@ -90,33 +73,27 @@ FXDEFMAP(Installer) InstallerMap[] = {
 
 FXIMPLEMENT(Installer, FXMainWindow, InstallerMap, ARRAYNUMBER(InstallerMap))
 
-FXString editionName(FXint flags) {
-  if (flags & 0x20) return "Vendara Plus";
-  if (flags & 0x10) return "Vendara";
-  if (flags & 0x08) return "Donalys Plus";
-  return "Donalys";
-}
-
-FXString mainExecutableName() {
-  return FXString("selvar_vendara") + "_win32.exe";
-}
-
 Installer::Installer()
     : bigIcon(nullptr), miniIcon(nullptr), switcher(nullptr), progressBar(nullptr),
       acceptRadio(nullptr), refuseRadio(nullptr), minorRadio(nullptr), majorRadio(nullptr),
       shopLabel(nullptr), folderLabel(nullptr), welcomeLabel(nullptr), versionLabel(nullptr),
       warningLabel(nullptr), statusLabel(nullptr), resultLabel(nullptr), contractText(nullptr),
       nextButton(nullptr), cancelButton(nullptr), shopField(nullptr), folderField(nullptr),
-      shopMatrix(nullptr), versionMatrix(nullptr), banner(nullptr), updateMode(false),
-      majorAllowed(false), versionMax(0), version(0), productFlags(0), working(false),
-      closeAsked(false) {}
+      shopMatrix(nullptr), versionMatrix(nullptr), banner(nullptr), working(false), closeAsked(false),
+      mainExeName(flow.mainExeName), newInstallerName(flow.newInstallerName), packageName(flow.packageName),
+      ftpHost(flow.ftpHost), systemName(flow.systemName), updateMode(flow.updateMode),
+      majorAllowed(flow.majorAllowed), versionMax(flow.versionMax), version(flow.version),
+      productFlags(flow.productFlags) {}
 
 Installer::Installer(FXApp* app)
     : FXMainWindow(app, "Installer", nullptr, nullptr,
                    DECOR_TITLE | DECOR_CLOSE | DECOR_BORDER | DECOR_MENU,
                    0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
-      minorRadio(nullptr), majorRadio(nullptr), updateMode(false), majorAllowed(false),
-      versionMax(0), version(0), productFlags(0), working(false), closeAsked(false) {
+      minorRadio(nullptr), majorRadio(nullptr), working(false), closeAsked(false),
+      mainExeName(flow.mainExeName), newInstallerName(flow.newInstallerName), packageName(flow.packageName),
+      ftpHost(flow.ftpHost), systemName(flow.systemName), updateMode(flow.updateMode),
+      majorAllowed(flow.majorAllowed), versionMax(flow.versionMax), version(flow.version),
+      productFlags(flow.productFlags) {
   initPaths(app->getArgv());
 
   bigIcon = new FXPNGIcon(app, selvarIcon);
@@ -141,9 +118,7 @@ Installer::Installer(FXApp* app)
   contractText->setText(FXString(selvarContract), FALSE);
   switcher->setCurrent(PAGE_SHOP, FALSE);
 
-  newInstallerName = FXString("install_selvar") + "_win32.exe.new";
-  mainExeName = mainExecutableName();
-  systemName = "win32";
+  flow.setShortcutName(tr("Logiciel Selvar"));
   readCommandLine();
   recoverInterruptedRun();
 
@@ -222,15 +197,14 @@ void Installer::readCommandLine() {
   if (argc < 2) {
     welcomeLabel->setText(installWelcome);
     folderField->setText(defaultInstallFolder());
+    flow.setInstall(folderField->getTrimmedText());
     return;
   }
-  updateMode = true;
-  FXString folder(argv[1]);
-  if (folder.empty() || folder[folder.length() - 1] != '/') folder.append('/');
-  folderField->setText(folder);
+  folderField->setText(InstallFlow::withSlash(argv[1]));
   shopField->setText(argc >= 3 ? argv[2] : "");
   shopField->disable();
-  if (argc >= 4 && std::strtol(argv[3], nullptr, 10) != 0) majorAllowed = true;
+  flow.setUpdate(folderField->getTrimmedText(), shopField->getTrimmedText(),
+                 argc >= 4 && std::strtol(argv[3], nullptr, 10) != 0);
   welcomeLabel->setText(updateWelcome);
   if (majorAllowed) {
     minorRadio = whiten(new FXRadioButton(versionMatrix, " ", this, ID_MINOR, RADIOBUTTON_NORMAL,
@@ -242,20 +216,13 @@ void Installer::readCommandLine() {
   }
 }
 
-// A run killed while it moved files left its journal in the folder: the
-// folder is put back as it was before anything else happens.
+// A run killed half-way is undone before anything else happens.
 void Installer::recoverInterruptedRun() {
-  switch (FXInstallTransaction::recover(folder())) {
-    case FXInstallTransaction::Undone:
-      welcomeLabel->setText(FXString(updateMode ? undoneUpdate : undoneInstall) + welcomeLabel->getText());
-      break;
-    case FXInstallTransaction::Failed:
-      showResult("La mise à jour de SELVAR a échoué.\n\nUne mise à jour interrompue n'a pas pu être annulée "
-                 "dans le dossier '" + folder() + "'.\n\n");
-      break;
-    case FXInstallTransaction::NothingFound:
-    case FXInstallTransaction::Finished:
-      break;
+  const InstallFlow::Result recovery = flow.recover();
+  if (!recovery.done()) {
+    showResult(recovery.message);
+  } else if (!recovery.message.empty()) {
+    welcomeLabel->setText(recovery.message + welcomeLabel->getText());
   }
 }
 
@@ -291,7 +258,8 @@ long Installer::onCmdMajor(FXObject*, FXSelector, void*) {
 }
 
 long Installer::onCmdCancel(FXObject*, FXSelector, void*) {
-  removePackage();
+  readFolder();
+  flow.removePackage();
   handle(this, FXSEL(SEL_COMMAND, FXTopWindow::ID_CLOSE), nullptr);
   return 1;
 }
@@ -319,11 +287,11 @@ FXString Installer::folder() const {
   return folderField->getTrimmedText();
 }
 
-// Removes exactly the package file; the name is not a pattern, so a name
-// with wildcard characters cannot take other files with it.
-void Installer::removePackage() {
-  if (location.fileUsable()) deleteOneFile(folder() + location.file);
+// The folder is the field's text whenever a step starts.
+void Installer::readFolder() {
+  flow.setFolder(folder());
 }
+
 
 // The toolkit's bar writes its percentage into a small buffer: a progress
 // far above the total (the bytes of a download when the extraction's total
@@ -354,6 +322,7 @@ void Installer::showResult(const FXString& message) {
 }
 
 long Installer::onCmdNext(FXObject*, FXSelector, void*) {
+  readFolder();
   switch (switcher->getCurrent()) {
     case PAGE_SHOP:
       nextOnShopPage();
@@ -374,56 +343,32 @@ long Installer::onCmdNext(FXObject*, FXSelector, void*) {
 }
 
 void Installer::nextOnShopPage() {
-  const FXString shop = shopField->getTrimmedText();
-  if (shop.empty()) {
-    welcomeLabel->setText("Vous devez saisir un nom de magasin.\n");
+  flow.setShop(shopField->getTrimmedText());
+  const InstallFlow::Result check = flow.checkShop();
+  if (check.outcome == InstallFlow::NAME_MISSING) {
+    welcomeLabel->setText(check.message);
     shopField->setFocus();
     return;
   }
-  const FXString target = folder();
-  if (!updateMode) {
-    // Without the trailing "/", so that a file of that name counts too.
-    FXString entry = target;
-    while (entry.length() > 1 && entry[entry.length() - 1] == '/') entry.trunc(entry.length() - 1);
-    FXStat info;
-    if (FXStat::statLink(entry, info)) {
-      showResult("L'installation a échoué.\n\nLe dossier '" + target +
-                 "' existe déjà.\n\nRenommez ce dossier et relancez l'installation.\n");
-      return;
-    }
-  }
-  // A server that does not answer in time is not asked again: the page
-  // changes within the queries' time limits.
-  rechercherServeur(shop, version, versionMax, productFlags);
-  if (version == 0) version = versionMax;
-  if (version == 0 || productFlags == 0) {
-    showResult("L'installation a échoué.\n\nLe magasin '" + shop + "' est inconnu.\n\n");
+  if (!check.done()) {
+    showResult(check.message);
     return;
   }
-  FXString text = "Ce magasin utilise";
-  text += " 'Selvar " + editionName(productFlags) + "' version";
-  text += " " + FXStringVal(version) + "." + "\n\n\n";
+  const FXString offer = majorAllowed ? FXString("Vous pouvez installer :") : flow.installText();
+  versionLabel->setText(flow.shopText() + "\n\n\n" + offer);
   if (majorAllowed) {
-    text += "Vous pouvez installer :";
-    versionLabel->setText(text);
-    minorRadio->setText("La mise à jour mineure\nen version " + FXStringVal(version));
-    majorRadio->setText("La mise à jour MAJEURE\nen version " + FXStringVal(versionMax));
+    minorRadio->setText(flow.minorChoice());
+    majorRadio->setText(flow.majorChoice());
     if (version == versionMax) majorRadio->disable();
-  } else {
-    text += "Vous allez installer la dernière version de Selvar " + FXStringVal(version) + ".";
-    versionLabel->setText(text);
   }
   showPage(PAGE_VERSION);
 }
 
 void Installer::nextOnVersionPage() {
-  if (updateMode && majorAllowed && majorRadio->getCheck()) version = versionMax;
-  FXString answer;
-  readFichier(version, systemName, answer);
-  location = PackageLocation::parse(answer);
-  packageName = location.file;
-  ftpHost = location.server();
-  if (updateMode && !majorAllowed) {
+  if (updateMode && majorAllowed && majorRadio->getCheck()) flow.chooseMajor();
+  // A package the server cannot name fails its download, as it always has.
+  flow.locatePackage();
+  if (!flow.licenceShown()) {
     nextButton->disable();
     startDownload();
     return;
@@ -436,8 +381,9 @@ void Installer::nextOnLicencePage() {
     getApp()->exit(0);
     return;
   }
-  if (!updateMode && !FXDir::create(folder())) {
-    showResult("L'installation a échoué.\n\nImpossible de créer le dossier '" + folder() + "'.\n");
+  const InstallFlow::Result made = flow.createFolder();
+  if (!made.done()) {
+    showResult(made.message);
     return;
   }
   nextButton->disable();
@@ -450,156 +396,68 @@ void Installer::startDownload() {
   getApp()->addTimeout(this, ID_DOWNLOAD, 20);
 }
 
-// Polls a requested transfer until it ends or the window is closed; true
-// when it completed. With progress, the bar follows the bytes received.
-bool Installer::waitForTransfer(FXFTP2& ftp, bool progress) {
-  while (ftp.isPending() && !closeAsked) {
-    getApp()->runWhileEvents();
-    sleepMs(50);
-    const FXlong total = ftp.getTotal();
-    if (progress && total > 0) setProgress(static_cast<FXuint>(total), static_cast<FXuint>(ftp.getDone()));
-  }
-  return !ftp.isPending() && ftp.getSuccess();
+// The end of the download or the extraction, failed or not: only "Fermer" is left.
+void Installer::finish(const FXString& message) {
+  nextButton->enable();
+  cancelButton->disable();
+  showResult(message);
 }
 
-// Checks the downloaded package against its downloaded signature; the
-// reason it is refused, or empty when it holds. The signature is deleted
-// either way, a refused package too.
-FXString Installer::signatureRefusal(const FXString& key) {
-  const FXString package = folder() + packageName;
-  const PackageSignature::Status status = PackageSignature::verify(key, package, package + signatureSuffix);
-  deleteOneFile(package + signatureSuffix);
-  if (status == PackageSignature::Verified) return FXString();
-  removePackage();
-  switch (status) {
-    case PackageSignature::KeyInvalid:
-      return "La clé de signature des paquets (réglage packageKey) n'est pas valide.";
-    case PackageSignature::SignatureMissing:
-      return "La signature '" + packageName + signatureSuffix + "' est introuvable sur le serveur.";
-    case PackageSignature::KeyMismatch:
-      return "Le paquet '" + packageName + "' est signé avec une autre clé que celle de l'éditeur.";
-    case PackageSignature::PackageUnreadable:
-      return "Impossible de lire le paquet '" + packageName + "' pour vérifier sa signature.";
-    default:
-      return "La signature du paquet '" + packageName + "' n'est pas valide : le paquet a pu être modifié.";
+void Installer::started(Step step, const FXString& text) {
+  if (step == STEP_DOWNLOAD) progressBar->setProgress(0);
+  if (step == STEP_EXTRACTION) setProgress(extractionScale, 0);
+  statusLabel->setText(text);
+}
+
+void Installer::progress(Step step, FXlong done, FXlong total) {
+  if (step == STEP_EXTRACTION) {
+    showExtraction(done, total);
+  } else if (total > 0) {
+    setProgress(static_cast<FXuint>(total), static_cast<FXuint>(done));
   }
+}
+
+// The window stays alive while a step polls its worker.
+void Installer::idle() {
+  getApp()->runWhileEvents();
+}
+
+bool Installer::stopped() const {
+  return closeAsked;
 }
 
 long Installer::onTimeoutDownload(FXObject*, FXSelector, void*) {
-  removePackage();
-  const FXString target = folder();
-  const FXString localFolder = target.left(target.length() - 1);
-  progressBar->setProgress(0);
-  statusLabel->setText("Téléchargement en cours");
-  // With the vendor's key set, a package is unpacked only once its signature holds.
-  FXString key = Settings::packageKey();
-  key.trim();
-  bool success = false;
-  FXString refusal;
-  // The server's answer names the file and the host: neither is used unless sound.
-  if (location.fileUsable() && location.serverUsable()) {
-    working = true;
-    std::unique_ptr<FXFTP2> ftp(new FXFTP2(nullptr, ftpHost, Settings::ftpUser(), Settings::ftpPassword()));
-    ftp->download("", localFolder, packageName);
-    success = waitForTransfer(*ftp, true);
-    // Its signature lies beside it on the server. What a failed transfer
-    // left of it is no signature at all.
-    if (success && !key.empty() && !closeAsked) {
-      const FXString signature = target + packageName + signatureSuffix;
-      deleteOneFile(signature);
-      if (!ftp->download("", localFolder, packageName + signatureSuffix) || !waitForTransfer(*ftp, false)) {
-        deleteOneFile(signature);
-      }
-      if (!closeAsked) {
-        statusLabel->setText("Vérification de la signature");
-        getApp()->runWhileEvents();
-        refusal = signatureRefusal(key);
-      }
-    }
-    ftp.reset();
-    working = false;
-  }
-  if (closeAsked) {
-    handle(this, FXSEL(SEL_COMMAND, FXTopWindow::ID_CLOSE), nullptr);
-    return 1;
-  }
-  if (!refusal.empty()) {
-    nextButton->enable();
-    cancelButton->disable();
-    showResult("L'installation de SELVAR a échoué.\n\n" + refusal +
-               "\n\nLe paquet a été supprimé, rien n'a été installé.\n");
-    return 1;
-  }
-  if (success) {
-    getApp()->addTimeout(this, ID_EXTRACT, 20);
-    return 1;
-  }
-  nextButton->enable();
-  cancelButton->disable();
-  showResult("L'installation de SELVAR a échoué.\n\nImpossible de télécharger '" + packageName + "'.\n\n");
-  return 1;
-}
-
-namespace {
-
-// An empty marker file, never replacing one that is there. Truncate is
-// moot beside Exclusive, but the toolkit's Windows side only knows
-// exclusive creation in the three-flag form.
-void writeMarker(const FXString& path) {
-  FXFile marker;
-  if (marker.open(path, FXIO::WriteOnly | FXIO::Create | FXIO::Truncate | FXIO::Exclusive,
-                  FXIO::OwnerReadWrite | FXIO::GroupReadWrite | FXIO::OtherReadWrite)) {
-    marker.close();
-    FXStat::mode(path, FXIO::OwnerReadWrite | FXIO::GroupReadWrite | FXIO::OtherReadWrite);
-  }
-}
-
-// Adds owner read, write and execute to whatever the file allows already.
-void allowOwner(const FXString& path) {
-  if (FXStat::exists(path)) FXStat::mode(path, (FXStat::mode(path) & 0777) | FXIO::OwnerFull);
-}
-
-}  // namespace
-
-long Installer::onTimeoutExtract(FXObject*, FXSelector, void*) {
-  const FXString target = folder();
+  readFolder();
   working = true;
-  std::unique_ptr<FXUncompress> extraction(new FXUncompress(target + packageName, target));
-  setProgress(extractionScale, 0);
-  statusLabel->setText("Extraction en cours");
-  while (extraction->running() && !closeAsked) {
-    showExtraction(extraction->getDone(), extraction->getTotal());
-    getApp()->runWhileEvents();
-    sleepMs(50);
-  }
-  showExtraction(extraction->getDone(), extraction->getTotal());
-  // The destructor waits for the thread when a close cut the polling short.
-  const FXString error = extraction->running() ? FXString() : extraction->getError();
-  extraction.reset();
+  const InstallFlow::Result fetched = flow.download(*this);
   working = false;
   if (closeAsked) {
     handle(this, FXSEL(SEL_COMMAND, FXTopWindow::ID_CLOSE), nullptr);
     return 1;
   }
-  nextButton->enable();
-  cancelButton->disable();
-  if (!error.empty()) {
-    showResult("L'installation de SELVAR a échoué.\n\nImpossible d'extraire '" + packageName + "'.\n\n" + error);
+  if (fetched.done()) {
+    getApp()->addTimeout(this, ID_EXTRACT, 20);
     return 1;
   }
-  allowOwner(target + mainExeName);
-  allowOwner(target + newInstallerName);
-  if (updateMode) {
-    writeMarker(target + "installer_u");
-    showResult("La mise à jour de SELVAR est terminée correctement.\n\n"
-               "Cliquer sur 'Fermer' et relancer le logiciel.");
+  finish(fetched.message);
+  return 1;
+}
+
+long Installer::onTimeoutExtract(FXObject*, FXSelector, void*) {
+  readFolder();
+  working = true;
+  const InstallFlow::Result extracted = flow.extract(*this);
+  working = false;
+  if (closeAsked) {
+    handle(this, FXSEL(SEL_COMMAND, FXTopWindow::ID_CLOSE), nullptr);
+    return 1;
+  }
+  if (!extracted.done()) {
+    finish(extracted.message);
+  } else if (updateMode) {
+    finish(extracted.message + "\n\nCliquer sur 'Fermer' et relancer le logiciel.");
   } else {
-    writeMarker(target + "installer_i");
-    // Without its trailing "/": the shortcut puts its own between folder and names.
-    createShortcut(target.left(target.length() - 1), mainExecutableName(), tr("Logiciel Selvar"));
-    showResult("L'installation de SELVAR est terminée correctement.\n\n"
-               "Un raccourci est créé sur le bureau.\n\n"
-               "Cliquer sur 'Fermer' et lancer le logiciel.");
+    finish(extracted.message + "\n\nCliquer sur 'Fermer' et lancer le logiciel.");
   }
   return 1;
 }

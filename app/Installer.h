@@ -5,9 +5,9 @@
 #include <fox-1.6/FXJPGImage.h>
 #include <fox-1.6/FXPNGIcon.h>
 
-#include "net/PackageLocation.h"
+#include "app/InstallFlow.h"
+#include "app/StepWatcher.h"
 
-class FXFTP2;
 class ThemeLabel;
 class ThemeMatrix;
 class ThemeTextField;
@@ -19,9 +19,10 @@ class ThemeTextField;
  * Started without arguments it performs a fresh installation; started with
  * an installation folder, a shop name and a number it updates that folder,
  * offering the major update when the number is not 0. The pages, in the
- * order of the switcher, are named by Page.
+ * order of the switcher, are named by Page. The steps behind the pages are
+ * InstallFlow's; the window shows them and watches the long ones.
  */
-class Installer : public FX::FXMainWindow {
+class Installer : public FX::FXMainWindow, private StepWatcher {
   FXDECLARE(Installer)
 public:
   /// Wizard pages, by their index in the switcher
@@ -56,20 +57,22 @@ protected:
   ThemeMatrix*        shopMatrix;       // Captions and fields of page 0
   ThemeMatrix*        versionMatrix;    // Grid of the update choice on page 1
   FX::FXJPGImage*     banner;           // Picture left of the pages
-  FX::FXString        mainExeName;      // Executable of the installed program
-  FX::FXString        newInstallerName; // New installer shipped in the package
-  FX::FXString        packageName;      // Package file named by the server
-  FX::FXString        ftpHost;          // FTP server named by the server
-  FX::FXString        systemName;       // Target system sent to the server
-  bool                updateMode;       // Started with arguments
-  bool                majorAllowed;     // Third argument not 0
-  FX::FXint           versionMax;       // Latest version offered to the shop
-  FX::FXint           version;          // Version to install
-  FX::FXint           productFlags;     // Edition flags of the shop
 private:
-  PackageLocation     location;         // The server's answer for the package
+  InstallFlow         flow;             // The steps, their state and their texts
   bool                working;          // A download or extraction handler is polling its worker
   bool                closeAsked;       // The window was closed while working; close when done
+protected:
+  // The flow's state, under the names the window has always shown it by.
+  const FX::FXString& mainExeName;      // Executable of the installed program
+  const FX::FXString& newInstallerName; // New installer shipped in the package
+  const FX::FXString& packageName;      // Package file named by the server
+  const FX::FXString& ftpHost;          // FTP server named by the server
+  const FX::FXString& systemName;       // Target system sent to the server
+  const bool&         updateMode;       // Started with arguments
+  const bool&         majorAllowed;     // Third argument not 0
+  const FX::FXint&    versionMax;       // Latest version offered to the shop
+  const FX::FXint&    version;          // Version to install
+  const FX::FXint&    productFlags;     // Edition flags of the shop
 protected:
   Installer();
 private:
@@ -85,13 +88,16 @@ private:
   void nextOnShopPage();
   void nextOnVersionPage();
   void nextOnLicencePage();
-  bool waitForTransfer(FXFTP2& ftp, bool progress);
-  FX::FXString signatureRefusal(const FX::FXString& key);
   void startDownload();
   void showResult(const FX::FXString& message);
+  void finish(const FX::FXString& message);
   void setProgress(FX::FXuint total, FX::FXuint progress);
   void showExtraction(FX::FXlong done, FX::FXlong total);
-  void removePackage();
+  void started(Step step, const FX::FXString& text) override;
+  void progress(Step step, FX::FXlong done, FX::FXlong total) override;
+  void idle() override;
+  bool stopped() const override;
+  void readFolder();
   FX::FXString folder() const;
   Installer(const Installer&) = delete;
   Installer& operator=(const Installer&) = delete;
@@ -126,11 +132,5 @@ public:
   /// Delete the icons and the banner
   virtual ~Installer();
 };
-
-/// Display name of the edition given by the server's edition flags
-FX::FXString editionName(FX::FXint flags);
-
-/// File name of the installed program's executable
-FX::FXString mainExecutableName();
 
 #endif

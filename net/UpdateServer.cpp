@@ -46,10 +46,13 @@ void report(const FXString& message) {
   logMessage(message);
 }
 
-// timedOut, when given, tells whether a time limit ended the query.
-bool askNumber(const FXString& pathAndQuery, FXint& result, bool* timedOut = nullptr) {
+// timedOut, when given, tells whether a time limit ended the query;
+// unanswered whether nothing at all came back.
+bool askNumber(const FXString& pathAndQuery, FXint& result, bool* timedOut = nullptr,
+               bool* unanswered = nullptr) {
   Answer answer = ask(pathAndQuery);
   if (timedOut) *timedOut = answer.timedOut;
+  if (unanswered) *unanswered = answer.text.empty();
   if (failed(answer.text)) {
     report(searchPrefix + answer.text);
     return false;
@@ -62,8 +65,9 @@ FXString shopQuery(const FXchar* script, const FXString& shop) {
   return FXString("/script/") + script + "?base=" + percentEncode(shop);
 }
 
-bool askText(const FXString& pathAndQuery, FXString& result) {
+bool askText(const FXString& pathAndQuery, FXString& result, bool* unanswered = nullptr) {
   Answer answer = ask(pathAndQuery);
+  if (unanswered) *unanswered = answer.text.empty();
   if (failed(answer.text)) {
     report(searchPrefix + answer.text);
     return false;
@@ -118,16 +122,19 @@ FXString percentEncode(const FXString& value) {
   return encoded;
 }
 
-bool rechercherServeur(const FXString& shop, FXint& version, FXint& versionMax, FXint& flags) {
+bool rechercherServeur(const FXString& shop, FXint& version, FXint& versionMax, FXint& flags, bool* silent) {
   struct Query {
     const FXchar* script;
     FXint& result;
   };
   const Query queries[] = {{"read_version", version}, {"read_version_max", versionMax}, {"read_type", flags}};
   bool all = true;
+  if (silent) *silent = false;
   for (const Query& query : queries) {
     bool timedOut = false;
-    all = askNumber(shopQuery(query.script, shop), query.result, &timedOut) && all;
+    bool unanswered = false;
+    all = askNumber(shopQuery(query.script, shop), query.result, &timedOut, &unanswered) && all;
+    if (silent && unanswered) *silent = true;
     if (timedOut) return false;
   }
   return all;
@@ -145,10 +152,10 @@ bool readVersionMax(const FXString& shop, FXint& version) {
   return askNumber(shopQuery("read_version_max", shop), version);
 }
 
-bool readFichier(FXint version, const FXString& system, FXString& location) {
+bool readFichier(FXint version, const FXString& system, FXString& location, bool* silent) {
   return askText("/script/read_fichier?version=" + percentEncode(decimal(version)) + "&system=" +
                      percentEncode(system),
-                 location);
+                 location, silent);
 }
 
 bool readIp(const FXString& shop, FXString& address) {

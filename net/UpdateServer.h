@@ -34,8 +34,11 @@ FX::FXint decimalAnswer(const FX::FXString& answer);
 /// The shop's version, latest version and edition flags, asked in this order;
 /// stops at the first query that got no answer in time (the server is
 /// silent: asking on would only wait again). Outputs of failed or unasked
-/// queries are left untouched; true when all three succeeded
-bool rechercherServeur(const FX::FXString& shop, FX::FXint& version, FX::FXint& versionMax, FX::FXint& flags);
+/// queries are left untouched; true when all three succeeded. silent, when
+/// given, tells whether a query got no answer at all (server unreachable,
+/// silent or sending nothing) rather than an "Err" answer
+bool rechercherServeur(const FX::FXString& shop, FX::FXint& version, FX::FXint& versionMax, FX::FXint& flags,
+                       bool* silent = nullptr);
 
 /// Edition flags of the shop (0x20, 0x10, 0x08 bits; 0 for an unknown shop)
 bool readType(const FX::FXString& shop, FX::FXint& flags);
@@ -46,8 +49,10 @@ bool readVersion(const FX::FXString& shop, FX::FXint& version);
 /// Latest version offered to the shop
 bool readVersionMax(const FX::FXString& shop, FX::FXint& version);
 
-/// Package location for a version and system: FTP host, "/", file name (line feed kept when sent)
-bool readFichier(FX::FXint version, const FX::FXString& system, FX::FXString& location);
+/// Package location for a version and system: FTP host, "/", file name (line feed kept when sent);
+/// silent, when given, tells whether nothing at all came back
+bool readFichier(FX::FXint version, const FX::FXString& system, FX::FXString& location,
+                 bool* silent = nullptr);
 
 /// Address text of the shop (line feed kept when sent)
 bool readIp(const FX::FXString& shop, FX::FXString& address);

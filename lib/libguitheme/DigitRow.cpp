@@ -50,3 +50,21 @@ bool mapDigitRow(FXString& text, FXuint code) {
   }
   return false;
 }
+
+TypedKey dateKey(FXString& text, FXuint code, FXint cursor) {
+  const bool slashPlace = cursor == 2 || cursor == 5;
+  if (mapDigitRow(text, code)) {
+    if (slashPlace) text = "/" + text.left(1);
+    return TYPED_PASS;
+  }
+  if (!text.empty() && text[0] == '/') return slashPlace ? TYPED_PASS : TYPED_REFUSED;
+  return TYPED_OTHER;
+}
+
+TypedKey decimalKey(FXString& text, FXuint code, const FXString& value) {
+  if (mapDigitRow(text, code)) return TYPED_PASS;
+  if (text.empty() || (text[0] != ',' && text[0] != '.')) return TYPED_OTHER;
+  if (value.find('.') >= 0) return TYPED_REFUSED;
+  text[0] = '.';
+  return TYPED_PASS;
+}

@@ -11,4 +11,20 @@
 /// other key leaves the text alone and gives false.
 bool mapDigitRow(FX::FXString& text, FX::FXuint code);
 
+/// What a typing rule makes of a key
+enum TypedKey {
+  TYPED_PASS,     ///< The key goes on, its text possibly rewritten
+  TYPED_REFUSED,  ///< The key is the rule's but must not enter
+  TYPED_OTHER     ///< The rule says nothing about the key
+};
+
+/// Typing rule of dates (DD/MM/YYYY) for an editor whose cursor is at
+/// cursor (-1 when there is no editor): digits pass, preceded by "/" at
+/// positions 2 and 5; a typed "/" passes only there.
+TypedKey dateKey(FX::FXString& text, FX::FXuint code, FX::FXint cursor);
+
+/// Typing rule of decimal numbers for an editor holding value: digits pass;
+/// "," or "." passes as "." while the value has no "." yet.
+TypedKey decimalKey(FX::FXString& text, FX::FXuint code, const FX::FXString& value);
+
 #endif

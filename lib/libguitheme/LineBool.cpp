@@ -25,14 +25,18 @@ void LineBool::setChoices(const FXString& list) {
 }
 
 FXString LineBool::choiceAfter(FXint p) const {
-  FXint a = choices.find(';', FXMAX(p, 0)) + 1;
-  FXint b = choices.find(';', FXMAX(a, 0)) - 1;
+  return choiceAfter(choices, p);
+}
+
+FXString LineBool::choiceAfter(const FXString& list, FXint p) {
+  FXint a = list.find(';', FXMAX(p, 0)) + 1;
+  FXint b = list.find(';', FXMAX(a, 0)) - 1;
   if (b < 0) {
     // Past the last choice: back to the first.
-    a = choices.find(';') + 1;
-    b = choices.find(';', FXMAX(a, 0)) - 1;
+    a = list.find(';') + 1;
+    b = list.find(';', FXMAX(a, 0)) - 1;
   }
-  return b >= a ? choices.mid(a, b - a + 1) : FXString::null;
+  return b >= a ? list.mid(a, b - a + 1) : FXString::null;
 }
 
 long LineBool::onKeyPress(FXObject*, FXSelector, void* ptr) {

@@ -42,6 +42,10 @@ public:
   /// The choice after the one found at position p of the list (the first
   /// after the last, and for a position that is not in the list)
   FX::FXString choiceAfter(FX::FXint p) const;
+
+  /// The choice after the one found at position p of a list written as
+  /// ";A;B;C;" (the first after the last, and for a position not in it)
+  static FX::FXString choiceAfter(const FX::FXString& list, FX::FXint p);
 };
 
 #endif

@@ -33,12 +33,11 @@ LineDate::LineDate(FXComposite* p, FXint ncols, FXObject* tgt, FXSelector sel, F
 long LineDate::onKeyPress(FXObject* sender, FXSelector sel, void* ptr) {
   FXEvent* event = static_cast<FXEvent*>(ptr);
   if (arrowToTab(event)) return 0;
-  const bool slashPlace = cursor == 2 || cursor == 5;
-  if (mapDigitRow(event->text, event->code)) {
-    if (slashPlace) event->text = "/" + event->text.left(1);
-    return passOn(sender, sel, ptr);
+  switch (dateKey(event->text, event->code, cursor)) {
+    case TYPED_PASS: return passOn(sender, sel, ptr);
+    case TYPED_REFUSED: return 1;
+    case TYPED_OTHER: break;
   }
-  if (!event->text.empty() && event->text[0] == '/') return slashPlace ? passOn(sender, sel, ptr) : 1;
   return isNavigationKey(event->code) ? passOn(sender, sel, ptr) : 0;
 }
 

@@ -20,13 +20,12 @@ long LineFloat::onKeyPress(FXObject* sender, FXSelector sel, void* ptr) {
   FXEvent* event = static_cast<FXEvent*>(ptr);
   if (arrowToTab(event)) return 0;
   const FXchar c = event->text.empty() ? '\0' : event->text[0];
-  if (mapDigitRow(event->text, event->code)) return passOn(sender, sel, ptr);
-  if (c == '-') return (cursor == 0 && allowNegative) ? passOn(sender, sel, ptr) : 0;
-  if (c == ',' || c == '.') {
-    if (getValueText().find('.') >= 0) return 0;
-    event->text[0] = '.';
-    return passOn(sender, sel, ptr);
+  switch (decimalKey(event->text, event->code, getValueText())) {
+    case TYPED_PASS: return passOn(sender, sel, ptr);
+    case TYPED_REFUSED: return 0;
+    case TYPED_OTHER: break;
   }
+  if (c == '-') return (cursor == 0 && allowNegative) ? passOn(sender, sel, ptr) : 0;
   return isNavigationKey(event->code) ? passOn(sender, sel, ptr) : 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ThemeButton.h"
 #include "ThemeCheckButton.h"
+#include "ThemeComboBox.h"
 #include "ThemeImage.h"
 #include "ThemeKind.h"
 #include "ThemeLabel.h"
@@ -192,6 +193,9 @@ void ThemePacker::placeChild(FXWindow* child, FXComposite* container) {
     case KIND_TEXTFIELD:
       if (ThemeTextField* field = dynamic_cast<ThemeTextField*>(child)) field->adaptToBackground(container);
       break;
+    case KIND_COMBOBOX:
+      if (ThemeComboBox* combo = dynamic_cast<ThemeComboBox*>(child)) combo->adaptToBackground(container);
+      break;
     case KIND_SPLITTER:
       if (ThemeSplitter* splitter = dynamic_cast<ThemeSplitter*>(child)) splitter->placeBackground(container);
       break;
@@ -209,25 +213,14 @@ void ThemePacker::placeChild(FXWindow* child, FXComposite* container) {
   }
 }
 
-// Reads the picture only when the widget moved in it.
-bool ThemePacker::sampleCorners(const FXWindow* widget, FXComposite* container, FXint ox, FXint oy,
-                                FXbool& sampled, FXint& sx, FXint& sy, FXColor corners[4]) {
-  const ThemeImage* image = findBackImage(container);
-  if (!image || !image->getData()) return false;
-  const FXint x = ox + widget->getX();
-  const FXint y = oy + widget->getY();
-  if (sampled && x == sx && y == sy) return false;
-  sampled = TRUE;
-  sx = x;
-  sy = y;
-  const FXint xs[4] = {x, x + widget->getWidth() - 1, x, x + widget->getWidth() - 1};
-  const FXint ys[4] = {y, y, y + widget->getHeight() - 1, y + widget->getHeight() - 1};
+void ThemePacker::sampleCorners(const ThemeImage* image, FXint x, FXint y, FXint w, FXint h, FXColor corners[4]) {
+  const FXint xs[4] = {x, x + w - 1, x, x + w - 1};
+  const FXint ys[4] = {y, y, y + h - 1, y + h - 1};
   for (int i = 0; i < 4; ++i) {
     if (0 <= xs[i] && xs[i] < image->getWidth() && 0 <= ys[i] && ys[i] < image->getHeight()) {
       corners[i] = image->getPixel(xs[i], ys[i]);
     }
   }
-  return true;
 }
 
 bool ThemePacker::takeOffset(FXWindow* window, FXWindow* parent, FXint& offsetX, FXint& offsetY) {

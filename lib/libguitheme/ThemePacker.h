@@ -100,14 +100,11 @@ public:
   /// by the child's kind
   static void placeChild(FX::FXWindow* child, FX::FXComposite* container);
 
-  /// Read the colours under a widget's four corners (top-left, top-right,
-  /// bottom-left, bottom-right) from the picture found from the container,
-  /// the widget standing at ox + its x, oy + its y in it; only when that
-  /// place differs from the one last sampled (sampled, sx, sy), which is
-  /// then stored. A corner outside the picture keeps its colour. True when
-  /// the corners were read: the widget must be repainted
-  static bool sampleCorners(const FX::FXWindow* widget, FX::FXComposite* container, FX::FXint ox, FX::FXint oy,
-                            FX::FXbool& sampled, FX::FXint& sx, FX::FXint& sy, FX::FXColor corners[4]);
+  /// Read the picture's pixels under the four corners of a rectangle
+  /// (top-left, top-right, bottom-left, bottom-right); a corner outside
+  /// the picture keeps its colour
+  static void sampleCorners(const FX::ThemeImage* image, FX::FXint x, FX::FXint y, FX::FXint w, FX::FXint h,
+                            FX::FXColor corners[4]);
 
   /// Store a window's new offset (the parent's child offset plus its place)
   /// and repaint it; false, and nothing done, when the offset is unchanged

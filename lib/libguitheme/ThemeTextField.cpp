@@ -28,7 +28,7 @@ FXIMPLEMENT(ThemeTextField, FXTextField, ThemeTextFieldMap, ARRAYNUMBER(ThemeTex
 ThemeTextField::ThemeTextField()
     : inactiveFrameColor(0), frameColor(0), focusFrameColor(0), fieldTextColor(0),
       inactiveTextColor(0), inactiveBackColor(0), fieldBackColor(0), maxLength(0),
-      borderMask(BORDER_ROUNDED), cornerColors{0, 0, 0, 0}, sampleX(0), sampleY(0), sampled(FALSE),
+      borderMask(BORDER_ROUNDED),
       backBuffer(nullptr) {}
 
 ThemeTextField::ThemeTextField(FXComposite* p, FXint ncols, FXObject* tgt, FXSelector sel,
@@ -43,8 +43,7 @@ ThemeTextField::ThemeTextField(FXComposite* p, FXint ncols, FXObject* tgt, FXSel
       inactiveBackColor(currentScheme->inactiveBackColor),
       fieldBackColor(currentScheme->appBackColor),
       maxLength(ncols), borderMask(BORDER_ROUNDED),
-      cornerColors{p->getBackColor(), p->getBackColor(), p->getBackColor(), p->getBackColor()},
-      sampleX(0), sampleY(0), sampled(FALSE),
+      corners(p->getBackColor()),
       backBuffer(new FXImage(getApp(), nullptr, IMAGE_SHMI | IMAGE_SHMP, 2, 2)) {
   setThemeKind(this, KIND_TEXTFIELD);
   setBackColor(fieldBackColor);
@@ -256,12 +255,17 @@ void ThemeTextField::setBorderMask(FXuint mask) {
   }
 }
 
-// Reads the picture only when the field moved in it. Corners that fall
-// outside the picture keep their colour.
-void ThemeTextField::adaptToBackground(FXComposite* container) {
-  FXint ox, oy;
-  ThemePacker::childOrigin(container, ox, oy);
-  if (ThemePacker::sampleCorners(this, container, ox, oy, sampled, sampleX, sampleY, cornerColors)) update();
+void ThemeTextField::adaptToBackground(FXComposite* container, FXint dx, FXint dy) {
+  if (corners.adapt(this, container, dx, dy)) update();
+}
+
+void ThemeTextField::drawMaskedFrame(FXDC& dc, FXint w, FXint h, FXuint mask, const FXColor corners[4],
+                                     const FXColor inner[4], FXColor frame) {
+  if (mask & BORDER_ROUNDED) drawRoundFrame(dc, 0, 0, w, h, corners, inner, frame);
+  if (mask & BORDER_OPEN_TOP) drawBottomCorners(dc, 0, 0, w, h, corners);
+  if (mask & BORDER_OPEN_BOTTOM) drawTopRoundFrame(dc, 0, 0, w, h, corners, inner, frame);
+  if (mask & BORDER_OPEN_RIGHT) drawLeftRoundFrame(dc, 0, 0, w, h, corners, inner, frame);
+  if (mask & BORDER_OPEN_LEFT) drawRightRoundFrame(dc, 0, 0, w, h, corners, inner, frame);
 }
 
 long ThemeTextField::onPaint(FXObject*, FXSelector, void* ptr) {
@@ -290,11 +294,7 @@ long ThemeTextField::onPaint(FXObject*, FXSelector, void* ptr) {
     if (framed) {
       const FXColor frame = !isEnabled() ? inactiveFrameColor : hasFocus() ? focusFrameColor : frameColor;
       const FXColor inner[4] = {back, back, back, back};
-      if (borderMask & BORDER_ROUNDED) drawRoundFrame(dc, 0, 0, w, h, cornerColors, inner, frame);
-      if (borderMask & BORDER_OPEN_TOP) drawBottomCorners(dc, 0, 0, w, h, cornerColors);
-      if (borderMask & BORDER_OPEN_BOTTOM) drawTopRoundFrame(dc, 0, 0, w, h, cornerColors, inner, frame);
-      if (borderMask & BORDER_OPEN_RIGHT) drawLeftRoundFrame(dc, 0, 0, w, h, cornerColors, inner, frame);
-      if (borderMask & BORDER_OPEN_LEFT) drawRightRoundFrame(dc, 0, 0, w, h, cornerColors, inner, frame);
+      drawMaskedFrame(dc, w, h, borderMask, corners.colors, inner, frame);
     }
     setTextColor(isEnabled() ? fieldTextColor : inactiveTextColor);
     dc.setClipRectangle(border, border, w - (border << 1), h - (border << 1));

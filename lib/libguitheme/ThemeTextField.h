@@ -3,6 +3,8 @@
 
 #include <fox-1.6/fx.h>
 
+#include "ThemeCornerSample.h"
+
 /*
  * The single-line text input of the themed widget library: the toolkit's
  * FXTextField with the colour scheme's colours and a keyboard filter made
@@ -44,10 +46,7 @@ protected:
   FX::FXColor fieldBackColor;     // Background while enabled
   FX::FXint   maxLength;          // Text stops growing one short of this length
   FX::FXuint  borderMask;         // Parts of the frame drawn (BORDER_*)
-  FX::FXColor cornerColors[4];    // Background under the corners: top-left, top-right, bottom-left, bottom-right
-  FX::FXint   sampleX;            // Column of the picture where the corners were sampled
-  FX::FXint   sampleY;            // Row of the same
-  FX::FXbool  sampled;            // Whether the corners were ever sampled
+  ThemeCornerSample corners;      // Background under the corners
   FX::FXImage* backBuffer;        // Off-screen image of the field's size
 protected:
   ThemeTextField();
@@ -85,6 +84,11 @@ public:
     ID_LAST = FX::FXTextField::ID_LAST
   };
 
+  /// Draw the frame parts a border mask names over the rectangle (0, 0, w,
+  /// h), in the order that lets them combine (ThemeDraw.h for the colours)
+  static void drawMaskedFrame(FX::FXDC& dc, FX::FXint w, FX::FXint h, FX::FXuint mask,
+                              const FX::FXColor corners[4], const FX::FXColor inner[4], FX::FXColor frame);
+
   /// True for the characters the field refuses: ";", "|" and the backslash
   static bool isRefused(FX::FXchar c);
 
@@ -109,11 +113,13 @@ public:
   FX::FXuint getBorderMask() const { return borderMask; }
 
   /// Sample the container's background picture under the four corners
-  /// when the field's place in it changed; run by the themed containers
-  void adaptToBackground(FX::FXComposite* container);
+  /// when the field's place in it changed; run by the themed containers.
+  /// (dx, dy) is the place of the field's parent in the container, for
+  /// the field of a combo box
+  void adaptToBackground(FX::FXComposite* container, FX::FXint dx = 0, FX::FXint dy = 0);
 
   /// Colour of the background under a corner (ThemeCorner index)
-  FX::FXColor getCornerColor(FX::FXint corner) const { return cornerColors[corner & 3]; }
+  FX::FXColor getCornerColor(FX::FXint corner) const { return corners.colors[corner & 3]; }
 
   /// Take the focus, leaving the window's default button as it is
   virtual void setFocus();

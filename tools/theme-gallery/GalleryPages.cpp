@@ -3,10 +3,16 @@
 #include "GalleryPage.h"
 
 void buildBasicsPage(FX::FXComposite* page, const GalleryKit& kit);
+void buildDialogsPage(FX::FXComposite* page, const GalleryKit& kit);
 void buildDiversPage(FX::FXComposite* page, const GalleryKit& kit);
+void buildMenusPage(FX::FXComposite* page, const GalleryKit& kit);
+void buildTablePage(FX::FXComposite* page, const GalleryKit& kit);
 
 const GalleryPage galleryPages[] = {
   {"base", "Étiquettes, boutons, champs", buildBasicsPage},
+  {"dialogues", "Dialogues", buildDialogsPage},
+  {"menus", "Menus, listes", buildMenusPage},
+  {"tableau", "Tableau de saisie", buildTablePage},
   {"divers", "Défilement, onglets, cases", buildDiversPage},
 };
 

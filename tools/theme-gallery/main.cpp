@@ -33,13 +33,14 @@ int main(int argc, char** argv) {
   FX::FXApp app("ThemeGallery", FX::FXString::null);
   app.init(argc, argv);
   initPaths(app.getArgv());
-  // The scheme's gradients, for the widgets that paint them; the theme's
-  // colours then take over the application's.
+  // The scheme first: its gradient table is read by the widgets that paint
+  // gradients; the theme's own colours then take precedence.
   applyScheme("Standard", &app);
   Theming theme;
   theme.setColors(&app);
   if (!theme.loadWidgets(&app) || !theme.loadIcons(&app)) {
     std::fprintf(stderr, "theme-gallery: no theme in %s/theme\n", programFolder.text());
+    releaseSchemeGradients();
     return 1;
   }
   currentTheme = &theme;

@@ -1,0 +1,162 @@
+#ifndef SELVAR_INSTALLFLOW_H
+#define SELVAR_INSTALLFLOW_H
+
+#include <fox-1.6/fx.h>
+
+#include "app/StepWatcher.h"
+#include "net/PackageLocation.h"
+
+class FXFTP2;
+
+/*
+ * The installer's steps without any widget, so that the wizard and the
+ * unattended run drive the same code: the checks on the shop and the
+ * folder, the update-server queries, the download with its signature
+ * check, the extraction, the marker file and the shortcut.
+ *
+ * A front end sets the mode (setInstall or setUpdate) and the shop, then
+ * calls the steps in order: recover, checkShop, chooseMajor when the major
+ * update is wanted, locatePackage, createFolder, download, extract. Each
+ * step returns a Result: DONE, or the kind of failure with the French text
+ * the user is shown. The long steps poll their worker every 50 ms and
+ * report to a StepWatcher meanwhile. Everything runs on the caller's
+ * thread.
+ */
+class InstallFlow {
+public:
+  /// Kinds of outcome of a step
+  enum Outcome {
+    DONE,           ///< The step succeeded
+    NAME_MISSING,   ///< No shop name was given
+    UNKNOWN_SHOP,   ///< The server knows no such shop, or no usable package for its version
+    NETWORK,        ///< The update server did not answer, or the package could not be downloaded
+    PACKAGE,        ///< The package could not be read or unpacked; the folder is as it was
+    FOLDER,         ///< The folder exists already, cannot be made, or an interrupted run could not be undone
+    SIGNATURE,      ///< The package's signature was refused; the package is deleted
+    STOPPED         ///< The watcher gave the step up before its end
+  };
+
+  /// Outcome of a step with the text for the user (empty when there is nothing to say)
+  struct Result {
+    Outcome outcome;        ///< What happened
+    FX::FXString message;   ///< French text for the user
+    /// True when the step succeeded
+    bool done() const { return outcome == DONE; }
+  };
+private:
+  FX::FXString shop;              // Shop name as the server knows it
+  FX::FXString folder;            // Installation folder, ending in "/"
+  FX::FXString shortcutName;      // Name of the desktop shortcut
+  FX::FXString mainExeName;       // Executable of the installed program
+  FX::FXString newInstallerName;  // New installer shipped in the package
+  FX::FXString packageName;       // Package file named by the server
+  FX::FXString ftpHost;           // FTP server named by the server
+  FX::FXString systemName;        // Target system sent to the server
+  bool updateMode;                // An update of an installed folder
+  bool majorAllowed;              // The major update may be chosen
+  FX::FXint versionMax;           // Latest version offered to the shop
+  FX::FXint version;              // Version to install
+  FX::FXint productFlags;         // Edition flags of the shop
+  PackageLocation location;       // The server's answer for the package
+private:
+  InstallFlow(const InstallFlow&) = delete;
+  InstallFlow& operator=(const InstallFlow&) = delete;
+  bool waitForTransfer(FXFTP2& ftp, StepWatcher& watcher, bool progress);
+  FX::FXString signatureRefusal(const FX::FXString& key);
+  friend class Installer;  // shows the state under the names of its own fields
+public:
+  /// A fresh installation into the default folder, nothing asked yet
+  InstallFlow();
+
+  /// A fresh installation into the folder
+  void setInstall(const FX::FXString& folder);
+
+  /// An update of the folder for the shop; major allows the major update
+  void setUpdate(const FX::FXString& folder, const FX::FXString& shop, bool major);
+
+  /// Change the shop name (the wizard's field)
+  void setShop(const FX::FXString& name) { shop = name; }
+
+  /// Change the installation folder (the wizard's field)
+  void setFolder(const FX::FXString& target) { folder = target; }
+
+  /// Change the shortcut's name (the wizard translates it)
+  void setShortcutName(const FX::FXString& name) { shortcutName = name; }
+
+  /// Finish or undo a run of the folder that was killed: DONE with a notice
+  /// when one was undone (empty when none was found), FOLDER when it stays
+  Result recover();
+
+  /// For an update, check that the folder is there: without it the
+  /// download would fail as if the network had (the wizard does not ask)
+  Result checkUpdateFolder() const;
+
+  /// Check the name and the folder, then ask the server for the shop's
+  /// versions and edition: DONE when the shop is known
+  Result checkShop();
+
+  /// Install the latest version instead of the shop's current one
+  void chooseMajor() { version = versionMax; }
+
+  /// Ask the server where the package of the version lies: DONE when the
+  /// answer names a usable host and file, else what the download would meet
+  Result locatePackage();
+
+  /// True when the licence is to be accepted before the download
+  bool licenceShown() const { return !updateMode || majorAllowed; }
+
+  /// Make the folder of a fresh installation (nothing to do for an update)
+  Result createFolder();
+
+  /// Download the package (and its signature when the vendor's key is set,
+  /// then check it); DONE when the package is there to be unpacked
+  Result download(StepWatcher& watcher);
+
+  /// Unpack the package, then leave the marker and, after a fresh
+  /// installation, the shortcut: DONE with the success text
+  Result extract(StepWatcher& watcher);
+
+  /// Delete the downloaded package, and only that file
+  void removePackage();
+
+  /// The shop's edition and current version
+  FX::FXString shopText() const;
+
+  /// The version the download will bring
+  FX::FXString installText() const;
+
+  /// Text of the minor-update choice
+  FX::FXString minorChoice() const;
+
+  /// Text of the major-update choice
+  FX::FXString majorChoice() const;
+
+  /// Installation folder, ending in "/"
+  const FX::FXString& getFolder() const { return folder; }
+
+  /// Shop name
+  const FX::FXString& getShop() const { return shop; }
+
+  /// Package file name, empty until located
+  const FX::FXString& getPackageName() const { return packageName; }
+
+  /// True for an update
+  bool isUpdate() const { return updateMode; }
+
+  /// Version to install
+  FX::FXint getVersion() const { return version; }
+
+  /// Latest version offered
+  FX::FXint getVersionMax() const { return versionMax; }
+
+  /// The folder as given, with a trailing "/" added when missing
+  static FX::FXString withSlash(const FX::FXString& folder);
+};
+
+/// Display name of the edition given by the server's edition flags
+FX::FXString editionName(FX::FXint flags);
+
+/// File name of the installed program's executable
+FX::FXString mainExecutableName();
+
+#endif

@@ -1,0 +1,9 @@
+#include "ThemeList2.h"
+
+using namespace FX;
+
+FXIMPLEMENT(ThemeList2, ThemeList, nullptr, 0)
+
+bool ThemeList2::canFocus() const {
+  return false;
+}

@@ -1,0 +1,461 @@
+// The real program run without window and without any X display, as a
+// scheduled task or an ssh session runs it, against real local servers.
+#include <chrono>
+#include <csignal>
+#include <functional>
+
+#include "app/FlowHarness.h"
+#include "common/Minisign.h"
+#include "common/Wait.h"
+
+using namespace flow;
+using transactiontest::hashTree;
+using transactiontest::Tree;
+
+namespace {
+
+const char program[] = SELVAR_BINARY_DIR "/bin/install_selvar";
+
+// What a run of the program left: its exit code and its two outputs.
+struct Outcome {
+  int code = -1;
+  std::string out;
+  std::string err;
+  double seconds = 0;
+
+  // The output's lines starting with prefix, in order.
+  std::vector<std::string> lines(const std::string& prefix) const {
+    std::vector<std::string> found;
+    std::istringstream text(out);
+    std::string line;
+    while (std::getline(text, line)) {
+      if (line.rfind(prefix, 0) == 0) found.push_back(line);
+    }
+    return found;
+  }
+};
+
+class Unattended : public ::testing::Test {
+protected:
+  void SetUp() override {
+    fs::create_directories(home() + "/Desktop");
+    servers = std::make_unique<Servers>(dir.path() + "/servers");
+    // The FTP server takes its account's password from there.
+    setenv("SELVAR_FTP_PASSWORD", "motdepasse", 1);
+    ASSERT_TRUE(servers->startFtp(ftpOptions())) << servers->ftp.error();
+    tree = writePackageTree(dir.path() + "/source");
+    environment = {"HOME=" + home(), "PATH=/usr/bin:/bin", "LC_ALL=C.UTF-8", "SELVAR_FTP_USER=selvar",
+                   "SELVAR_FTP_PASSWORD=motdepasse", "SELVAR_LOG_PATH="};
+    // A sanitizer build's settings reach the program too.
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"}) {
+      if (const char* value = getenv(name)) setting(name, value);
+    }
+  }
+
+  virtual std::vector<std::string> ftpOptions() const { return {}; }
+
+  std::string home() const { return dir.path() + "/home"; }
+  std::string desktop() const { return home() + "/Desktop/"; }
+  std::string requests() const { return readFile(servers->requestsFile()); }
+
+  // A package of the tree on the FTP server.
+  void servePackage(const std::string& name) {
+    ASSERT_TRUE(name.size() > 4 && name.substr(name.size() - 4) == ".zip" ? makeZip(tree, servers->ftpRoot() + "/" + name)
+                                                                          : makeCustom(tree, servers->ftpRoot() + "/" + name));
+  }
+
+  // The one shop of the catalogue, with packages by version on the FTP server.
+  void serveShop(int type, int version, int versionMax, const std::map<int, std::string>& files,
+                 const std::vector<std::string>& options = {}) {
+    std::map<int, std::string> packages;
+    for (const auto& [v, file] : files) packages[v] = servers->ftp.hostPort() + "/" + file;
+    ASSERT_TRUE(servers->startUpdate(catalogue("Boutique", type, version, versionMax, packages), options))
+        << servers->update.error();
+    setting("SELVAR_UPDATE_SERVER", servers->update.hostPort());
+  }
+
+  // Sets a variable of the program's environment, replacing its earlier value.
+  void setting(const std::string& name, const std::string& value) {
+    for (std::string& e : environment) {
+      if (e.rfind(name + "=", 0) == 0) {
+        e = name + "=" + value;
+        return;
+      }
+    }
+    environment.push_back(name + "=" + value);
+  }
+
+  // Runs the program with the arguments and only the test's environment:
+  // no DISPLAY, so the toolkit has no X server to open.
+  Outcome run(const std::vector<std::string>& arguments) {
+    Outcome result;
+    const std::string outFile = dir.path() + "/stdout", errFile = dir.path() + "/stderr";
+    const auto start = std::chrono::steady_clock::now();
+    result.code = runProgram(program, arguments, environment, outFile, errFile, 90000);
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_NE(result.code, -1) << "the program did not start";
+    EXPECT_NE(result.code, 128 + SIGKILL) << "the program did not end";
+    result.out = readFile(outFile);
+    result.err = readFile(errFile);
+    return result;
+  }
+
+  // The package's files are in folder, the package itself is gone.
+  void expectInstalled(const std::string& folder, const std::string& package) {
+    for (const auto& [name, content] : packageFiles()) EXPECT_EQ(readFile(folder + name), content) << name;
+    EXPECT_FALSE(fs::exists(folder + package));
+  }
+
+  void expectNothingInstalled(const std::string& folder) {
+    for (const auto& [name, content] : packageFiles()) EXPECT_FALSE(fs::exists(folder + name)) << name;
+    EXPECT_FALSE(fs::exists(folder + "installer_i"));
+    EXPECT_FALSE(fs::exists(folder + "installer_u"));
+    EXPECT_FALSE(fs::exists(desktop() + "Logiciel Selvar.lnk"));
+  }
+
+  TempDir dir;
+  std::unique_ptr<Servers> servers;
+  std::string tree;
+  std::vector<std::string> environment;
+};
+
+const std::vector<std::string> installSteps = {"step shop", "step package", "step folder", "step download",
+                                               "step extraction", "result installed 0"};
+
+// Where the installation goes: the default folder, or the one --folder names.
+struct FolderCase {
+  const char* name;
+  bool given;
+  const char* package;
+};
+
+std::ostream& operator<<(std::ostream& out, const FolderCase& c) { return out << c.name; }
+
+class FreshInstallation : public Unattended, public ::testing::WithParamInterface<FolderCase> {};
+
+TEST_P(FreshInstallation, FillsTheFolderAndTheDesktopWithoutDisplay) {
+  const FolderCase& c = GetParam();
+  servePackage(c.package);
+  serveShop(0x10, 0, 12, {{12, c.package}});
+  const std::string folder = c.given ? dir.path() + "/magasin/" : home() + "/selvar_vendara/";
+  std::vector<std::string> args = {"--unattended", "--install", "Boutique", "--accept-licence"};
+  if (c.given) args.insert(args.end(), {"--folder", dir.path() + "/magasin"});
+  Outcome r = run(args);
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  expectInstalled(folder, c.package);
+  EXPECT_TRUE(fs::exists(folder + "installer_i"));
+  EXPECT_EQ(fs::file_size(folder + "installer_i"), 0u);
+  EXPECT_FALSE(fs::exists(folder + "installer_u"));
+  EXPECT_TRUE(fs::exists(desktop() + "Logiciel Selvar.lnk"));
+  std::vector<std::string> steps = r.lines("step");
+  steps.push_back(r.lines("result").at(0));
+  EXPECT_EQ(steps, installSteps);
+  EXPECT_EQ(r.err,
+            "Ce magasin utilise 'Selvar Vendara' version 12.\n"
+            "Vous allez installer la dernière version de Selvar 12.\n"
+            "L'installation de SELVAR est terminée correctement.\n\n"
+            "Un raccourci est créé sur le bureau.\n");
+  EXPECT_NE(requests().find("read_fichier?version=12&system=win32"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, FreshInstallation,
+                         ::testing::Values(FolderCase{"DefaultFolder", false, "paquet12.zip"},
+                                           FolderCase{"FolderOption", true, "paquet12.sva"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An installed version 11 of the shop, with 12 current and 14 the latest.
+class Update : public Unattended {
+protected:
+  void SetUp() override {
+    Unattended::SetUp();
+    if (HasFatalFailure()) return;
+    folder = dir.path() + "/installe/";
+    writeFile(folder + "version.txt", "11");
+    writeFile(folder + "docs/magasin.txt", "notes du magasin, absentes du paquet");
+    for (const char* version : {"12", "14"}) {
+      writeFile(tree + "/version.txt", version);
+      servePackage(std::string("maj") + version + ".zip");
+    }
+    serveShop(0x20, 12, 14, {{12, "maj12.zip"}, {14, "maj14.zip"}});
+  }
+
+  std::string folder;
+};
+
+// The update run with or without --major.
+struct UpdateCase {
+  const char* name;
+  bool major;
+  const char* version;
+};
+
+std::ostream& operator<<(std::ostream& out, const UpdateCase& c) { return out << c.name; }
+
+class UpdateChoice : public Update, public ::testing::WithParamInterface<UpdateCase> {};
+
+TEST_P(UpdateChoice, InstallsTheChosenVersionOverTheInstalledOne) {
+  const UpdateCase& c = GetParam();
+  std::vector<std::string> args = {"--unattended", "--update", dir.path() + "/installe", "Boutique"};
+  if (c.major) args.push_back("--major");
+  Outcome r = run(args);
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  const std::string package = std::string("maj") + c.version + ".zip";
+  expectInstalled(folder, package);
+  EXPECT_EQ(readFile(folder + "version.txt"), c.version);
+  EXPECT_EQ(readFile(folder + "docs/magasin.txt"), "notes du magasin, absentes du paquet");
+  EXPECT_TRUE(fs::exists(folder + "installer_u"));
+  EXPECT_FALSE(fs::exists(folder + "installer_i"));
+  EXPECT_FALSE(fs::exists(desktop() + "Logiciel Selvar.lnk"));
+  EXPECT_EQ(r.lines("step"),
+            (std::vector<std::string>{"step shop", "step package", "step download", "step extraction"}));
+  EXPECT_EQ(r.lines("result"), std::vector<std::string>{"result updated 0"});
+  EXPECT_EQ(r.err, std::string("Ce magasin utilise 'Selvar Vendara Plus' version 12.\n"
+                               "Vous allez installer la dernière version de Selvar ") +
+                       c.version + ".\nLa mise à jour de SELVAR est terminée correctement.\n");
+  EXPECT_NE(requests().find(std::string("read_fichier?version=") + c.version + "&system=win32"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, UpdateChoice,
+                         ::testing::Values(UpdateCase{"Minor", false, "12"}, UpdateCase{"Major", true, "14"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Update, ACorruptPackageEndsWithCode5AndLeavesTheFolderAsItWas) {
+  ASSERT_TRUE(makeZipWithCorruptLastEntry(tree, servers->ftpRoot() + "/maj12.zip"));
+  const Tree before = hashTree(folder);
+  Outcome r = run({"--unattended", "--update", folder, "Boutique"});
+  EXPECT_EQ(r.code, 5) << r.out << r.err;
+  EXPECT_EQ(r.lines("result"), std::vector<std::string>{"result package 5"});
+  EXPECT_NE(r.err.find("Impossible d'extraire 'maj12.zip'.\n\nFXUncompress : échec d'extraction"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(before, hashTree(folder));
+}
+
+TEST_F(Update, AMissingFolderEndsWithCode6BeforeAnythingIsAsked) {
+  Outcome r = run({"--unattended", "--update", dir.path() + "/absent", "Boutique"});
+  EXPECT_EQ(r.code, 6) << r.out << r.err;
+  EXPECT_EQ(r.lines("result"), std::vector<std::string>{"result folder 6"});
+  EXPECT_NE(r.err.find("Le dossier '" + dir.path() + "/absent/' n'existe pas."), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir.path() + "/absent"));
+  EXPECT_EQ(requests(), "");
+}
+
+TEST_F(Update, AnUpdateKilledEarlierIsUndoneFirst) {
+  std::string source = dir.path() + "/version13";
+  for (const auto& [name, content] : packageFiles()) writeFile(source + "/" + name, "13 " + content);
+  ASSERT_TRUE(makeZip(source, folder + "maj13.zip"));
+  const Tree before = hashTree(folder);
+  ASSERT_TRUE(interruptMoves(folder + "maj13.zip", folder, dir.path()));
+  ASSERT_NE(before, hashTree(folder));
+  Outcome r = run({"--unattended", "--update", folder, "Boutique"});
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_EQ(r.err.rfind("La mise à jour précédente a été interrompue.\n"
+                        "Elle a été annulée : la version installée avant elle est rétablie.\n", 0),
+            0u)
+      << r.err;
+  EXPECT_EQ(readFile(folder + "version.txt"), "12");
+  EXPECT_FALSE(fs::exists(folder + "installer_journal"));
+}
+
+// A fresh installation that fails: the exit code of its kind, the wizard's
+// text on the error output, and nothing installed. Each case starts from a
+// known shop whose package is on the FTP server.
+class Failure;
+
+struct FailureCase {
+  const char* name;
+  std::function<void(Failure&, std::vector<std::string>&)> prepare;
+  int code;
+  const char* result;
+  std::string message;  // a part of the error output
+};
+
+std::ostream& operator<<(std::ostream& out, const FailureCase& c) { return out << c.name; }
+
+class Failure : public Unattended, public ::testing::WithParamInterface<FailureCase> {
+public:
+  std::string folder() const { return dir.path() + "/magasin/"; }
+  void servePackage(const std::string& name) { Unattended::servePackage(name); }
+  void serveShop(int version, const std::map<int, std::string>& files) {
+    Unattended::serveShop(0x10, version, version, files);
+  }
+  void setting(const std::string& name, const std::string& value) { Unattended::setting(name, value); }
+  std::string scratch() const { return dir.path() + "/"; }
+  void stopFtp() { servers->ftp.stop(); }
+  std::string ftpRoot() const { return servers->ftpRoot() + "/"; }
+};
+
+TEST_P(Failure, EndsWithTheCodeOfItsKind) {
+  const FailureCase& c = GetParam();
+  servePackage("paquet12.zip");
+  serveShop(12, {{12, "paquet12.zip"}});
+  std::vector<std::string> args = {"--unattended", "--install", "Boutique", "--folder", folder(), "--accept-licence"};
+  c.prepare(*this, args);
+  if (IsSkipped() || HasFatalFailure()) return;
+  const bool folderExisted = fs::exists(folder());
+  const Tree before = folderExisted ? hashTree(folder()) : Tree();
+  Outcome r = run(args);
+  EXPECT_EQ(r.code, c.code) << r.out << r.err;
+  EXPECT_EQ(r.lines("result"), std::vector<std::string>{std::string("result ") + c.result + " " + std::to_string(c.code)});
+  EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  expectNothingInstalled(folder());
+  if (folderExisted) {
+    EXPECT_EQ(before, hashTree(folder()));
+  } else if (fs::exists(folder())) {
+    EXPECT_TRUE(fs::is_empty(folder())) << "package or signature left behind";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, Failure,
+    ::testing::Values(
+        FailureCase{"UnknownShop", [](Failure&, std::vector<std::string>& args) { args[2] = "Inconnue"; },
+                    3, "unknown-shop", "Le magasin 'Inconnue' est inconnu."},
+        FailureCase{"NoPackageForTheVersion",
+                    [](Failure& f, std::vector<std::string>&) { f.serveShop(12, {{11, "paquet11.zip"}}); },
+                    3, "unknown-shop", "Impossible de télécharger ''."},
+        FailureCase{"UpdateServerUnreachable",
+                    [](Failure& f, std::vector<std::string>&) {
+                      f.setting("SELVAR_UPDATE_SERVER", "127.0.0.1:" + std::to_string(LocalServer::freePort()));
+                    },
+                    4, "network", "Le magasin 'Boutique' est inconnu."},
+        FailureCase{"FtpServerUnreachable", [](Failure& f, std::vector<std::string>&) { f.stopFtp(); },
+                    4, "network", "Impossible de télécharger 'paquet12.zip'."},
+        FailureCase{"PackageNotAnArchive",
+                    [](Failure& f, std::vector<std::string>&) {
+                      writeFile(f.ftpRoot() + "paquet12.zip", std::string("PK\3\4") + std::string(200, 'Z'));
+                    },
+                    5, "package", "FXUncompress : format incorrect"},
+        FailureCase{"FolderExists",
+                    [](Failure& f, std::vector<std::string>&) { writeFile(f.folder() + "a_garder.txt", "déjà là"); },
+                    6, "folder", "existe déjà."},
+        FailureCase{"FolderCannotBeMade",
+                    [](Failure& f, std::vector<std::string>& args) { args[4] = f.scratch() + "absent/magasin"; },
+                    6, "folder", "Impossible de créer le dossier"},
+        FailureCase{"SignatureMissing",
+                    [](Failure& f, std::vector<std::string>&) {
+                      if (!minisign::available()) GTEST_SKIP() << "minisign is not installed";
+                      ASSERT_TRUE(minisign::makeKeys(f.scratch() + "editeur.pub", f.scratch() + "editeur.key"));
+                      f.setting("SELVAR_PACKAGE_KEY", minisign::publicKeyLine(f.scratch() + "editeur.pub"));
+                    },
+                    7, "signature", "La signature 'paquet12.zip.minisig' est introuvable sur le serveur."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Command lines refused before anything is asked or made.
+struct UsageCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* message;
+};
+
+std::ostream& operator<<(std::ostream& out, const UsageCase& c) { return out << c.name; }
+
+class Usage : public Unattended, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(Usage, IsRefusedWithCode2) {
+  serveShop(0x10, 12, 12, {{12, "paquet12.zip"}});
+  servePackage("paquet12.zip");
+  std::vector<std::string> args = GetParam().args;
+  for (std::string& a : args) {
+    if (a == "@") a = dir.path() + "/magasin";
+  }
+  Outcome r = run(args);
+  EXPECT_EQ(r.code, 2) << r.out << r.err;
+  EXPECT_EQ(r.lines("result"), std::vector<std::string>{"result usage 2"});
+  EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir.path() + "/magasin"));
+  EXPECT_FALSE(fs::exists(home() + "/selvar_vendara"));
+  EXPECT_EQ(requests(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, Usage,
+    ::testing::Values(
+        UsageCase{"UnknownOption", {"--unattended", "--install", "Boutique", "--accept-licence", "--vite"},
+                  "Option inconnue : '--vite'."},
+        UsageCase{"InstallWithoutAcceptingTheLicence", {"--unattended", "--install", "Boutique", "--folder", "@"},
+                  "--accept-licence"},
+        UsageCase{"NeitherInstallNorUpdate", {"--unattended", "--accept-licence"}, "Indiquez --install ou --update."},
+        UsageCase{"UpdateWithoutShop", {"--unattended", "--update", "@"}, "L'option --update attend 2 valeurs."},
+        UsageCase{"MajorForAnInstallation", {"--unattended", "--install", "Boutique", "--major", "--accept-licence"},
+                  "--major"},
+        UsageCase{"BothInstallAndUpdate",
+                  {"--unattended", "--install", "Boutique", "--update", "@", "Boutique", "--accept-licence"},
+                  "Une seule des options"},
+        UsageCase{"BlankShopName", {"--unattended", "--install", "  ", "--folder", "@", "--accept-licence"},
+                  "Vous devez saisir un nom de magasin."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Unattended, HelpListsTheFormsAndTheExitCodes) {
+  Outcome r = run({"--help"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.err, "");
+  for (const char* part : {"--unattended --update DOSSIER MAGASIN [--major]",
+                           "--unattended --install MAGASIN [--folder DOSSIER] --accept-licence", "--log FICHIER",
+                           "  0  ", "  2  ", "  3  ", "  4  ", "  5  ", "  6  ", "  7  "}) {
+    EXPECT_NE(r.out.find(part), std::string::npos) << part;
+  }
+}
+
+// The log: where --log says, else where the setting says.
+struct LogCase {
+  const char* name;
+  bool option;
+};
+
+std::ostream& operator<<(std::ostream& out, const LogCase& c) { return out << c.name; }
+
+class Log : public Unattended, public ::testing::WithParamInterface<LogCase> {};
+
+TEST_P(Log, RecordsTheRunAndItsOutcome) {
+  serveShop(0x10, 12, 12, {{12, "paquet12.zip"}});
+  const std::string log = dir.path() + "/journal.log", other = dir.path() + "/reglage.log";
+  std::vector<std::string> args = {"--unattended", "--install", "Boutique", "--folder", dir.path() + "/magasin",
+                                   "--accept-licence"};
+  if (GetParam().option) {
+    args.insert(args.end(), {"--log", log});
+    setting("SELVAR_LOG_PATH", other);
+  } else {
+    setting("SELVAR_LOG_PATH", log);
+  }
+  // No package on the server: the download fails and the FTP client says why.
+  Outcome r = run(args);
+  EXPECT_EQ(r.code, 4) << r.out << r.err;
+  const std::string text = readFile(log);
+  EXPECT_NE(text.find("UnattendedRun::run : installation of 'Boutique'"), std::string::npos) << text;
+  EXPECT_NE(text.find("Erreur FTP"), std::string::npos) << text;
+  EXPECT_NE(text.find("UnattendedRun::run : network, exit code 4"), std::string::npos) << text;
+  EXPECT_EQ(text.find("motdepasse"), std::string::npos);
+  EXPECT_FALSE(fs::exists(other));
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, Log, ::testing::Values(LogCase{"Option", true}, LogCase{"Setting", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A download slow enough for several progress lines.
+class Throttled : public Unattended {
+protected:
+  std::vector<std::string> ftpOptions() const override { return {"--throttle", "150000"}; }
+};
+
+TEST_F(Throttled, ProgressLinesRiseAtMostOncePerSecond) {
+  writeFile(tree + "/gros.bin", noise(450000));
+  servePackage("paquet12.sva");
+  serveShop(0x10, 12, 12, {{12, "paquet12.sva"}});
+  Outcome r = run({"--unattended", "--install", "Boutique", "--folder", dir.path() + "/magasin", "--accept-licence"});
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  std::vector<std::string> progress = r.lines("progress download ");
+  ASSERT_GE(progress.size(), 2u) << r.out;
+  // Never more lines than whole seconds the run lasted, plus the first.
+  EXPECT_LE(static_cast<double>(progress.size()), r.seconds + 1) << r.out;
+  int previous = -1;
+  for (const std::string& line : progress) {
+    ASSERT_EQ(line.back(), '%') << line;
+    const int percent = std::stoi(line.substr(std::string("progress download ").size()));
+    EXPECT_GT(percent, previous) << r.out;
+    EXPECT_LE(percent, 100);
+    previous = percent;
+  }
+  EXPECT_EQ(readFile(dir.path() + "/magasin/gros.bin"), noise(450000));
+}
+
+}  // namespace
