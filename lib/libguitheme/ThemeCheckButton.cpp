@@ -1,9 +1,9 @@
 #include "ThemeCheckButton.h"
 
 #include "ColorScheme.h"
-#include "ThemeImage.h"
 #include "ThemeKind.h"
 #include "ThemePacker.h"
+#include "ToolkitLook.h"
 
 using namespace FX;
 
@@ -82,16 +82,17 @@ void ThemeCheckButton::drawBox(FXDCWindow& dc, FXint ix, FXint iy) {
   dc.fillRectangle(ix + 1, iy + 11, 11, 1);
   dc.fillRectangle(ix + 11, iy + 1, 1, 11);
   if (check == FALSE) return;
+  const FXint e = toolkitCheckMarkEnd;
   const FXSegment mark[6] = {
     segment(ix + 3, iy + 5, ix + 5, iy + 7), segment(ix + 3, iy + 6, ix + 5, iy + 8),
-    segment(ix + 3, iy + 7, ix + 5, iy + 9), segment(ix + 6, iy + 6, ix + 9, iy + 3),
-    segment(ix + 6, iy + 7, ix + 9, iy + 4), segment(ix + 6, iy + 8, ix + 9, iy + 5)};
+    segment(ix + 3, iy + 7, ix + 5, iy + 9), segment(ix + 6, iy + 6, ix + e, iy + 12 - e),
+    segment(ix + 6, iy + 7, ix + e, iy + 13 - e), segment(ix + 6, iy + 8, ix + e, iy + 14 - e)};
   dc.setForeground(plain ? shadowColor : checkColor);
   dc.drawLineSegments(mark, 6);
 }
 
-// A 9-pixel box inside the 13-pixel place: plus while unchecked, minus
-// while checked or undecided.
+// A 9-pixel box inside the 13-pixel place: minus while checked, plus
+// otherwise (greyed while undecided).
 void ThemeCheckButton::drawPlusBox(FXDCWindow& dc, FXint ix, FXint iy) {
   const bool plain = check == MAYBE || !isEnabled();
   const FXint bx = ix + 2, by = iy + 2;
@@ -104,18 +105,15 @@ void ThemeCheckButton::drawPlusBox(FXDCWindow& dc, FXint ix, FXint iy) {
   dc.fillRectangle(bx + 8, by + 1, 1, 7);
   dc.setForeground(plain ? shadowColor : checkColor);
   dc.fillRectangle(bx + 2, by + 4, 5, 1);
-  if (check == FALSE) dc.fillRectangle(bx + 4, by + 2, 1, 5);
+  if (check != TRUE) dc.fillRectangle(bx + 4, by + 2, 1, 5);
 }
 
 long ThemeCheckButton::onPaint(FXObject*, FXSelector, void* ptr) {
   FXEvent* event = static_cast<FXEvent*>(ptr);
   {
     FXDCWindow dc(backBuffer);
-    ThemeImage* image = ThemePacker::findBackImage(getParent());
-    if (image) {
-      if (!image->id()) image->create();
-      dc.drawArea(image, offsetX, offsetY, width, height, 0, 0);
-    } else {
+    const FXRectangle whole(0, 0, static_cast<FXshort>(width), static_cast<FXshort>(height));
+    if (!ThemePacker::drawPicture(dc, ThemePacker::findBackImage(getParent()), offsetX, offsetY, whole)) {
       dc.setForeground(backColor);
       dc.fillRectangle(event->rect.x, event->rect.y, event->rect.w, event->rect.h);
     }

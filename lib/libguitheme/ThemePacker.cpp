@@ -8,6 +8,7 @@
 #include "ThemeLabel.h"
 #include "ThemeSplitter.h"
 #include "ThemeTabBook.h"
+#include "ThemeTabItem.h"
 #include "ThemeTextField.h"
 
 using namespace FX;
@@ -109,7 +110,7 @@ void ThemePacker::setBack(ThemeImage* master) {
   backImage = nullptr;
   ThemeImage* image = nullptr;
   if (master) {
-    if (master->getHMarks().empty() && master->getVMarks().empty()) {
+    if (!hasMarks(master)) {
       image = new ThemeImage(getApp(), master->getData(), IMAGE_KEEP | IMAGE_SHMI | IMAGE_SHMP,
                              master->getWidth(), master->getHeight());
     } else {
@@ -204,6 +205,9 @@ void ThemePacker::placeChild(FXWindow* child, FXComposite* container) {
     case KIND_CHECKBUTTON:
       if (ThemeCheckButton* check = dynamic_cast<ThemeCheckButton*>(child)) check->adaptToBackground(container);
       break;
+    case KIND_TABITEM:
+      if (ThemeTabItem* tab = dynamic_cast<ThemeTabItem*>(child)) tab->adaptToBackground(container);
+      break;
     default:
       break;
   }
@@ -219,28 +223,44 @@ void ThemePacker::sampleCorners(const ThemeImage* image, FXint x, FXint y, FXint
   }
 }
 
-void ThemePacker::repaintThemedChildren(FXComposite* window) {
-  for (FXWindow* child = window->getFirst(); child; child = child->getNext()) {
+bool ThemePacker::takeOffset(FXWindow* window, FXWindow* parent, FXint& offsetX, FXint& offsetY) {
+  FXint px, py;
+  childOffset(parent, px, py);
+  const FXint nx = px + window->getX();
+  const FXint ny = py + window->getY();
+  if (nx == offsetX && ny == offsetY) return false;
+  offsetX = nx;
+  offsetY = ny;
+  window->update();
+  return true;
+}
+
+// The children's pictures sit inside this one and have not moved in it;
+// only what shows through them from above has changed.
+void ThemePacker::movePicture(ThemeImage* picture, FXComposite* owner, FXint x, FXint y) {
+  picture->setX(x);
+  picture->setY(y);
+  dropComposites(picture);
+  for (FXWindow* child = owner->getFirst(); child; child = child->getNext()) {
     if (isThemed(themeKind(child))) child->update();
   }
 }
 
+bool ThemePacker::hasMarks(const ThemeImage* picture) {
+  return !picture->getHMarks().empty() || !picture->getVMarks().empty();
+}
+
+bool ThemePacker::drawPicture(FXDC& dc, ThemeImage* picture, FXint ox, FXint oy, const FXRectangle& r) {
+  if (!picture) return false;
+  if (!picture->id()) picture->create();
+  dc.drawArea(picture, r.x + ox, r.y + oy, r.w, r.h, r.x, r.y);
+  return true;
+}
+
 void ThemePacker::placeBackground(FXWindow* parent) {
-  FXint px, py;
-  childOffset(parent, px, py);
-  const FXint nx = px + getX();
-  const FXint ny = py + getY();
-  if (nx != offsetX || ny != offsetY) {
-    offsetX = nx;
-    offsetY = ny;
-    update();
+  if (takeOffset(this, parent, offsetX, offsetY)) {
     if (backImage) {
-      // The children's pictures sit inside this one and have not moved in
-      // it; only what shows through them from above has changed.
-      backImage->setX(nx);
-      backImage->setY(ny);
-      dropComposites(backImage);
-      repaintThemedChildren(this);
+      movePicture(backImage, this, offsetX, offsetY);
       return;
     }
   } else if (backImage) {
@@ -251,7 +271,7 @@ void ThemePacker::placeBackground(FXWindow* parent) {
 
 void ThemePacker::layoutBackground() {
   if (!backImage) return;
-  if (!backImage->getHMarks().empty() || !backImage->getVMarks().empty()) {
+  if (hasMarks(backImage)) {
     const FXint w = backImage->getWidth(), h = backImage->getHeight();
     backImage->stretch(getWidth(), getHeight());
     // The pictures composited over this one show its old pixels.
@@ -274,14 +294,10 @@ long ThemePacker::onPaint(FXObject*, FXSelector, void* ptr) {
     if (!backImage->id()) backImage->create();
     dc.drawArea(backImage, r.x, r.y, r.w, r.h, r.x, r.y);
     // A sliced picture brings its own frame.
-    if (backImage->getHMarks().empty() && backImage->getVMarks().empty()) drawFrame(dc, 0, 0, width, height);
+    if (!hasMarks(backImage)) drawFrame(dc, 0, 0, width, height);
     return 1;
   }
-  ThemeImage* above = findBackImage(this);
-  if (above) {
-    if (!above->id()) above->create();
-    dc.drawArea(above, r.x + offsetX, r.y + offsetY, r.w, r.h, r.x, r.y);
-  } else {
+  if (!drawPicture(dc, findBackImage(this), offsetX, offsetY, r)) {
     dc.setForeground(backColor);
     dc.fillRectangle(r.x, r.y, r.w, r.h);
   }

@@ -106,8 +106,22 @@ public:
   static void sampleCorners(const FX::ThemeImage* image, FX::FXint x, FX::FXint y, FX::FXint w, FX::FXint h,
                             FX::FXColor corners[4]);
 
-  /// Repaint every themed child that shows the background picture
-  static void repaintThemedChildren(FX::FXComposite* window);
+  /// Store a window's new offset (the parent's child offset plus its place)
+  /// and repaint it; false, and nothing done, when the offset is unchanged
+  static bool takeOffset(FX::FXWindow* window, FX::FXWindow* parent, FX::FXint& offsetX, FX::FXint& offsetY);
+
+  /// Move a window's own picture to a new offset in the picture above: the
+  /// pictures composited over it are composed again and the themed
+  /// children repainted (their places inside it have not changed)
+  static void movePicture(FX::ThemeImage* picture, FX::FXComposite* owner, FX::FXint x, FX::FXint y);
+
+  /// True when a picture has stretch marks in either direction
+  static bool hasMarks(const FX::ThemeImage* picture);
+
+  /// Draw the part of a picture under a rectangle, the picture's (ox, oy)
+  /// at the drawing's (0, 0); false, and nothing drawn, without a picture
+  static bool drawPicture(FX::FXDC& dc, FX::ThemeImage* picture, FX::FXint ox, FX::FXint oy,
+                          const FX::FXRectangle& r);
 
   /// Take a new offset from the parent and pass offsets on to the children
   virtual void placeBackground(FX::FXWindow* parent);

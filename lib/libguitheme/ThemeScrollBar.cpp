@@ -1,5 +1,7 @@
 #include "ThemeScrollBar.h"
 
+#include <initializer_list>
+
 #include "ColorScheme.h"
 #include "ThemeDraw.h"
 #include "ThemeGradient.h"
@@ -49,13 +51,14 @@ void ThemeScrollBar::create() {
   backBuffer->create();
 }
 
+void ThemeScrollBar::freeGradients() {
+  for (ThemeGradient* g : {trackGradient, buttonGradient, thumbGradient, scaledTrack, scaledButton, scaledThumb}) {
+    delete g;
+  }
+}
+
 void ThemeScrollBar::setGradients(ThemeGradient* track, ThemeGradient* button, ThemeGradient* thumb) {
-  delete trackGradient;
-  delete buttonGradient;
-  delete thumbGradient;
-  delete scaledTrack;
-  delete scaledButton;
-  delete scaledThumb;
+  freeGradients();
   trackGradient = track;
   buttonGradient = button;
   thumbGradient = thumb;
@@ -151,10 +154,5 @@ long ThemeScrollBar::onPaint(FXObject*, FXSelector, void* ptr) {
 
 ThemeScrollBar::~ThemeScrollBar() {
   delete backBuffer;
-  delete trackGradient;
-  delete buttonGradient;
-  delete thumbGradient;
-  delete scaledTrack;
-  delete scaledButton;
-  delete scaledThumb;
+  freeGradients();
 }

@@ -41,6 +41,7 @@ protected:
   ThemeScrollBar();
 private:
   void setEnd(FX::FXbool& flag, FX::FXbool reached);
+  void freeGradients();
   void paintHorizontalBar(FX::FXDC& dc);
   void paintVerticalBar(FX::FXDC& dc);
   ThemeScrollBar(const ThemeScrollBar&) = delete;

@@ -3,7 +3,6 @@
 #include "ThemeImage.h"
 #include "ThemeKind.h"
 #include "ThemePacker.h"
-#include "ThemeTabBook.h"
 
 using namespace FX;
 
@@ -14,14 +13,6 @@ FXDEFMAP(ThemeSplitter) ThemeSplitterMap[] = {
 FXIMPLEMENT(ThemeSplitter, FXSplitter, ThemeSplitterMap, ARRAYNUMBER(ThemeSplitterMap))
 
 const FXColor ThemeSplitter::plainColor = FXRGB(0xB4, 0xB4, 0xB4);
-
-namespace {
-
-bool hasMarks(const ThemeImage* image) {
-  return !image->getHMarks().empty() || !image->getVMarks().empty();
-}
-
-}  // namespace
 
 ThemeSplitter::ThemeSplitter() : offsetX(0), offsetY(0), backImage(nullptr), secondImage(nullptr) {}
 
@@ -57,8 +48,8 @@ void ThemeSplitter::setImages(ThemeImage* first, ThemeImage* second) {
 
 void ThemeSplitter::layout() {
   FXSplitter::layout();
-  if (backImage && hasMarks(backImage)) backImage->stretch(width, height);
-  if (secondImage && hasMarks(secondImage)) secondImage->stretch(width, height);
+  if (backImage && ThemePacker::hasMarks(backImage)) backImage->stretch(width, height);
+  if (secondImage && ThemePacker::hasMarks(secondImage)) secondImage->stretch(width, height);
 }
 
 long ThemeSplitter::onPaint(FXObject*, FXSelector, void* ptr) {
@@ -83,27 +74,13 @@ long ThemeSplitter::onPaint(FXObject*, FXSelector, void* ptr) {
   return 1;
 }
 
+// Only containers and tab books inside are placed: the splitter's own
+// picture is not theirs to show.
 void ThemeSplitter::placeBackground(FXWindow* parent) {
-  FXint px, py;
-  ThemePacker::childOffset(parent, px, py);
-  const FXint nx = px + getX();
-  const FXint ny = py + getY();
-  if (nx != offsetX || ny != offsetY) {
-    offsetX = nx;
-    offsetY = ny;
-    update();
-  }
+  ThemePacker::takeOffset(this, parent, offsetX, offsetY);
   for (FXWindow* child = getFirst(); child; child = child->getNext()) {
-    switch (themeKind(child)) {
-      case KIND_CONTAINER:
-        if (ThemePacker* packer = dynamic_cast<ThemePacker*>(child)) packer->placeBackground(this);
-        break;
-      case KIND_TABBOOK:
-        if (ThemeTabBook* book = dynamic_cast<ThemeTabBook*>(child)) book->placeBackground(this);
-        break;
-      default:
-        break;
-    }
+    const ThemeKind kind = themeKind(child);
+    if (kind == KIND_CONTAINER || kind == KIND_TABBOOK) ThemePacker::placeChild(child, this);
   }
 }
 

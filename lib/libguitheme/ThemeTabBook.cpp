@@ -3,7 +3,6 @@
 #include "ThemeImage.h"
 #include "ThemeKind.h"
 #include "ThemePacker.h"
-#include "ThemeTabItem.h"
 
 using namespace FX;
 
@@ -12,14 +11,6 @@ FXDEFMAP(ThemeTabBook) ThemeTabBookMap[] = {
 };
 
 FXIMPLEMENT(ThemeTabBook, FXTabBook, ThemeTabBookMap, ARRAYNUMBER(ThemeTabBookMap))
-
-namespace {
-
-bool hasMarks(const ThemeImage* image) {
-  return !image->getHMarks().empty() || !image->getVMarks().empty();
-}
-
-}  // namespace
 
 ThemeTabBook::ThemeTabBook() : offsetX(0), offsetY(0), pageImage(nullptr), pageOffsetX(0), pageOffsetY(0) {}
 
@@ -37,7 +28,7 @@ void ThemeTabBook::setPageImage(ThemeImage* picture) {
   update();
   if (!picture) return;
   ThemeImage* image;
-  if (hasMarks(picture)) {
+  if (ThemePacker::hasMarks(picture)) {
     image = new ThemeImage(getApp(), nullptr, IMAGE_KEEP | IMAGE_SHMI | IMAGE_SHMP, 1, 1);
     *image = *picture;
   } else {
@@ -55,17 +46,15 @@ void ThemeTabBook::setPageImage(ThemeImage* picture) {
   pageImage = image;
 }
 
-// With a page picture the children count from the pages' origin, which the
-// raised tabs overlap by two pixels; without one they count, as in a
-// container without a picture, from the tab book's own place.
+// With a page picture the children count from the pages' origin, which
+// is the picture's; without one they count, as in a container without a
+// picture, from the tab book's own place.
 FXint ThemeTabBook::childOffsetX() const {
-  if (!pageImage) return offsetX;
-  return (options & TABBOOK_SIDEWAYS) ? 2 - pageOffsetX : -pageOffsetX;
+  return pageImage ? -pageOffsetX : offsetX;
 }
 
 FXint ThemeTabBook::childOffsetY() const {
-  if (!pageImage) return offsetY;
-  return (options & TABBOOK_SIDEWAYS) ? -pageOffsetY : 2 - pageOffsetY;
+  return pageImage ? -pageOffsetY : offsetY;
 }
 
 void ThemeTabBook::layout() {
@@ -73,16 +62,15 @@ void ThemeTabBook::layout() {
   if (!pageImage) return;
   FXWindow* tab = getFirst();
   FXWindow* page = tab ? tab->getNext() : nullptr;
-  if (page && hasMarks(pageImage)) {
+  if (page && ThemePacker::hasMarks(pageImage)) {
     const FXint w = pageImage->getWidth(), h = pageImage->getHeight();
     pageImage->stretch(page->getWidth(), page->getHeight());
     if (w != pageImage->getWidth() || h != pageImage->getHeight()) ThemePacker::dropComposites(pageImage);
   }
-  pageOffsetX = pageOffsetY = 0;
-  if (tab) {
-    if (options & TABBOOK_SIDEWAYS) pageOffsetX = tab->getWidth();
-    else pageOffsetY = tab->getHeight();
-  }
+  // The pages' own place, not the first tab's size: tabs of unequal
+  // widths, padding, and tabs below or on the right move the pages too.
+  pageOffsetX = page ? page->getX() : 0;
+  pageOffsetY = page ? page->getY() : 0;
   for (FXWindow* child = getFirst(); child; child = child->getNext()) ThemePacker::placeChild(child, this);
 }
 
@@ -91,11 +79,7 @@ long ThemeTabBook::onPaint(FXObject*, FXSelector, void* ptr) {
   const FXRectangle& r = event->rect;
   if (pageImage && !pageImage->id()) pageImage->create();
   FXDCWindow dc(this, event);
-  ThemeImage* above = ThemePacker::findBackImage(getParent());
-  if (above) {
-    if (!above->id()) above->create();
-    dc.drawArea(above, r.x + offsetX, r.y + offsetY, r.w, r.h, r.x, r.y);
-  } else {
+  if (!ThemePacker::drawPicture(dc, ThemePacker::findBackImage(getParent()), offsetX, offsetY, r)) {
     dc.setForeground(backColor);
     dc.fillRectangle(r.x, r.y, r.w, r.h);
     drawFrame(dc, 0, 0, width, height);
@@ -103,36 +87,20 @@ long ThemeTabBook::onPaint(FXObject*, FXSelector, void* ptr) {
   return 1;
 }
 
+// With a page picture the children are placed in it at layout; without
+// one the pages and tabs follow the tab book's place in the picture above.
 void ThemeTabBook::placeBackground(FXWindow* parent) {
-  FXint px, py;
-  ThemePacker::childOffset(parent, px, py);
-  const FXint nx = px + getX();
-  const FXint ny = py + getY();
-  if (nx != offsetX || ny != offsetY) {
-    offsetX = nx;
-    offsetY = ny;
-    update();
+  if (ThemePacker::takeOffset(this, parent, offsetX, offsetY)) {
     if (pageImage) {
-      pageImage->setX(nx);
-      pageImage->setY(ny);
-      ThemePacker::dropComposites(pageImage);
-      ThemePacker::repaintThemedChildren(this);
+      ThemePacker::movePicture(pageImage, this, offsetX, offsetY);
       return;
     }
   } else if (pageImage) {
     return;
   }
   for (FXWindow* child = getFirst(); child; child = child->getNext()) {
-    switch (themeKind(child)) {
-      case KIND_CONTAINER:
-        if (ThemePacker* packer = dynamic_cast<ThemePacker*>(child)) packer->placeBackground(this);
-        break;
-      case KIND_TABITEM:
-        if (ThemeTabItem* item = dynamic_cast<ThemeTabItem*>(child)) item->adaptToBackground(this);
-        break;
-      default:
-        break;
-    }
+    const ThemeKind kind = themeKind(child);
+    if (kind == KIND_CONTAINER || kind == KIND_TABITEM) ThemePacker::placeChild(child, this);
   }
 }
 

@@ -25,8 +25,8 @@ protected:
   FX::FXint       offsetX;     // Column of the nearest picture above under the left edge
   FX::FXint       offsetY;     // Row of the same under the top edge
   FX::ThemeImage* pageImage;   // Picture behind the pages, owned; null when none
-  FX::FXint       pageOffsetX; // Where the pages begin: the first tab's width for side tabs
-  FX::FXint       pageOffsetY; // The first tab's height for top and bottom tabs
+  FX::FXint       pageOffsetX; // Column where the pages begin, while there is a page picture
+  FX::FXint       pageOffsetY; // Row where the pages begin, likewise
 protected:
   ThemeTabBook();
 private:
@@ -77,10 +77,10 @@ public:
   /// Row of the nearest picture above under the top edge
   FX::FXint getOffsetY() const { return offsetY; }
 
-  /// Column where the pages begin (side tabs), while there is a page picture
+  /// Column where the pages begin, while there is a page picture
   FX::FXint getPageOffsetX() const { return pageOffsetX; }
 
-  /// Row where the pages begin (top tabs), while there is a page picture
+  /// Row where the pages begin, while there is a page picture
   FX::FXint getPageOffsetY() const { return pageOffsetY; }
 
   /// Delete the page picture

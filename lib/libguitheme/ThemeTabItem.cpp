@@ -7,6 +7,7 @@
 #include "ThemeKind.h"
 #include "ThemePacker.h"
 #include "ThemeTabBook.h"
+#include "ToolkitLook.h"
 
 using namespace FX;
 
@@ -29,15 +30,14 @@ ThemeGradient* blackGradient() {
 
 ThemeTabItem::ThemeTabItem()
     : activeGradient(nullptr), scaledActive(nullptr), inactiveGradient(nullptr), scaledInactive(nullptr),
-      cornerColors{0, 0, 0, 0}, sampleX(0), sampleY(0), sampled(FALSE), backBuffer(nullptr) {}
+      backBuffer(nullptr) {}
 
 ThemeTabItem::ThemeTabItem(FXTabBar* p, const FXString& text, FXIcon* ic, FXuint opts, FXint x, FXint y,
                            FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
     : FXTabItem(p, text, ic, opts, x, y, w, h, pl, pr, pt, pb),
       activeGradient(blackGradient()), scaledActive(nullptr), inactiveGradient(blackGradient()),
       scaledInactive(nullptr),
-      cornerColors{p->getBackColor(), p->getBackColor(), p->getBackColor(), p->getBackColor()},
-      sampleX(0), sampleY(0), sampled(FALSE),
+      corners(p->getBackColor()),
       backBuffer(new FXImage(getApp(), nullptr, IMAGE_SHMI | IMAGE_SHMP, 2, 2)) {
   setThemeKind(this, KIND_TABITEM);
   setTextColor(currentScheme->labelTextColor);
@@ -79,24 +79,13 @@ void ThemeTabItem::layout() {
 // Without a page picture the tab book stands where its parent put it in
 // the picture above, and its tabs with it.
 void ThemeTabItem::adaptToBackground(FXComposite* container) {
-  FXint ox = 0, oy = 0;
+  FXint dx = 0, dy = 0;
   const ThemeTabBook* book = dynamic_cast<const ThemeTabBook*>(container);
   if (book && !book->getPageImage()) {
-    ox = book->getOffsetX();
-    oy = book->getOffsetY();
-  } else {
-    ThemePacker::childOrigin(container, ox, oy);
+    dx = book->getOffsetX();
+    dy = book->getOffsetY();
   }
-  const ThemeImage* image = ThemePacker::findBackImage(container);
-  if (!image || !image->getData()) return;
-  const FXint sx = ox + xpos;
-  const FXint sy = oy + ypos;
-  if (sampled && sx == sampleX && sy == sampleY) return;
-  update();
-  sampleX = sx;
-  sampleY = sy;
-  sampled = TRUE;
-  ThemePacker::sampleCorners(image, sx, sy, width, height, cornerColors);
+  if (corners.adapt(this, container, dx, dy)) update();
 }
 
 // Tabs and pages alternate among the tab book's children.
@@ -126,7 +115,7 @@ void ThemeTabItem::drawOutline(FXDCWindow& dc, bool current, FXint i) {
   };
   switch (options & (TAB_LEFT | TAB_RIGHT | TAB_BOTTOM)) {
     case TAB_LEFT:
-      drawLeftRoundFrame(dc, 0, 0, w - 1, h, cornerColors, inner, borderColor);
+      drawLeftRoundFrame(dc, 0, 0, w - 1, h, corners.colors, inner, borderColor);
       if (current && i == 0) line(borderColor, w - 1, 0, w - 1, 0);
       break;
     case TAB_RIGHT:
@@ -140,7 +129,8 @@ void ThemeTabItem::drawOutline(FXDCWindow& dc, bool current, FXint i) {
       break;
     case TAB_BOTTOM:
       line(hiliteColor, 0, 0, 0, h - 4);
-      line(hiliteColor, 1, h - 3, 1, h - 2);
+      line(hiliteColor, toolkitBottomTabCornerX, h - 3, toolkitBottomTabCornerX, h - 3);
+      line(hiliteColor, 1, h - 2, 1, h - 2);
       line(shadowColor, 2, h - 2, w - 4, h - 2);
       line(shadowColor, w - 2, 0, w - 2, h - 4);
       line(shadowColor, w - 1, 0, w - 1, 0);
@@ -150,7 +140,7 @@ void ThemeTabItem::drawOutline(FXDCWindow& dc, bool current, FXint i) {
       line(borderColor, w - 1, 1, w - 1, h - 4);
       break;
     default:
-      drawTopRoundFrame(dc, 0, 0, w, h - 1, cornerColors, inner, currentScheme->tabColor);
+      drawTopRoundFrame(dc, 0, 0, w, h - 1, corners.colors, inner, currentScheme->tabColor);
       if (current && i == 0) line(currentScheme->tabColor, 0, h - 1, 0, h - 1);
       break;
   }
@@ -199,7 +189,7 @@ long ThemeTabItem::onPaint(FXObject*, FXSelector, void* ptr) {
     if (shade) {
       shade->paintVertical(dc, 0, 0, width, height);
     } else {
-      dc.setForeground(cornerColors[CORNER_TOPLEFT]);
+      dc.setForeground(corners.colors[CORNER_TOPLEFT]);
       dc.fillRectangle(event->rect.x, event->rect.y, event->rect.w, event->rect.h);
     }
     const FXuint placement = options & (TAB_LEFT | TAB_RIGHT | TAB_BOTTOM);

@@ -3,6 +3,8 @@
 
 #include <fox-1.6/fx.h>
 
+#include "ThemeCornerSample.h"
+
 class ThemeGradient;
 
 /*
@@ -27,10 +29,7 @@ protected:
   ThemeGradient* scaledActive;     // The same at the tab's height, owned; null before the first layout
   ThemeGradient* inactiveGradient; // Template of the other tabs, owned
   ThemeGradient* scaledInactive;   // The same at the tab's height, owned; null before the first layout
-  FX::FXColor    cornerColors[4];  // Background under the corners: top-left, top-right, bottom-left, bottom-right
-  FX::FXint      sampleX;          // Column of the picture where the corners were sampled
-  FX::FXint      sampleY;          // Row of the same
-  FX::FXbool     sampled;          // Whether the corners were ever sampled
+  ThemeCornerSample corners;       // Background under the corners
   FX::FXImage*   backBuffer;       // Off-screen image of the tab's size, owned
   static FX::FXint lastCurrentTab; // Index of the tab last painted as current, shared by all tabs
 protected:
@@ -78,7 +77,7 @@ public:
   void adaptToBackground(FX::FXComposite* container);
 
   /// Colour of the background under a corner (ThemeCorner index)
-  FX::FXColor getCornerColor(FX::FXint corner) const { return cornerColors[corner & 3]; }
+  FX::FXColor getCornerColor(FX::FXint corner) const { return corners.colors[corner & 3]; }
 
   /// Index of the tab last painted as current, shared by every tab
   static FX::FXint getLastCurrentTab() { return lastCurrentTab; }

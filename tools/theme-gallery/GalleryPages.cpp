@@ -4,6 +4,7 @@
 
 void buildBasicsPage(FX::FXComposite* page, const GalleryKit& kit);
 void buildDialogsPage(FX::FXComposite* page, const GalleryKit& kit);
+void buildDiversPage(FX::FXComposite* page, const GalleryKit& kit);
 void buildMenusPage(FX::FXComposite* page, const GalleryKit& kit);
 void buildTablePage(FX::FXComposite* page, const GalleryKit& kit);
 
@@ -12,6 +13,7 @@ const GalleryPage galleryPages[] = {
   {"dialogues", "Dialogues", buildDialogsPage},
   {"menus", "Menus, listes", buildMenusPage},
   {"tableau", "Tableau de saisie", buildTablePage},
+  {"divers", "Défilement, onglets, cases", buildDiversPage},
 };
 
 const int galleryPageCount = sizeof(galleryPages) / sizeof(galleryPages[0]);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 #include "lib/libguitheme/ColorScheme.h"
 #include "lib/libguitheme/GuiTestApp.h"
@@ -221,10 +222,26 @@ INSTANTIATE_TEST_SUITE_P(BothWays, ScrollBarThumb, ::testing::Bool(),
                            return info.param ? "Horizontal" : "Vertical";
                          });
 
-TEST(ThemeScrollBarClass, RegisteredUnderItsOwnName) {
-  const FXMetaClass* meta = FXMetaClass::getMetaClassFromName("ThemeScrollBar");
+struct ClassCase {
+  const char* name;
+  const FXMetaClass* base;
+};
+
+std::ostream& operator<<(std::ostream& out, const ClassCase& c) { return out << c.name; }
+
+class ViewClasses : public ::testing::TestWithParam<ClassCase> {};
+
+// Programs and the toolkit's own loading find the widgets by these names.
+TEST_P(ViewClasses, AreRegisteredUnderTheirOwnNames) {
+  const FXMetaClass* meta = FXMetaClass::getMetaClassFromName(GetParam().name);
   ASSERT_NE(meta, nullptr);
-  EXPECT_EQ(meta->getBaseClass(), FXMETACLASS(FXScrollBar));
+  EXPECT_EQ(meta->getBaseClass(), GetParam().base);
 }
+
+INSTANTIATE_TEST_SUITE_P(Registry, ViewClasses, ::testing::Values(
+    ClassCase{"ThemeScrollBar", FXMETACLASS(FXScrollBar)}, ClassCase{"ThemeText", FXMETACLASS(FXText)},
+    ClassCase{"ThemeSplitter", FXMETACLASS(FXSplitter)}, ClassCase{"ThemeTabBook", FXMETACLASS(FXTabBook)},
+    ClassCase{"ThemeTabItem", FXMETACLASS(FXTabItem)}, ClassCase{"ThemeCheckButton", FXMETACLASS(FXCheckButton)}),
+    [](const ::testing::TestParamInfo<ClassCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
