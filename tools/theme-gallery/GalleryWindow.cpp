@@ -30,7 +30,7 @@ const FXuint shotDelay = 400;
 }  // namespace
 
 GalleryWindow::GalleryWindow(FXApp* app, Theming* theme, FXint firstPage, const FXString& screenshot)
-    : FXMainWindow(app, "Galerie du thème", nullptr, nullptr, DECOR_ALL, 0, 0, 980, 600), shotPath(screenshot),
+    : FXMainWindow(app, "Galerie du thème", nullptr, nullptr, DECOR_ALL, 0, 0, 1060, 600), shotPath(screenshot),
       bannerFont(new FXFont(app, "helvetica", 14, FXFont::Bold)),
       headingFont(new FXFont(app, "helvetica", 11, FXFont::Bold)), pages(nullptr) {
   FXASSERT(galleryPageCount <= ID_PAGE_LAST - ID_PAGE + 1);

@@ -11,7 +11,7 @@ for page in $pages; do
   rm -f "$out/$page.png"
   "$gallery" --page "$page" --screenshot "$out/$page.png"
   size=$(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); assert d[:8]==b"\x89PNG\r\n\x1a\n"; print("%dx%d" % struct.unpack(">II", d[16:24]))' "$out/$page.png")
-  [ "$size" = 980x600 ] || { echo "page $page: screenshot of $size" >&2; exit 1; }
+  [ "$size" = 1060x600 ] || { echo "page $page: screenshot of $size" >&2; exit 1; }
 done
 if "$gallery" --page no-such-page --screenshot "$out/none.png" 2>/dev/null; then
   echo "an unknown page was accepted" >&2; exit 1
