@@ -277,27 +277,27 @@ FXbool ThemeTable::isModified() const {
   return FALSE;
 }
 
-void ThemeTable::hideRow(FXint row) {
-  if (row < 0 || row >= nrows) return;
-  if ((row == 0 && !firstRowIsData) || (row == nrows - 1 && !lastRowIsData)) return;
+// Hides a data row and marks it changed; a fixed first or last row, or a
+// row out of range, is left alone (false).
+bool ThemeTable::collapseRow(FXint row) {
+  if (row < 0 || row >= nrows) return false;
+  if ((row == 0 && !firstRowIsData) || (row == nrows - 1 && !lastRowIsData)) return false;
   setRowHeight(row, 0);
   if (ThemeTableItem* first = firstCell(row)) {
     first->setRowHeight(0);
     first->setRowFlag(ThemeTableItem::ROW_MODIFIED, TRUE);
   }
-  update();
+  return true;
+}
+
+void ThemeTable::hideRow(FXint row) {
+  if (collapseRow(row)) update();
 }
 
 void ThemeTable::deleteCurrentRow() {
   const FXint row = current.row, col = current.col;
-  if (row < 0 || row >= nrows) return;
   // A fixed row cannot be hidden, by Delete no more than by hideRow.
-  if ((row == 0 && !firstRowIsData) || (row == nrows - 1 && !lastRowIsData)) return;
-  setRowHeight(row, 0);
-  if (ThemeTableItem* first = firstCell(row)) {
-    first->setRowHeight(0);
-    first->setRowFlag(ThemeTableItem::ROW_MODIFIED, TRUE);
-  }
+  if (!collapseRow(row)) return;
   FXint next = row + 1;
   while (next < nrows && getRowHeight(next) <= 0) ++next;
   if (next >= nrows) {

@@ -56,6 +56,7 @@ protected:
   virtual void drawContents(FX::FXDC& dc, FX::FXint x, FX::FXint y, FX::FXint w, FX::FXint h);
   virtual FX::FXTableItem* createItem(const FX::FXString& text, FX::FXIcon* icon, void* ptr);
   ThemeTableItem* firstCell(FX::FXint row) const;
+  bool collapseRow(FX::FXint row);
   ThemeTableItem* makeItem(FX::FXint row, FX::FXint col);
   void addColumn(FX::FXint col, const FX::FXString& title, FX::FXint pixels, FX::FXint type, FX::FXuint justify,
                  FX::FXbool editable, const char* operation);
