@@ -148,8 +148,17 @@ public:
   /// Add count rows at the end; the first new row (0 when count is 0)
   FX::FXint appendRows(FX::FXint count);
 
+  // The table's own insertRows hides the toolkit's on purpose: rows added
+  // through the table get the column rules and answer the first new row.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
   /// Add count rows before row first; first (0 when count is 0)
   FX::FXint insertRows(FX::FXint first, FX::FXint count);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
   /// Set a cell's text and data, without notifying the target
   void setItem(FX::FXint row, FX::FXint col, const FX::FXString& text, void* data = nullptr);

@@ -13,7 +13,9 @@
 
 using namespace FX;
 
-namespace {
+// A named namespace: the stream operators FXDECLARE adds to each class
+// would be unused functions in an unnamed one.
+namespace ftp_gui {
 
 // Counts the timer ticks the window's event processing delivers.
 class Ticker : public FXObject {
@@ -33,7 +35,9 @@ public:
 FXDEFMAP(Ticker) TickerMap[] = {FXMAPFUNC(SEL_TIMEOUT, Ticker::ID_TICK, Ticker::onTick)};
 FXIMPLEMENT(Ticker, FXObject, TickerMap, ARRAYNUMBER(TickerMap))
 
-}  // namespace
+}  // namespace ftp_gui
+
+using namespace ftp_gui;
 
 TEST(FtpGui, DownloadWaitKeepsTheDesignatedWindowAlive) {
   const char* display = getenv("DISPLAY");

@@ -16,7 +16,9 @@
 
 using namespace FX;
 
-namespace {
+// A named namespace: the stream operators FXDECLARE adds to each class
+// would be unused functions in an unnamed one.
+namespace dialogs_page {
 
 const FXuint buttonOptions = BUTTON_NORMAL | LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT | LAYOUT_CENTER_X;
 
@@ -230,7 +232,9 @@ FXDEFMAP(DialogsRow) DialogsRowMap[] = {
 
 FXIMPLEMENT(DialogsRow, ThemeHorizontalFrame, DialogsRowMap, ARRAYNUMBER(DialogsRowMap))
 
-}  // namespace
+}  // namespace dialogs_page
+
+using namespace dialogs_page;
 
 void buildDialogsPage(FXComposite* page, const GalleryKit& kit) {
   new DialogsRow(page, kit);
