@@ -740,8 +740,14 @@ TEST_F(TableFixture, HeaderShowsLinesAndTheSortChevron) {
   EXPECT_EQ(hexColor(shown->at(80, mid)), hexColor(line)) << "left edge of column 1";
   EXPECT_EQ(hexColor(shown->at(40, header->getHeight() - 1)), hexColor(line)) << "bottom line";
   const FXint cx = 3 + (80 - 6) - 10, cy = 3 + 5;
+  // The item draws inside its inner rectangle: with a small font (the
+  // header is a quarter taller than the font) the chevron's lowest row
+  // falls below it and is cut.
+  const bool lowestRowShown = cy + 4 < header->getHeight() - 3;
   // Down chevron: its apex (4, 4) from the corner, its top row starts at (0, 0).
-  EXPECT_EQ(hexColor(shown->at(cx + 4, cy + 4)), hexColor(text));
+  if (lowestRowShown) {
+    EXPECT_EQ(hexColor(shown->at(cx + 4, cy + 4)), hexColor(text));
+  }
   EXPECT_EQ(hexColor(shown->at(cx, cy)), hexColor(text));
   EXPECT_NE(hexColor(shown->at(cx + 4, cy)), hexColor(text));
 
@@ -750,7 +756,10 @@ TEST_F(TableFixture, HeaderShowsLinesAndTheSortChevron) {
   shown = readWidget(header);
   // Up chevron: apex at (4, 0), arms down to (0, 4) and (8, 4).
   EXPECT_EQ(hexColor(shown->at(cx + 4, cy)), hexColor(text));
-  EXPECT_EQ(hexColor(shown->at(cx, cy + 4)), hexColor(text));
+  if (lowestRowShown) {
+    EXPECT_EQ(hexColor(shown->at(cx, cy + 4)), hexColor(text));
+  }
+  EXPECT_EQ(hexColor(shown->at(cx + 1, cy + 3)), hexColor(text));
   EXPECT_NE(hexColor(shown->at(cx + 4, cy + 4)), hexColor(text));
   // No chevron on the unsorted column.
   EXPECT_NE(hexColor(shown->at(80 + cx + 4, cy)), hexColor(text));
