@@ -18,8 +18,6 @@ set -euo pipefail
 
 RUNS=${1:-5}
 SIZE_MB=${SELVAR_BENCH_SIZE_MB:-500}
-BUILD=${SELVAR_BENCH_BUILD:-build-bench}
-case $BUILD in /*) ;; *) BUILD=$SELVAR_ROOT/$BUILD ;; esac
 PYTHON=/usr/bin/python3
 ensure_packages
 
@@ -28,9 +26,7 @@ for tool in cmake curl "$PYTHON"; do
 done
 "$PYTHON" -c 'import pyftpdlib' 2>/dev/null || { echo "missing: python3-pyftpdlib" >&2; exit 1; }
 
-cmake -S "$SELVAR_ROOT" -B "$BUILD" -DSELVAR_WERROR=ON >/dev/null
-cmake --build "$BUILD" --target bench_ftp -j "$(nproc)" >/dev/null
-BENCH=$BUILD/bin/bench_ftp
+BENCH=$(bench_build bench_ftp)
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/selvar-bench-ftp-XXXXXX")
 SERVER_PID=

@@ -12,10 +12,7 @@ set -euo pipefail
 # shellcheck source=../scripts/lib.sh
 . "$(dirname "$0")/../scripts/lib.sh"
 
-BUILD=${SELVAR_BENCH_BUILD:-build-bench}
-case $BUILD in /*) ;; *) BUILD=$SELVAR_ROOT/$BUILD ;; esac
 ensure_packages
 
-cmake -S "$SELVAR_ROOT" -B "$BUILD" -DSELVAR_WERROR=ON >/dev/null
-cmake --build "$BUILD" --target bench_theme -j "$(nproc)" >/dev/null
-with_display "$BUILD/bin/bench_theme"
+bench=$(bench_build bench_theme)
+with_display "$bench"

@@ -17,8 +17,6 @@ set -euo pipefail
 . "$(dirname "$0")/../scripts/lib.sh"
 
 RUNS=${1:-5}
-BUILD=${SELVAR_BENCH_BUILD:-build-bench}
-case $BUILD in /*) ;; *) BUILD=$SELVAR_ROOT/$BUILD ;; esac
 PYTHON=/usr/bin/python3
 ensure_packages
 
@@ -26,9 +24,7 @@ for tool in cmake zip "$PYTHON"; do
   command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
 done
 
-cmake -S "$SELVAR_ROOT" -B "$BUILD" -DSELVAR_WERROR=ON >/dev/null
-cmake --build "$BUILD" --target bench_update -j "$(nproc)" >/dev/null
-bench=$BUILD/bin/bench_update
+bench=$(bench_build bench_update)
 
 work=$(mktemp -d "${SELVAR_BENCH_TMP:-/tmp}/selvar-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT

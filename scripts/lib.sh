@@ -42,6 +42,16 @@ ensure_packages() {
   fi
 }
 
+# bench_build TARGET: build one benchmark program in the benchmarks' folder
+# (SELVAR_BENCH_BUILD, default build-bench) and print its path.
+bench_build() {
+  local dir=${SELVAR_BENCH_BUILD:-build-bench}
+  case $dir in /*) ;; *) dir=$SELVAR_ROOT/$dir ;; esac
+  cmake -S "$SELVAR_ROOT" -B "$dir" -DSELVAR_WERROR=ON >/dev/null
+  cmake --build "$dir" --target "$1" -j "$(nproc)" >/dev/null
+  echo "$dir/bin/$1"
+}
+
 # build_tree DIR [cmake options...]: configure (once) and build.
 build_tree() {
   local dir=$1
