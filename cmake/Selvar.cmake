@@ -18,9 +18,9 @@ endfunction()
 # selvar_test(NAME SOURCES... LIBS ... [LABELS ...] [POSIX_SOURCES ...]
 #             [WINDOWS_SOURCES ...]): a GoogleTest program run by CTest.
 # Tests labelled "gui" share one X server, whose input focus is a single
-# resource: they run one at a time. POSIX_SOURCES need POSIX-only fixtures
-# (fork, local servers, the system's tools): the Windows build leaves them
-# out, and builds WINDOWS_SOURCES instead.
+# resource: they run one at a time, beside the other tests. POSIX_SOURCES
+# need POSIX-only fixtures (fork, local servers, the system's tools): the
+# Windows build leaves them out, and builds WINDOWS_SOURCES instead.
 function(selvar_test name)
   cmake_parse_arguments(T "" "" "SOURCES;POSIX_SOURCES;WINDOWS_SOURCES;LIBS;LABELS" ${ARGN})
   if(WIN32)
@@ -30,7 +30,7 @@ function(selvar_test name)
   endif()
   set(extra)
   if("gui" IN_LIST T_LABELS)
-    set(extra RUN_SERIAL TRUE)
+    set(extra RESOURCE_LOCK display)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
@@ -39,12 +39,17 @@ function(selvar_test name)
     SELVAR_BINARY_DIR="${PROJECT_BINARY_DIR}")
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
-  set(extra_discovery)
   if(CMAKE_CROSSCOMPILING)
-    # Listing the tests runs the program under the emulator: at test time,
-    # with the test run's environment, not the build's.
-    list(APPEND extra_discovery DISCOVERY_MODE PRE_TEST)
+    # Under the emulator every test of the program runs in one process:
+    # its start-up costs seconds, paid once. The runner names each failed
+    # test and writes every result to test-results/NAME.xml.
+    find_program(SELVAR_PYTHON python3 REQUIRED)
+    add_test(NAME ${name}
+      COMMAND ${SELVAR_PYTHON} ${PROJECT_SOURCE_DIR}/scripts/wine-gtest
+        --xml ${PROJECT_BINARY_DIR}/test-results/${name}.xml --
+        ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" TIMEOUT 1800 ${extra})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}" ${extra})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${extra_discovery}
-    PROPERTIES LABELS "${T_LABELS}" ${extra})
 endfunction()

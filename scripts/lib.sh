@@ -106,6 +106,6 @@ build_windows() {
   (
     export "${SELVAR_WINE_ENV[@]}"
     build_tree build-windows -DCMAKE_TOOLCHAIN_FILE="$SELVAR_ROOT/cmake/mingw-w64.cmake" \
-      -DSELVAR_WINDOWS_PREFIX="$prefix"
+      -DSELVAR_WINDOWS_PREFIX="$prefix" -DSELVAR_BENCH=OFF
   )
 }
