@@ -87,10 +87,16 @@ wine_env() {
 }
 wine_env "$SELVAR_ROOT/build-windows/wine" "$SELVAR_ROOT/build-windows/wine-home"
 
-# wine_prefix: prepares the prefix of SELVAR_WINE_ENV once, before programs
-# start in parallel in it.
+# wine_prefix [--unmanaged]: prepares the prefix of SELVAR_WINE_ENV once,
+# before programs start in parallel in it. With --unmanaged its windows are
+# not handed to a window manager: Xvfb has none, and Wine would wait two
+# seconds for one to acknowledge each window it hides. (The walk, which
+# types into the installer's window with xdotool, keeps them managed.)
 wine_prefix() {
-  env "${SELVAR_WINE_ENV[@]}" sh -c 'mkdir -p "$HOME" && wineboot -i && wineserver -w' >/dev/null 2>&1
+  local managed=Y
+  [ "${1:-}" = --unmanaged ] && managed=N
+  env "${SELVAR_WINE_ENV[@]}" MANAGED=$managed sh -c 'mkdir -p "$HOME" && wineboot -i &&
+    wine reg add "HKCU\\Software\\Wine\\X11 Driver" /v Managed /d "$MANAGED" /f && wineserver -w' >/dev/null 2>&1
 }
 
 build_windows() {
@@ -102,7 +108,7 @@ build_windows() {
     rm -f "$cache"
   fi
   # The build runs some of its programs (under Wine) too: in the private prefix.
-  wine_prefix
+  wine_prefix --unmanaged
   (
     export "${SELVAR_WINE_ENV[@]}"
     build_tree build-windows -DCMAKE_TOOLCHAIN_FILE="$SELVAR_ROOT/cmake/mingw-w64.cmake" \
