@@ -922,7 +922,10 @@ TEST_P(BadPictureCell, PaintsEmptyAndIsLogged) {
   std::vector<FXuchar> file = jpegBytes(40, FXRGB(0x33, 0x66, 0xCC));
   ASSERT_GT(file.size(), 200u);
   const size_t keep = c.keep ? c.keep : file.size();
-  if (!c.keep) std::fill(file.begin(), file.end(), 0xFF);  // markers' first byte, never a marker
+  if (!c.keep) {
+    // The start of a file, then fill bytes that never end in a marker.
+    std::fill(file.begin() + 2, file.end(), 0xFF);
+  }
   GuardedBytes bytes(file.data(), FXMIN(keep, file.size() / 2));
   ASSERT_TRUE(bytes.ok());
   table->addColWidth(0, "", 80, ThemeTable::TYPE_PICTURE);
