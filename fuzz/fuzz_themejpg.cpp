@@ -2,5 +2,5 @@
 #include "fuzz/FuzzToolkitLeaks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  return fuzzThemeJPG(data, size);
+  return fuzzVerdict(checkThemeJPG(data, size));
 }

@@ -1,5 +1,5 @@
 #include "fuzz/FuzzThemeMarks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  return fuzzThemeMarks(data, size);
+  return fuzzVerdict(checkThemeMarks(data, size));
 }

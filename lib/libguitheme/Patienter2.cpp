@@ -29,11 +29,16 @@ long Patienter2::onKeyPress(FXObject*, FXSelector, void* ptr) {
 
 // A longer message widens the dialog about its centre instead of being
 // clipped; it never shrinks, so a changing message does not make it jump.
+// It stays on the screen: a part beyond its edge would never be seen.
 void Patienter2::setMessage(const FXString& text) {
   messageLabel->setText(text);
   const FXint w = FXMAX(width, getDefaultWidth());
   const FXint h = FXMAX(height, getDefaultHeight());
-  if (w != width || h != height) position(xpos - (w - width) / 2, ypos - (h - height) / 2, w, h);
+  if (w != width || h != height) {
+    const FXint x = FXMAX(0, FXMIN(xpos - (w - width) / 2, getRoot()->getWidth() - w));
+    const FXint y = FXMAX(0, FXMIN(ypos - (h - height) / 2, getRoot()->getHeight() - h));
+    position(x, y, w, h);
+  }
   update();
 }
 

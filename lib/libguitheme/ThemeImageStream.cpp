@@ -15,13 +15,17 @@ void loadUnbounded(ThemeImage& image, const void* bytes) {
   store.close();
 }
 
-bool loadBuffer(ThemeImage& image, const FXArchiveBuffer& buffer) {
-  if (!buffer.bytes() || buffer.length() <= 0) return false;
+bool loadBytes(ThemeImage& image, const void* bytes, FXlong length) {
+  if (!bytes || length <= 0) return false;
   FXMemoryStream store;
-  store.open(FXStreamLoad, static_cast<FXuval>(buffer.length()), const_cast<FXuchar*>(buffer.bytes()));
+  store.open(FXStreamLoad, static_cast<FXuval>(length), const_cast<FXuchar*>(static_cast<const FXuchar*>(bytes)));
   const bool loaded = image.loadPixels(store);
   store.close();
   return loaded;
+}
+
+bool loadBuffer(ThemeImage& image, const FXArchiveBuffer& buffer) {
+  return loadBytes(image, buffer.bytes(), buffer.length());
 }
 
 }  // namespace ThemeImageStream

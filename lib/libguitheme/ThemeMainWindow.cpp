@@ -97,8 +97,18 @@ void ThemeMainWindow::afficherPatienter(const FXString& text) {
   waitDialog = new Patienter2(this, text);
 }
 
+// Long work never leaves the loop idle, and the toolkit lays windows out
+// and answers the server's exposures only through its loop: the dialog is
+// laid out at once (a longer message has widened it), the server is waited
+// for so that its exposures of the new size are in, the dialog's events
+// are handled, and what is still marked for painting is painted now.
 void ThemeMainWindow::rafraichirPatienter() {
-  if (waitDialog) getApp()->runModalWhileEvents(waitDialog);
+  if (!waitDialog) return;
+  waitDialog->layout();
+  getApp()->flush(TRUE);
+  getApp()->runModalWhileEvents(waitDialog);
+  getApp()->repaint();
+  getApp()->flush(TRUE);
 }
 
 void ThemeMainWindow::fermerPatienter() {

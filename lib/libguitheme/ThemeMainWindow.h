@@ -67,8 +67,10 @@ public:
   /// Show the wait dialog with a message, replacing the previous one
   void afficherPatienter(const FX::FXString& text);
 
-  /// Process the wait dialog's pending events (paint, new message) while
-  /// the other windows stay blocked; nothing without a wait dialog
+  /// Lay out and paint the wait dialog now (a new message, a new size) and
+  /// process its pending events while the other windows stay blocked; made
+  /// for long work that never lets the loop go idle. Nothing without a
+  /// wait dialog
   void rafraichirPatienter();
 
   /// Delete the wait dialog, if any

@@ -8,7 +8,7 @@ using namespace FX;
 FXIMPLEMENT(ThemeTableItem, FXTableItem, nullptr, 0)
 
 ThemeTableItem::ThemeTableItem(const FXString& text, FXIcon* ic, void* ptr)
-    : FXTableItem(text, ic, ptr), rowState(0), rowHeight(0), picture(nullptr) {}
+    : FXTableItem(text, ic, ptr), rowState(0), rowHeight(0), picture(nullptr), pictureLength(0) {}
 
 void ThemeTableItem::setPicture(ThemeImageJPG* image) {
   if (image == picture) return;

@@ -14,7 +14,8 @@ class ThemeImageJPG;
  * the first cell of a row the row's flags (ROW_ALERT, ROW_MODIFIED,
  * ROW_MARKED) and the height to give the row back after a sort (0 for a
  * hidden row). A cell of a picture column keeps the thumbnail it decoded
- * from its data on first drawing.
+ * from its data on first drawing; the data is a JPEG file whose length the
+ * cell is given with it (ThemeTable::setItemPicture).
  */
 class ThemeTableItem : public FX::FXTableItem {
   FXDECLARE(ThemeTableItem)
@@ -22,8 +23,9 @@ protected:
   FX::FXuint          rowState;   // Flag bits (SHOW_ICON, ROW_*)
   FX::FXint           rowHeight;  // First cell of a row: height to restore
   FX::ThemeImageJPG*  picture;    // Thumbnail of a picture cell, owned
+  FX::FXlong          pictureLength;  // Bytes of the JPEG file the data points to; 0 when unknown
 protected:
-  ThemeTableItem() : rowState(0), rowHeight(0), picture(nullptr) {}
+  ThemeTableItem() : rowState(0), rowHeight(0), picture(nullptr), pictureLength(0) {}
 private:
   ThemeTableItem(const ThemeTableItem&) = delete;
   ThemeTableItem& operator=(const ThemeTableItem&) = delete;
@@ -65,6 +67,12 @@ public:
 
   /// Take over a thumbnail, freeing the previous one
   void setPicture(FX::ThemeImageJPG* image);
+
+  /// Length in bytes of the JPEG file the data points to; 0 when unknown
+  FX::FXlong getPictureLength() const { return pictureLength; }
+
+  /// Give the length of the JPEG file the data points to
+  void setPictureLength(FX::FXlong length) { pictureLength = length; }
 
   /// Draw the icon given (or none) and the text in the colour given, placed
   /// in (x, y, w, h) by the item's justification, as the toolkit item places

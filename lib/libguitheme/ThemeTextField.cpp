@@ -2,6 +2,8 @@
 
 #include <fox-1.6/fxkeys.h>
 
+#include <limits>
+
 #include "ColorScheme.h"
 #include "ThemeDraw.h"
 #include "ThemeImage.h"
@@ -29,7 +31,7 @@ ThemeTextField::ThemeTextField()
     : inactiveFrameColor(0), frameColor(0), focusFrameColor(0), fieldTextColor(0),
       inactiveTextColor(0), inactiveBackColor(0), fieldBackColor(0), maxLength(0),
       borderMask(BORDER_ROUNDED),
-      backBuffer(nullptr) {}
+      backBuffer(nullptr), formatting(false) {}
 
 ThemeTextField::ThemeTextField(FXComposite* p, FXint ncols, FXObject* tgt, FXSelector sel,
                                FXuint opts, FXint x, FXint y, FXint w, FXint h,
@@ -44,7 +46,7 @@ ThemeTextField::ThemeTextField(FXComposite* p, FXint ncols, FXObject* tgt, FXSel
       fieldBackColor(currentScheme->appBackColor),
       maxLength(ncols), borderMask(BORDER_ROUNDED),
       corners(p->getBackColor()),
-      backBuffer(new FXImage(getApp(), nullptr, IMAGE_SHMI | IMAGE_SHMP, 2, 2)) {
+      backBuffer(new FXImage(getApp(), nullptr, IMAGE_SHMI | IMAGE_SHMP, 2, 2)), formatting(false) {
   setThemeKind(this, KIND_TEXTFIELD);
   setBackColor(fieldBackColor);
   setTextColor(fieldTextColor);
@@ -90,6 +92,7 @@ bool ThemeTextField::isRefused(FXchar c) {
 }
 
 FXint ThemeTextField::getLengthLimit() const {
+  if (formatting) return std::numeric_limits<FXint>::max();
   return FXMAX(maxLength - 1, 0);
 }
 
@@ -150,9 +153,13 @@ long ThemeTextField::passOn(FXObject* sender, FXSelector sel, void* ptr) {
 }
 
 // Replace the whole text as typing would, so that the target hears of it.
+// The length limit is for what the user types: a line's own completion of
+// its text (a time padded to HH:MM) is written whole.
 void ThemeTextField::replaceTyped(const FXString& text) {
+  formatting = true;
   handle(this, FXSEL(SEL_COMMAND, ID_DELETE_ALL), nullptr);
   handle(this, FXSEL(SEL_COMMAND, ID_INSERT_STRING), const_cast<FXchar*>(text.text()));
+  formatting = false;
 }
 
 // The release of Enter belongs to the default button that took its press.

@@ -48,6 +48,7 @@ protected:
   FX::FXuint  borderMask;         // Parts of the frame drawn (BORDER_*)
   ThemeCornerSample corners;      // Background under the corners
   FX::FXImage* backBuffer;        // Off-screen image of the field's size
+  bool         formatting;        // The field is writing its own text: no length limit
 protected:
   ThemeTextField();
   static bool arrowToTab(FX::FXEvent* event);

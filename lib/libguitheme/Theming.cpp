@@ -1,6 +1,7 @@
 #include "Theming.h"
 
 #include "ThemeImage.h"
+#include "ThemeImageInfo.h"
 #include "ThemeImageJPG.h"
 #include "ThemeImagePNG.h"
 #include "archive/FXArchiveBuffer.h"
@@ -33,36 +34,43 @@ const FXuint sharedKeep = IMAGE_KEEP | IMAGE_SHMI | IMAGE_SHMP;
 const FXfloat iconScale = 0.41f;
 const FXfloat smallIconScale = 0.23f;
 
-// A picture placed in its member, deleting one a previous load left there.
-void store(ThemeImage** member, ThemeImage* image) {
-  delete *member;
-  *member = image;
+// The width and height a picture file declares in its header; false when
+// it is not a whole PNG (JPEG) file. Reads only the given bytes.
+bool declaredSize(const FXArchiveBuffer& bytes, bool jpeg, FXint& w, FXint& h) {
+  if (!bytes.bytes() || bytes.length() <= 0) return false;
+  FXMemoryStream store;
+  store.open(FXStreamLoad, static_cast<FXuval>(bytes.length()), const_cast<FXuchar*>(bytes.bytes()));
+  ThemeImageInfo info;
+  const bool known = jpeg ? info.readJPG(store) : info.readPNG(store);
+  store.close();
+  w = info.width;
+  h = info.height;
+  return known;
 }
 
-// Load one table of PNG icons, scaled; a missing entry is logged with the
-// given text when there is one.
-void loadIconTable(FXApp* app, const FXArchive& archive, const std::vector<ThemingEntry>& table, FXfloat factor,
-                   const char* missing) {
-  FXArchiveBuffer bytes;
-  for (const ThemingEntry& entry : table) {
-    FXArchiveItem* item = archive.find(entry.name);
-    if (!item) {
-      if (missing) logLine(missing + entry.name);
-      continue;
-    }
-    // A picture that cannot be read or decoded stays 1 x 1 without pixels,
-    // and widgets draw nothing from it.
-    item->read(bytes, 0);
-    ThemeImagePNG* image = new ThemeImagePNG(app, nullptr, IMAGE_KEEP, 1, 1);
-    image->loadFromBuffer(bytes);
-    image->scaleBy(factor);
-    store(entry.member, image);
-  }
+FXlong pixelBytes(const ThemeImage* image) {
+  if (!image || !image->getData()) return 0;
+  return static_cast<FXlong>(image->getWidth()) * image->getHeight() * static_cast<FXlong>(sizeof(FXColor));
+}
+
+// The size scaleBy gives a side.
+FXlong scaledSide(FXint side, FXfloat factor) {
+  return factor > 0.0f ? FXMAX(static_cast<FXlong>(factor * static_cast<FXfloat>(side)), FXlong(1)) : side;
 }
 
 }  // namespace
 
-Theming::Theming() : colors{}, logoselvar(nullptr), pelmoraDistribution(nullptr), fond_accueil(nullptr), accueil(nullptr), entete(nullptr), group0(nullptr), group1(nullptr), tab(nullptr), barre_bouton(nullptr), accueil_entete(nullptr), titre_vente(nullptr), titre_achat(nullptr), titre_article(nullptr), titre_caisse(nullptr), titre_configurer(nullptr), bouton(nullptr), bouton_dessus(nullptr), bouton_enfonce(nullptr), bouton_inactif(nullptr), bouton_fx_dessus(nullptr), page_pied(nullptr), back_menu(nullptr), groupbox(nullptr), back_bouton(nullptr), back_bouton_enfonce(nullptr), onglet_gauche_corps(nullptr), onglet_haut_corps(nullptr), bouton_menu_vente(nullptr), bouton_menu_achat(nullptr), bouton_menu_article(nullptr), bouton_menu_caisse(nullptr), bouton_menu_configurer(nullptr), bouton_menu_multi(nullptr), bouton_menu_vente_dessus(nullptr), bouton_menu_achat_dessus(nullptr), bouton_menu_article_dessus(nullptr), bouton_menu_caisse_dessus(nullptr), bouton_menu_configurer_dessus(nullptr), bouton_menu_multi_dessus(nullptr), bouton_clavier(nullptr), line_vertical(nullptr), bouton_titre1(nullptr), bouton_titre1_2(nullptr), bouton_titre1_3(nullptr), gestion_client(nullptr), gestion_fournisseur(nullptr), gestion_caisse(nullptr), gestion_stock(nullptr), gestion_configurer(nullptr), gestion_multi(nullptr), client_vente(nullptr), client_devis(nullptr), client_bon_achat(nullptr), client_retour(nullptr), client_client(nullptr), fournisseur_achat(nullptr), fournisseur_reception(nullptr), fournisseur_reservation(nullptr), fournisseur_retour(nullptr), fournisseur_controle(nullptr), fournisseur_retour_2(nullptr), caisse_caisse(nullptr), caisse_statistique(nullptr), caisse_edition(nullptr), stock_article(nullptr), stock_referentiel(nullptr), stock_entree(nullptr), stock_sortie(nullptr), stock_inventaire(nullptr), configurer_magasin(nullptr), configurer_materiel(nullptr), configurer_theme(nullptr), configurer_support(nullptr), configurer_service(nullptr), multi_connection(nullptr), multi_site(nullptr), divers_changer_vendeur(nullptr), divers_sauvegarde(nullptr), divers_quitter(nullptr), divers_clavier(nullptr), divers_fermer1(nullptr), divers_fleche_haut(nullptr), divers_fleche_bas(nullptr), divers_fleche_droite(nullptr), divers_fleche_gauche(nullptr), divers_nouveau(nullptr), divers_dossier(nullptr), divers_recharger(nullptr), message_erreur(nullptr), message_warning(nullptr), message_info(nullptr), etat_bloquer(nullptr), etat_selectionner(nullptr), etat_photo(nullptr), etat_poubelle2(nullptr), etat_ecommerce(nullptr), etat_catalogue(nullptr), etat_nouveau(nullptr), etat_cocher(nullptr), etat_prixnet(nullptr), etat_prixbloque(nullptr), poubelle(nullptr), prixnet(nullptr), prixbloque(nullptr), ecommerce(nullptr), catalogue(nullptr), dossier(nullptr), dossier_suppr(nullptr), prixnet_inactif_2(nullptr), prixnet_inactif(nullptr), prixnet_inactif_3(nullptr), prixnet_inactif_4(nullptr), afficher(nullptr), graphique(nullptr), n_1(nullptr), pourcentage(nullptr), client_vente_petit(nullptr), client_devis_petit(nullptr), client_bon_achat_petit(nullptr), client_retour_petit(nullptr), client_client_petit(nullptr), fournisseur_achat_petit(nullptr), fournisseur_reception_petit(nullptr), fournisseur_reservation_petit(nullptr), fournisseur_controle_petit(nullptr), fournisseur_retour_petit(nullptr), fournisseur_fournisseur_petit(nullptr), caisse_caisse_petit(nullptr), caisse_statistique_petit(nullptr), caisse_edition_petit(nullptr), stock_article_petit(nullptr), stock_referentiel_petit(nullptr), stock_entree_petit(nullptr), stock_sortie_petit(nullptr), stock_inventaire_petit(nullptr), configurer_magasin_petit(nullptr), configurer_materiel_petit(nullptr), configurer_theme_petit(nullptr), configurer_support_petit(nullptr), multi_connection_petit(nullptr), configurer_service_petit(nullptr) {
+// How one kind of picture is loaded and how large it may be.
+struct Theming::PictureRule {
+  const char* operation;  // Names the loader in log entries
+  bool        jpeg;       // JPEG, else PNG
+  FXuint      options;    // Image options of the picture
+  FXlong      maxPixels;  // Largest picture accepted
+  FXfloat     factor;     // Scale applied after loading; 0 for none
+  bool        marks;      // Decode the stretch marks of the name
+};
+
+Theming::Theming() : colors{}, logoselvar(nullptr), pelmoraDistribution(nullptr), fond_accueil(nullptr), accueil(nullptr), entete(nullptr), group0(nullptr), group1(nullptr), tab(nullptr), barre_bouton(nullptr), accueil_entete(nullptr), titre_vente(nullptr), titre_achat(nullptr), titre_article(nullptr), titre_caisse(nullptr), titre_configurer(nullptr), bouton(nullptr), bouton_dessus(nullptr), bouton_enfonce(nullptr), bouton_inactif(nullptr), bouton_fx_dessus(nullptr), page_pied(nullptr), back_menu(nullptr), groupbox(nullptr), back_bouton(nullptr), back_bouton_enfonce(nullptr), onglet_gauche_corps(nullptr), onglet_haut_corps(nullptr), bouton_menu_vente(nullptr), bouton_menu_achat(nullptr), bouton_menu_article(nullptr), bouton_menu_caisse(nullptr), bouton_menu_configurer(nullptr), bouton_menu_multi(nullptr), bouton_menu_vente_dessus(nullptr), bouton_menu_achat_dessus(nullptr), bouton_menu_article_dessus(nullptr), bouton_menu_caisse_dessus(nullptr), bouton_menu_configurer_dessus(nullptr), bouton_menu_multi_dessus(nullptr), bouton_clavier(nullptr), line_vertical(nullptr), bouton_titre1(nullptr), bouton_titre1_2(nullptr), bouton_titre1_3(nullptr), gestion_client(nullptr), gestion_fournisseur(nullptr), gestion_caisse(nullptr), gestion_stock(nullptr), gestion_configurer(nullptr), gestion_multi(nullptr), client_vente(nullptr), client_devis(nullptr), client_bon_achat(nullptr), client_retour(nullptr), client_client(nullptr), fournisseur_achat(nullptr), fournisseur_reception(nullptr), fournisseur_reservation(nullptr), fournisseur_retour(nullptr), fournisseur_controle(nullptr), fournisseur_retour_2(nullptr), caisse_caisse(nullptr), caisse_statistique(nullptr), caisse_edition(nullptr), stock_article(nullptr), stock_referentiel(nullptr), stock_entree(nullptr), stock_sortie(nullptr), stock_inventaire(nullptr), configurer_magasin(nullptr), configurer_materiel(nullptr), configurer_theme(nullptr), configurer_support(nullptr), configurer_service(nullptr), multi_connection(nullptr), multi_site(nullptr), divers_changer_vendeur(nullptr), divers_sauvegarde(nullptr), divers_quitter(nullptr), divers_clavier(nullptr), divers_fermer1(nullptr), divers_fleche_haut(nullptr), divers_fleche_bas(nullptr), divers_fleche_droite(nullptr), divers_fleche_gauche(nullptr), divers_nouveau(nullptr), divers_dossier(nullptr), divers_recharger(nullptr), message_erreur(nullptr), message_warning(nullptr), message_info(nullptr), etat_bloquer(nullptr), etat_selectionner(nullptr), etat_photo(nullptr), etat_poubelle2(nullptr), etat_ecommerce(nullptr), etat_catalogue(nullptr), etat_nouveau(nullptr), etat_cocher(nullptr), etat_prixnet(nullptr), etat_prixbloque(nullptr), poubelle(nullptr), prixnet(nullptr), prixbloque(nullptr), ecommerce(nullptr), catalogue(nullptr), dossier(nullptr), dossier_suppr(nullptr), prixnet_inactif_2(nullptr), prixnet_inactif(nullptr), prixnet_inactif_3(nullptr), prixnet_inactif_4(nullptr), afficher(nullptr), graphique(nullptr), n_1(nullptr), pourcentage(nullptr), client_vente_petit(nullptr), client_devis_petit(nullptr), client_bon_achat_petit(nullptr), client_retour_petit(nullptr), client_client_petit(nullptr), fournisseur_achat_petit(nullptr), fournisseur_reception_petit(nullptr), fournisseur_reservation_petit(nullptr), fournisseur_controle_petit(nullptr), fournisseur_retour_petit(nullptr), fournisseur_fournisseur_petit(nullptr), caisse_caisse_petit(nullptr), caisse_statistique_petit(nullptr), caisse_edition_petit(nullptr), stock_article_petit(nullptr), stock_referentiel_petit(nullptr), stock_entree_petit(nullptr), stock_sortie_petit(nullptr), stock_inventaire_petit(nullptr), configurer_magasin_petit(nullptr), configurer_materiel_petit(nullptr), configurer_theme_petit(nullptr), configurer_support_petit(nullptr), multi_connection_petit(nullptr), configurer_service_petit(nullptr), held(0) {
   iconTable = {
     {&divers_changer_vendeur, "divers_changer_vendeur.png"},
     {&divers_sauvegarde, "divers_sauvegarde.png"},
@@ -224,6 +232,73 @@ void Theming::setColors(FXApp* app) {
   app->setTipbackColor(colors[17]);
 }
 
+// A picture placed in its member. The one it replaces is kept: widgets may
+// share its pixels (containers without marks, the icons of labels).
+void Theming::store(ThemeImage** member, ThemeImage* image) {
+  if (*member) {
+    held -= pixelBytes(*member);
+    retired.push_back(*member);
+  }
+  *member = image;
+  held += pixelBytes(image);
+}
+
+// Whether a picture of w x h pixels may be decoded: within its kind's size
+// and, at the size it will be kept, within what the theme may hold.
+bool Theming::admit(const FXString& name, FXint w, FXint h, const PictureRule& rule) {
+  if (static_cast<FXlong>(w) * h > rule.maxPixels) {
+    logMessage(FXString(rule.operation) + " : picture too large (" + FXStringVal(w) + "x" + FXStringVal(h) + ") " +
+               name + "\n");
+    return false;
+  }
+  const FXlong kept = scaledSide(w, rule.factor) * scaledSide(h, rule.factor) * static_cast<FXlong>(sizeof(FXColor));
+  if (held + kept > maxThemeBytes) {
+    logMessage(FXString(rule.operation) + " : theme too large, picture left out " + name + "\n");
+    return false;
+  }
+  return true;
+}
+
+// One picture of an archive entry. A picture that cannot be decoded, or
+// that is refused, stays 1 x 1 without pixels, and widgets draw nothing
+// from it.
+ThemeImage* Theming::loadPicture(FXApp* app, const FXString& name, const FXArchiveBuffer& bytes,
+                                 const PictureRule& rule) {
+  ThemeImage* image;
+  if (rule.jpeg) {
+    image = new ThemeImageJPG(app, nullptr, rule.options, 1, 1, 75);
+  } else {
+    image = new ThemeImagePNG(app, nullptr, rule.options, 1, 1);
+  }
+  FXint w = 0, h = 0;
+  if (declaredSize(bytes, rule.jpeg, w, h) && admit(name, w, h, rule)) {
+    if (rule.jpeg) {
+      static_cast<ThemeImageJPG*>(image)->loadFromBuffer(bytes);
+    } else {
+      static_cast<ThemeImagePNG*>(image)->loadFromBuffer(bytes);
+    }
+  }
+  if (rule.marks) image->decode(name);
+  if (rule.factor > 0.0f) image->scaleBy(rule.factor);
+  return image;
+}
+
+// Load one table of PNG icons; a missing entry is logged with the given
+// text when there is one.
+void Theming::loadIconTable(FXApp* app, const FXArchive& archive, const std::vector<ThemingEntry>& table,
+                            const PictureRule& rule, const char* missing) {
+  FXArchiveBuffer bytes;
+  for (const ThemingEntry& entry : table) {
+    FXArchiveItem* item = archive.find(entry.name);
+    if (!item) {
+      if (missing) logLine(missing + entry.name);
+      continue;
+    }
+    if (!item->read(bytes, 0)) bytes.release();
+    store(entry.member, loadPicture(app, entry.name, bytes, rule));
+  }
+}
+
 bool Theming::loadIcons(FXApp* app) {
   FXFileStream stream;
   if (!stream.open(programFolder + "/theme/icon.z", FXStreamLoad, streamBuffer)) {
@@ -232,8 +307,10 @@ bool Theming::loadIcons(FXApp* app) {
   }
   FXArchiveCustom archive;
   if (!archive.open(&stream)) return false;
-  loadIconTable(app, archive, iconTable, iconScale, "Icone introuvable ");
-  loadIconTable(app, archive, smallIconTable, smallIconScale, nullptr);
+  const PictureRule icon{"Theming::loadIcons", false, IMAGE_KEEP, maxIconPixels, iconScale, false};
+  const PictureRule small{"Theming::loadIcons", false, IMAGE_KEEP, maxIconPixels, smallIconScale, false};
+  loadIconTable(app, archive, iconTable, icon, "Icone introuvable ");
+  loadIconTable(app, archive, smallIconTable, small, nullptr);
   archive.close();
   stream.close();
   return true;
@@ -245,19 +322,19 @@ bool Theming::loadWidgets(FXApp* app) {
   FXArchiveCustom archive;
   if (!archive.open(&stream)) return false;
   FXArchiveBuffer bytes;
+  const PictureRule widget{"Theming::loadWidgets", true, sharedKeep, maxWidgetPixels, 0.0f, false};
   for (const ThemingEntry& entry : widgetTable) {
     FXArchiveItem* item = archive.find(entry.name);
     if (!item) {
       logLine("Widget introuvable " + entry.name);
       continue;
     }
-    item->read(bytes, 0);
-    ThemeImageJPG* image = new ThemeImageJPG(app, nullptr, sharedKeep, 1, 1, 75);
-    image->loadFromBuffer(bytes);
-    store(entry.member, image);
+    if (!item->read(bytes, 0)) bytes.release();
+    store(entry.member, loadPicture(app, entry.name, bytes, widget));
   }
   bool first = true;
   for (const ThemingEntry& entry : slicedTable) {
+    // The home page is shown at its own size; the rest are drawn large.
     const bool home = first;
     first = false;
     FXArchiveItem* item = archive.find(entry.name);
@@ -265,30 +342,21 @@ bool Theming::loadWidgets(FXApp* app) {
       logLine("Widget redimentionnable introuvable " + entry.name);
       continue;
     }
-    item->read(bytes, 0);
-    ThemeImage* image;
-    if (entry.name.right(3) == "jpg") {
-      ThemeImageJPG* jpeg = new ThemeImageJPG(app, nullptr, IMAGE_KEEP, 1, 1, 75);
-      jpeg->loadFromBuffer(bytes);
-      image = jpeg;
-    } else {
-      ThemeImagePNG* png = new ThemeImagePNG(app, nullptr, IMAGE_KEEP, 1, 1);
-      png->loadFromBuffer(bytes);
-      image = png;
-    }
-    image->decode(entry.name);
-    // The home page is shown at its own size; the rest are drawn large.
-    if (!home) image->scaleBy(iconScale);
-    store(entry.member, image);
+    if (!item->read(bytes, 0)) bytes.release();
+    const PictureRule sliced{"Theming::loadWidgets", entry.name.right(3) == "jpg", IMAGE_KEEP, maxSlicedPixels,
+                             home ? 0.0f : iconScale, true};
+    store(entry.member, loadPicture(app, entry.name, bytes, sliced));
   }
   archive.close();
   stream.close();
-  FXFileStream home;
-  if (home.open(programFolder + "/theme/accueil.jpg", FXStreamLoad, streamBuffer)) {
+  FXFileStream file;
+  if (file.open(programFolder + "/theme/accueil.jpg", FXStreamLoad, streamBuffer)) {
     ThemeImageJPG* image = new ThemeImageJPG(app, nullptr, sharedKeep, 1, 1, 75);
+    const PictureRule home{"Theming::loadWidgets", true, sharedKeep, maxHomePixels, 0.0f, false};
+    ThemeImageInfo info;
+    if (info.readJPG(file) && admit("accueil.jpg", info.width, info.height, home)) image->loadPixels(file);
     store(&fond_accueil, image);
-    image->loadPixels(home);
-    home.close();
+    file.close();
   }
   return true;
 }
@@ -301,4 +369,5 @@ Theming::~Theming() {
     }
   }
   delete fond_accueil;
+  for (ThemeImage* image : retired) delete image;
 }

@@ -8,6 +8,8 @@
 namespace FX {
 class ThemeImage;
 }
+class FXArchive;
+class FXArchiveBuffer;
 
 /// One entry of a theme's name tables: the member a picture goes to and
 /// the name of its file in the theme's archive
@@ -36,7 +38,16 @@ struct ThemingEntry {
  *
  * Widgets copy or share the pictures when they are constructed, so a theme
  * is loaded and made current (currentTheme) before them and outlives them.
- * The theme owns its pictures.
+ * The theme owns its pictures. Loading again puts new pictures in the
+ * members but keeps the earlier ones until the theme is deleted: widgets
+ * built before the reload still show their pixels.
+ *
+ * A theme comes from outside, so what it may cost is bounded: each kind of
+ * picture has a largest size in pixels (checked from the file's header,
+ * before anything is decoded), and the pictures a load keeps may not hold
+ * more than maxThemeBytes together. A picture refused for either reason is
+ * logged and left as a 1 x 1 picture without pixels, like one that cannot
+ * be decoded.
  */
 class Theming {
 public:
@@ -72,11 +83,39 @@ public:
   FX::ThemeImage *stock_referentiel_petit, *stock_entree_petit, *stock_sortie_petit, *stock_inventaire_petit;
   FX::ThemeImage *configurer_magasin_petit, *configurer_materiel_petit, *configurer_theme_petit;
   FX::ThemeImage *configurer_support_petit, *multi_connection_petit, *configurer_service_petit;
+public:
+  /// Largest icon or small icon, in pixels: icons are shown at 0.41 or 0.23
+  /// of their size, some tens of pixels wide
+  static constexpr FX::FXlong maxIconPixels = 512 * 512;
+
+  /// Largest widget picture (bands drawn as they are), in pixels
+  static constexpr FX::FXlong maxWidgetPixels = 4096 * 1024;
+
+  /// Largest sliced picture, in pixels: the home page's band is a little
+  /// over 1000 columns, the others are buttons and frames
+  static constexpr FX::FXlong maxSlicedPixels = 2048 * 1024;
+
+  /// Largest home picture ("/theme/accueil.jpg"), in pixels: a 4K screen
+  static constexpr FX::FXlong maxHomePixels = FX::FXlong(1) << 23;
+
+  /// Most bytes of pixels the pictures in the members may hold together: a
+  /// theme for a 4K screen holds some 80 MB
+  static constexpr FX::FXlong maxThemeBytes = FX::FXlong(96) << 20;
 private:
+  struct PictureRule;
   std::vector<ThemingEntry> iconTable;      // Icons, scaled by 0.41
   std::vector<ThemingEntry> smallIconTable; // Small icons, scaled by 0.23
   std::vector<ThemingEntry> widgetTable;    // Widget pictures, as they are
   std::vector<ThemingEntry> slicedTable;    // Sliced pictures, decoded for their marks
+  std::vector<FX::ThemeImage*> retired;     // Pictures of earlier loads, which widgets may still show
+  FX::FXlong held;                          // Bytes of pixels of the pictures in the members
+private:
+  void store(FX::ThemeImage** member, FX::ThemeImage* image);
+  bool admit(const FX::FXString& name, FX::FXint w, FX::FXint h, const PictureRule& rule);
+  FX::ThemeImage* loadPicture(FX::FXApp* app, const FX::FXString& name, const FXArchiveBuffer& bytes,
+                              const PictureRule& rule);
+  void loadIconTable(FX::FXApp* app, const FXArchive& archive, const std::vector<ThemingEntry>& table,
+                     const PictureRule& rule, const char* missing);
 private:
   Theming(const Theming&) = delete;
   Theming& operator=(const Theming&) = delete;
@@ -108,7 +147,10 @@ public:
   /// The sliced-picture table
   const std::vector<ThemingEntry>& slicedWidgets() const { return slicedTable; }
 
-  /// Delete every picture loaded
+  /// Bytes of pixels the pictures in the members hold
+  FX::FXlong heldBytes() const { return held; }
+
+  /// Delete every picture loaded, those of earlier loads included
   ~Theming();
 };
 

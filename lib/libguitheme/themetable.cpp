@@ -13,6 +13,7 @@
 #include "ThemeHeader.h"
 #include "ThemeImage.h"
 #include "ThemeImageJPG.h"
+#include "ThemeImageStream.h"
 #include "ThemeKind.h"
 #include "ThemeScrollBar.h"
 #include "ThemeTableItem.h"
@@ -249,7 +250,22 @@ void ThemeTable::removeAllRows() {
 
 void ThemeTable::setItem(FXint row, FXint col, const FXString& text, void* data) {
   setItemText(row, col, text, FALSE);
+  // New data comes without a length: a picture cell no longer trusts the old one.
+  ThemeTableItem* item = itemAt(row, col);
+  if (item && item->getData() != data) {
+    item->setPictureLength(0);
+    item->setPicture(nullptr);
+  }
   setItemData(row, col, data);
+}
+
+void ThemeTable::setItemPicture(FXint row, FXint col, const void* bytes, FXlong length) {
+  if (row < 0 || row >= nrows || col < 0 || col >= ncols) return;
+  ThemeTableItem* item = makeItem(row, col);
+  item->setData(const_cast<void*>(bytes));
+  item->setPictureLength(bytes ? length : 0);
+  item->setPicture(nullptr);
+  updateItem(row, col);
 }
 
 void ThemeTable::setItemIcon(FXint row, FXint col, FXbool show, FXbool notify) {
@@ -615,7 +631,7 @@ void ThemeTable::drawCell(FXDC& dc, FXint sr, FXint er, FXint sc, FXint ec) {
   ThemeTableItem* item = static_cast<ThemeTableItem*>(cells[sr * ncols + sc]);
   if (item) {
     if (getColumnType(sc) == TYPE_PICTURE) {
-      drawPicture(dc, item, xl, yt, w, h);
+      drawPicture(dc, item, sr, sc, xl, yt, w, h);
     } else {
       FXColor color = textColor;
       if (marked || (focused && currentCell)) {
@@ -638,17 +654,44 @@ FXImage* ThemeTable::columnIcon(FXint col) const {
   return column.icons[3];
 }
 
-void ThemeTable::drawPicture(FXDC& dc, ThemeTableItem* item, FXint x, FXint y, FXint w, FXint h) {
+ThemeImageJPG* ThemeTable::makeThumbnail(FXApp* app, const void* bytes, FXlong length, FXint side) {
+  ThemeImageJPG* picture = new ThemeImageJPG(app, nullptr, 0x61, 1, 1, 75);
+  if (!ThemeImageStream::loadBytes(*picture, bytes, length) || side < 2) {
+    delete picture;
+    return nullptr;
+  }
+  picture->adjustTo(side, side);
+  return picture;
+}
+
+// The thumbnail is made once. A cell whose bytes cannot be read keeps a
+// picture without pixels, so that it is tried and logged only once, and
+// paints as an empty cell.
+void ThemeTable::drawPicture(FXDC& dc, ThemeTableItem* item, FXint row, FXint col, FXint x, FXint y, FXint w,
+                             FXint h) {
   if (item->getData() && !item->getPicture()) {
-    ThemeImageJPG* picture = new ThemeImageJPG(getApp(), item->getData(), 0x61, 1, 1, 75);
     const FXint side = FXMIN(defRowHeight - margintop - marginbottom,
                              colHeader->getDefaultWidth() - marginleft - marginright);
-    picture->adjustTo(side, side);
-    picture->create();
+    ThemeImageJPG* picture = nullptr;
+    if (item->getPictureLength() <= 0) {
+      logMessage("ThemeTable::drawPicture : picture without a length in row " + FXStringVal(row) + ", column " +
+                 FXStringVal(col) + "\n");
+    } else {
+      picture = makeThumbnail(getApp(), item->getData(), item->getPictureLength(), side);
+      if (!picture) {
+        logMessage("ThemeTable::drawPicture : unreadable picture in row " + FXStringVal(row) + ", column " +
+                   FXStringVal(col) + "\n");
+      }
+    }
+    if (picture) {
+      picture->create();
+    } else {
+      picture = new ThemeImageJPG(getApp(), nullptr, 0x61, 1, 1, 75);
+    }
     item->setPicture(picture);
   }
   ThemeImageJPG* picture = item->getPicture();
-  if (!picture) return;
+  if (!picture || !picture->id()) return;
   const FXint left = x + marginleft, top = y + margintop;
   const FXint room = w - marginleft - marginright, high = h - margintop - marginbottom;
   const bool clip = picture->getWidth() > room || picture->getHeight() > high;

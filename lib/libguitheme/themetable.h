@@ -9,6 +9,10 @@
 
 class ThemeTableItem;
 
+namespace FX {
+class ThemeImageJPG;
+}
+
 /*
  * The data-entry grid of the themed library: the toolkit's table where
  * every column has a type (TYPE_*) that decides the keys it takes, what a
@@ -71,7 +75,8 @@ protected:
   void drawCellBackground(FX::FXDC& dc, FX::FXint row, FX::FXint col, FX::FXint x, FX::FXint y, FX::FXint w,
                           FX::FXint h);
   FX::FXImage* columnIcon(FX::FXint col) const;
-  void drawPicture(FX::FXDC& dc, ThemeTableItem* item, FX::FXint x, FX::FXint y, FX::FXint w, FX::FXint h);
+  void drawPicture(FX::FXDC& dc, ThemeTableItem* item, FX::FXint row, FX::FXint col, FX::FXint x, FX::FXint y,
+                   FX::FXint w, FX::FXint h);
 private:
   ThemeTable(const ThemeTable&) = delete;
   ThemeTable& operator=(const ThemeTable&) = delete;
@@ -96,7 +101,7 @@ public:
     TYPE_DATE    = 4,  /// DD/MM/YYYY, slashes inserted while typing; sorts by date
     TYPE_CHOICE  = 5,  /// Space or a click moves to the next choice of the column's list
     TYPE_CHECK   = 8,  /// Space or a click toggles the check mark
-    TYPE_PICTURE = 9   /// JPEG thumbnail of the bytes the cell's data points to
+    TYPE_PICTURE = 9   /// JPEG thumbnail of the bytes given by setItemPicture
   };
 
   /// Message identifiers; a derived class numbers its own from ID_LAST
@@ -162,6 +167,17 @@ public:
 
   /// Set a cell's text and data, without notifying the target
   void setItem(FX::FXint row, FX::FXint col, const FX::FXString& text, void* data = nullptr);
+
+  /// Give a picture cell the JPEG file it shows: length bytes, which stay
+  /// the caller's and must outlive the cell. The thumbnail is made from
+  /// them on first drawing; a file that cannot be read paints an empty
+  /// cell, and so does data set without a length
+  void setItemPicture(FX::FXint row, FX::FXint col, const void* bytes, FX::FXlong length);
+
+  /// A thumbnail fitting a square of side pixels, decoded from length bytes
+  /// of a JPEG file and reading none beyond them; null when they cannot be
+  /// read. The device image is not created
+  static FX::ThemeImageJPG* makeThumbnail(FX::FXApp* app, const void* bytes, FX::FXlong length, FX::FXint side);
 
   /// Show or hide a cell's column icon (the check mark of a check column)
   void setItemIcon(FX::FXint row, FX::FXint col, FX::FXbool show, FX::FXbool notify = FALSE);

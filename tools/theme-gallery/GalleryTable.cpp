@@ -22,8 +22,13 @@ const FXint rowCount = 300;
 
 // Small JPEG files of one colour each, for the picture column; they live as
 // long as the program, as the cells' data must.
-const std::vector<FXuchar*>& pictures() {
-  static std::vector<FXuchar*> files;
+struct JpegFile {
+  FXuchar* bytes;
+  FXlong length;
+};
+
+const std::vector<JpegFile>& pictures() {
+  static std::vector<JpegFile> files;
   if (files.empty()) {
     const FXColor colors[] = {FXRGB(0xC0, 0x39, 0x2B), FXRGB(0x27, 0xAE, 0x60), FXRGB(0x29, 0x80, 0xB9),
                               FXRGB(0xF3, 0x9C, 0x12)};
@@ -36,7 +41,7 @@ const std::vector<FXuchar*>& pictures() {
       FXuval size = 0;
       out.takeBuffer(bytes, size);
       out.close();
-      files.push_back(bytes);
+      files.push_back(JpegFile{bytes, static_cast<FXlong>(size)});
     }
   }
   return files;
@@ -82,7 +87,8 @@ void buildTablePage(FXComposite* page, const GalleryKit& kit) {
     table->setItem(r, 4, text);
     table->setItem(r, 5, next(3) ? "Oui" : "Non");
     table->setItemIcon(r, 6, next(4) == 0);
-    table->setItem(r, 7, FXString::null, pictures()[next(static_cast<FXuint>(pictures().size()))]);
+    const JpegFile& picture = pictures()[next(static_cast<FXuint>(pictures().size()))];
+    table->setItemPicture(r, 7, picture.bytes, picture.length);
     if (next(17) == 0) table->itemAt(r, 0)->setRowFlag(ThemeTableItem::ROW_ALERT, TRUE);
     if (next(23) == 0) table->itemAt(r, 0)->setRowFlag(ThemeTableItem::ROW_MARKED, TRUE);
   }

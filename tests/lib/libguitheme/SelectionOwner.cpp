@@ -35,6 +35,16 @@ SelectionOwner::SelectionOwner(const char* selection, const std::string& content
   worker = std::thread(&SelectionOwner::serve, this);
 }
 
+void SelectionOwner::sendServerTime(unsigned long window) {
+  Display* display = openDisplay();
+  if (!display) return;
+  const Atom stamp = XInternAtom(display, "SELVAR_TIME", False);
+  XChangeProperty(display, window, stamp, XA_STRING, 8, PropModeReplace, reinterpret_cast<const unsigned char*>(""), 0);
+  XDeleteProperty(display, window, stamp);
+  XSync(display, False);
+  XCloseDisplay(display);
+}
+
 SelectionOwner::~SelectionOwner() {
   stopping = true;
   if (worker.joinable()) worker.join();

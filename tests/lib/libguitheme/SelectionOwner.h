@@ -23,6 +23,14 @@ public:
   // How many requests for the text were answered.
   int served() const { return answered.load(); }
 
+  // Bring the program's toolkit the X server's current time: a property
+  // of one of its top windows changes, and the server tells it so with the
+  // time. The toolkit takes a selection with the time of the last event it
+  // saw, and the server ignores a time older than the selection's last
+  // change, such as an owner before made with the current time. The caller
+  // then lets its event loop run.
+  static void sendServerTime(unsigned long window);
+
 private:
   void serve();
 

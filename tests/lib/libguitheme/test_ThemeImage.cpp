@@ -160,6 +160,19 @@ TEST_F(Stretch, OneMarkKeepsTheWidthButTwoRowMarksStretch) {
   EXPECT_EQ(image->getVMarks(), (Marks{5, 30, 40}));
 }
 
+// The request is checked against the smallest size first: a width below it
+// stops the height too, even where the width could never stretch anyway.
+TEST_F(Stretch, RequestBelowTheMinimumOfAFixedDirectionChangesNothing) {
+  auto image = patternImage(app(), 30, 20);
+  image->decode("x.H10.V5.V10.png");
+  const std::vector<FXColor> before = pixelsOf(*image);
+  image->stretch(29, 40);
+  EXPECT_EQ(image->getWidth(), 30);
+  EXPECT_EQ(image->getHeight(), 20);
+  EXPECT_EQ(image->getVMarks(), (Marks{5, 10, 20}));
+  EXPECT_EQ(pixelsOf(*image), before);
+}
+
 TEST_F(Stretch, SharedPixelsStayTheOwners) {
   std::vector<FXColor> master(20 * 10, FXRGBA(1, 2, 3, 255));
   ThemeImage image(app(), master.data(), IMAGE_KEEP, 20, 10);

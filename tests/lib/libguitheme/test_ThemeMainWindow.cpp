@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ostream>
+#include <thread>
 
 #include "lib/libguitheme/ColorScheme.h"
 #include "lib/libguitheme/GuiTestApp.h"
@@ -288,6 +290,8 @@ TEST_F(WaitDialog, RefreshPaintsTheMessage) {
 }
 
 TEST_F(WaitDialog, LongerMessageWidensTheDialogAboutItsCentre) {
+  // Room on both sides: the dialog widens about its centre while it stays on the screen.
+  window->position(400, 300, 320, 240);
   window->afficherPatienter("Copie");
   Patienter2* dialog = window->getWaitDialog();
   settle();
@@ -304,6 +308,62 @@ TEST_F(WaitDialog, LongerMessageWidensTheDialogAboutItsCentre) {
   dialog->setMessage("Fin");
   settle();
   EXPECT_EQ(dialog->getWidth(), wide);
+}
+
+// What the dialog shows, read back from the X server without letting the
+// event loop run: true when the message is drawn whole (ink in the columns
+// of its last characters, centred as the label centres it) and everything
+// outside the label's band is the dialog's background (no strip of stale
+// pixels). The label fills the dialog inside its padding of 10.
+::testing::AssertionResult showsWhole(Patienter2* dialog, const FXString& message) {
+  const FXint w = dialog->getWidth(), h = dialog->getHeight();
+  const FXint rootWidth = dialog->getRoot()->getWidth();
+  if (dialog->getX() < 0 || dialog->getX() + w > rootWidth) {
+    return ::testing::AssertionFailure() << "the dialog leaves the screen: " << dialog->getX() << ", " << w;
+  }
+  PixelProbe probe(dialog->getApp(), w, h);
+  probe.grab(dialog);
+  const FXColor back = dialog->getBackColor() | FXRGBA(0, 0, 0, 255);
+  FXFont* font = dialog->getApp()->getNormalFont();
+  const FXint textWidth = font->getTextWidth(message);
+  const FXint textRight = 10 + (w - 20 + textWidth) / 2;
+  const FXint top = 10, bottom = h - 10;
+  int ink = 0;
+  for (FXint y = top; y < bottom; ++y) {
+    for (FXint x = FXMAX(textRight - 8, 0); x < FXMIN(textRight + 1, w); ++x) ink += probe.at(x, y) != back;
+  }
+  if (ink == 0) return ::testing::AssertionFailure() << "no ink at the end of \"" << message.text() << "\"";
+  for (FXint y = 0; y < h; ++y) {
+    for (FXint x = 0; x < w; ++x) {
+      const bool band = x >= 10 && x < w - 10 && y >= top && y < bottom;
+      if (!band && probe.at(x, y) != back) {
+        return ::testing::AssertionFailure() << "pixel " << x << "," << y << " of " << w << "x" << h << " is "
+                                             << hexColor(probe.at(x, y)) << ", not the background "
+                                             << hexColor(back) << " (\"" << message.text() << "\")";
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The intended pattern: busy work on the GUI thread, the loop never idle,
+// with only setMessage and rafraichirPatienter between the steps. After
+// each refresh the dialog shows its current message whole, also after the
+// message has widened it, and stays on the screen although its owner sits
+// in the screen's corner.
+TEST_F(WaitDialog, BusyWorkBetweenRefreshesShowsEveryStep) {
+  const char* steps[] = {"Copie", "Copie des fichiers du magasin dans le dossier d'installation",
+                         "Mise \xC3\xA0 jour des articles, des clients et des fournisseurs du magasin", "Fin"};
+  window->afficherPatienter(steps[0]);
+  Patienter2* dialog = window->getWaitDialog();
+  for (const char* step : steps) {
+    if (step != steps[0]) dialog->setMessage(step);
+    window->rafraichirPatienter();
+    EXPECT_TRUE(showsWhole(dialog, step));
+    // The work of the step: no event is handled meanwhile.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  }
+  EXPECT_GT(dialog->getWidth(), 320) << "the messages widened the dialog beyond its owner";
 }
 
 TEST_F(WaitDialog, DeletingTheWindowDeletesTheDialog) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
 #include <ostream>
@@ -9,8 +10,10 @@
 #include <fox-1.6/fx.h>
 #include <fox-1.6/FXJPGImage.h>
 
+#include "common/Files.h"
 #include "common/TempDir.h"
 #include "lib/libguitheme/ColorScheme.h"
+#include "lib/libguitheme/GuardedBytes.h"
 #include "lib/libguitheme/GuiTestApp.h"
 #include "lib/libguitheme/PixelProbe.h"
 #include "lib/libguitheme/Recorder.h"
@@ -21,6 +24,7 @@
 #include "lib/libguitheme/ThemeTableItem.h"
 #include "lib/libguitheme/ThemeWindowKit.h"
 #include "lib/libguitheme/themetable.h"
+#include "support/Log.h"
 
 using namespace FX;
 
@@ -849,21 +853,33 @@ TEST_F(TableFixture, ColumnIconIsComposedOverTheCellsBackground) {
   EXPECT_EQ(iconAt(2, 1), hexColor(table->getAltRowColor())) << "no icon once cleared";
 }
 
-// A picture cell decodes the JPEG its data points to, once, into a
-// thumbnail that fits the row, centred in the cell.
-TEST_F(TableFixture, PictureCellShowsAThumbnailOfItsJpeg) {
-  const FXint side = 40;
-  std::vector<FXColor> pixels(side * side, FXRGB(0x33, 0x66, 0xCC));
+// The bytes of a JPEG file of one colour.
+std::vector<FXuchar> jpegBytes(FXint side, FXColor color) {
+  std::vector<FXColor> pixels(side * side, color);
   FXMemoryStream out;
   out.open(FXStreamSave, nullptr);
-  ASSERT_TRUE(fxsaveJPG(out, pixels.data(), side, side, 90));
+  if (!fxsaveJPG(out, pixels.data(), side, side, 90)) return {};
   FXuchar* bytes = nullptr;
   FXuval size = 0;
   out.takeBuffer(bytes, size);
   out.close();
+  std::vector<FXuchar> file(bytes, bytes + size);
+  FXFREE(&bytes);
+  return file;
+}
+
+// A picture cell decodes the JPEG it is given, once, into a thumbnail that
+// fits the row, centred in the cell.
+TEST_F(TableFixture, PictureCellShowsAThumbnailOfItsJpeg) {
+  const FXint side = 40;
+  const std::vector<FXuchar> file = jpegBytes(side, FXRGB(0x33, 0x66, 0xCC));
+  ASSERT_FALSE(file.empty());
+  // The file's last byte is the last readable one: the decoder may not look further.
+  GuardedBytes bytes(file.data(), file.size());
+  ASSERT_TRUE(bytes.ok());
   table->addColWidth(0, "", 80, ThemeTable::TYPE_PICTURE);
   table->appendRows(2);
-  table->setItem(0, 0, "", bytes);
+  table->setItemPicture(0, 0, bytes.data(), static_cast<FXlong>(bytes.length()));
   show();
   ThemeImageJPG* thumbnail = item(0, 0)->getPicture();
   ASSERT_NE(thumbnail, nullptr);
@@ -881,8 +897,61 @@ TEST_F(TableFixture, PictureCellShowsAThumbnailOfItsJpeg) {
   EXPECT_EQ(item(0, 0)->getPicture(), thumbnail) << "decoded once";
   delete window;
   window = nullptr;
-  FXFREE(&bytes);
 }
+
+// Pictures that cannot be read paint an empty cell, are logged once, and
+// are never read beyond their end: each file lies just before a page that
+// cannot be read.
+struct BadPicture {
+  const char* name;
+  size_t keep;       // bytes of the 40 x 40 JPEG file kept; 0 for none
+  bool withLength;   // given through setItemPicture, else as bare data
+  const char* logged;
+};
+
+std::ostream& operator<<(std::ostream& os, const BadPicture& c) {
+  return os << c.name;
+}
+
+class BadPictureCell : public TableFixture, public testing::WithParamInterface<BadPicture> {};
+
+TEST_P(BadPictureCell, PaintsEmptyAndIsLogged) {
+  const BadPicture& c = GetParam();
+  TempDir folder;
+  setLogPath(folder.file("table.log").c_str());
+  std::vector<FXuchar> file = jpegBytes(40, FXRGB(0x33, 0x66, 0xCC));
+  ASSERT_GT(file.size(), 200u);
+  const size_t keep = c.keep ? c.keep : file.size();
+  if (!c.keep) {
+    // The start of a file, then fill bytes that never end in a marker.
+    std::fill(file.begin() + 2, file.end(), 0xFF);
+  }
+  GuardedBytes bytes(file.data(), FXMIN(keep, file.size() / 2));
+  ASSERT_TRUE(bytes.ok());
+  table->addColWidth(0, "", 80, ThemeTable::TYPE_PICTURE);
+  table->appendRows(2);
+  if (c.withLength) {
+    table->setItemPicture(0, 0, bytes.data(), static_cast<FXlong>(bytes.length()));
+  } else {
+    table->setItem(0, 0, "", bytes.data());
+  }
+  show();
+  auto shown = readWidget(table);
+  EXPECT_EQ(hexColor(shown->at(cellX(0), cellY(0))), hexColor(table->getAltRowColor()));
+  table->update();
+  app->repaint();
+  setLogPath(FXString::null);
+  const std::string log = readFile(folder.file("table.log"));
+  size_t count = 0;
+  for (size_t at = log.find(c.logged); at != std::string::npos; at = log.find(c.logged, at + 1)) ++count;
+  EXPECT_EQ(count, 1u) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, BadPictureCell, testing::Values(
+    BadPicture{"cut_short", 1000000, true, "ThemeTable::drawPicture : unreadable picture in row 0, column 0"},
+    BadPicture{"only_marker_bytes", 0, true, "ThemeTable::drawPicture : unreadable picture in row 0, column 0"},
+    BadPicture{"no_length", 1000000, false, "ThemeTable::drawPicture : picture without a length in row 0, column 0"}),
+    [](const testing::TestParamInfo<BadPicture>& info) { return std::string(info.param.name); });
 
 TEST(TableClasses, AreRegisteredUnderTheirNames) {
   const char* names[][2] = {{"ThemeHeaderItem", "FXHeaderItem"}, {"ThemeHeader", "FXHeader"},

@@ -214,6 +214,20 @@ std::ostream& operator<<(std::ostream& out, const PageCase& c) { return out << c
 
 class TabPages : public TabView, public ::testing::WithParamInterface<PageCase> {};
 
+// Where a pixel of a picture with one stretchable band [from, to) of a side
+// of length original, stretched to size, comes from: the fixed bands are
+// copied, the stretchable one takes the rest of the room and is sampled
+// from the centre of each new pixel in 16.16 fixed point.
+FXint stretchedSource(FXint pos, FXint size, FXint from, FXint to, FXint original) {
+  const FXint length = to - from;
+  const FXint stretched = size - from - (original - to);
+  if (pos < from) return pos;
+  if (pos >= from + stretched) return to + (pos - from - stretched);
+  const FXint step = (length * 65536) / stretched;
+  const FXint j = pos - from;
+  return from + (j * step + step / 2) / 65536;
+}
+
 // A page picture is stretched to the first page and seen by the widgets on
 // the pages, its origin at the pages' top-left corner, wherever the tabs
 // put the pages.
@@ -241,15 +255,17 @@ TEST_P(TabPages, PagePictureStartsWhereThePagesDo) {
   EXPECT_EQ(label->getOffsetX(), label->getX());
   EXPECT_EQ(label->getOffsetY(), label->getY());
   // The page and the label on it show the stretched picture at the same
-  // place; the current tab covers two pixels of the page's edge.
-  pageImage->restore();
+  // place; the current tab covers two pixels of the page's edge. Expected
+  // pixels: the opaque picture pixel that the stretch rule brings there.
+  const FXint pageW = pages[0]->getWidth(), pageH = pages[0]->getHeight();
   auto expectPicture = [&](FXWindow* window, FXint ox, FXint oy, FXint margin) {
     auto shown = readWidget(window);
     for (FXint y = margin; y < window->getHeight() - margin; y += 5) {
       for (FXint x = margin; x < window->getWidth() - margin; x += 5) {
         if (window == pages[0] && label->contains(x, y)) continue;  // the label's own window
-        ASSERT_EQ(hexColor(shown->at(x, y)), hexColor(pageImage->getPixel(ox + x, oy + y) | FXRGBA(0, 0, 0, 255)))
-            << window->getClassName() << " at " << x << "," << y;
+        const FXColor expected = placeColor(stretchedSource(ox + x, pageW, 10, 30, 40),
+                                            stretchedSource(oy + y, pageH, 10, 20, 30));
+        ASSERT_EQ(hexColor(shown->at(x, y)), hexColor(expected)) << window->getClassName() << " at " << x << "," << y;
       }
     }
   };

@@ -294,7 +294,12 @@ TEST_F(TextFieldForm, PasteReplacesTheSelectionWithinTheLimit) {
   EXPECT_EQ(field->getText(), FXString('a', 10) + "01234" + FXString('a', 14));
 }
 
+// The copy takes the clipboard with the time of the last event the program
+// saw: bring it the server's time first, whoever owned the clipboard before.
 TEST_F(TextFieldForm, CopyFromAnotherFieldOfTheWindowPastesWithinTheRules) {
+  { SelectionOwner before("CLIPBOARD", "ancien"); }
+  SelectionOwner::sendServerTime(window->id());
+  EventPause::run(app, 50);
   FXTextField* source = new FXTextField(static_cast<FXComposite*>(field->getParent()), 50);
   source->create();
   source->setText("x;y|z" + FXString('w', 40));

@@ -8,7 +8,13 @@
 #include "common/Files.h"
 #include "common/TempDir.h"
 #include "lib/libguitheme/GuiTestApp.h"
+#include <fox-1.6/FXJPGImage.h>
+#include <fox-1.6/FXPNGImage.h>
+
+#include "archive/FXArchiveCustom.h"
 #include "lib/libguitheme/ThemeImage.h"
+#include "lib/libguitheme/ThemeLabel.h"
+#include "lib/libguitheme/themeverticalframe.h"
 #include "lib/libguitheme/Theming.h"
 #include "support/Log.h"
 #include "support/Paths.h"
@@ -153,6 +159,125 @@ TEST_F(ThemeLoading, NoWidgetArchiveLoadsNothingNotEvenTheHomePicture) {
   EXPECT_EQ(theme.bouton, nullptr);
   std::remove(folder.file("theme/widget.z").c_str());
   EXPECT_FALSE(theme.loadWidgets(app));
+}
+
+// Widgets built from a theme share the pixels of its pictures (a container
+// without marks, the icon of a label). Loading the theme again must leave
+// those pixels alive: the container's background here is large enough to
+// be handed back to the system when freed, so reading it would crash even
+// without the address sanitizer.
+TEST_F(ThemeLoading, LoadingAgainKeepsThePixelsLiveWidgetsShow) {
+  ASSERT_TRUE(writeSampleTheme(folder.path(), {}));
+  Theming theme;
+  ASSERT_TRUE(theme.loadWidgets(app));
+  ASSERT_TRUE(theme.loadIcons(app));
+  ASSERT_NE(theme.fond_accueil, nullptr);
+  ASSERT_NE(theme.message_info, nullptr);
+  FXMainWindow* window = new FXMainWindow(app, "Theme", nullptr, nullptr, DECOR_ALL, 0, 0, 400, 300);
+  ThemeVerticalFrame* frame = new ThemeVerticalFrame(window, LAYOUT_FILL);
+  frame->setBack(theme.fond_accueil);
+  ThemeLabel* label = new ThemeLabel(frame, "Information", theme.message_info);
+  window->create();
+  window->show(PLACEMENT_DEFAULT);
+  app->repaint();
+  EventPause::run(app, 50);
+  ASSERT_NE(frame->getBack(), nullptr);
+  const FXColor* shared = frame->getBack()->getData();
+  ASSERT_EQ(shared, theme.fond_accueil->getData()) << "the picture without marks is shared";
+  const FXColor corner = shared[0];
+  ThemeImage* first = theme.fond_accueil;
+
+  ASSERT_TRUE(theme.loadWidgets(app));
+  ASSERT_TRUE(theme.loadIcons(app));
+  EXPECT_NE(theme.fond_accueil, first) << "a new picture in the member";
+  EXPECT_EQ(frame->getBack()->getData()[0], corner);
+  label->move(30, 40);
+  frame->layout();
+  label->update();
+  app->repaint();
+  EventPause::run(app, 50);
+  EXPECT_EQ(frame->getBack()->getData()[0], corner);
+  delete window;
+}
+
+using Picture = std::pair<std::string, std::pair<FXint, FXint>>;
+
+// One picture file of a single colour, JPEG or PNG by its name.
+bool writePicture(const std::string& path, FXint w, FXint h) {
+  std::vector<FXColor> pixels(static_cast<size_t>(w) * h, FXRGBA(40, 80, 120, 255));
+  FXFileStream out;
+  if (!out.open(path.c_str(), FXStreamSave)) return false;
+  const bool jpeg = path.size() > 3 && path.compare(path.size() - 3, 3, "jpg") == 0;
+  const bool ok = jpeg ? fxsaveJPG(out, pixels.data(), w, h, 75) : fxsavePNG(out, pixels.data(), w, h);
+  out.close();
+  return ok;
+}
+
+// Stage pictures as files and archive them as the theme loader reads them.
+bool writeArchive(const std::string& folder, const std::string& target, const std::vector<Picture>& pictures) {
+  const std::string staging = folder + "/staging";
+  if (!FXDir::create(staging.c_str())) return false;
+  for (const Picture& p : pictures) {
+    if (!writePicture(staging + "/" + p.first, p.second.first, p.second.second)) return false;
+  }
+  FXFileStream out;
+  if (!out.open(target.c_str(), FXStreamSave)) return false;
+  FXArchiveCustom archive;
+  const bool ok = archive.open(&out) && archive.fromDir(staging.c_str(), "*");
+  archive.close();
+  out.close();
+  FXFile::removeFiles(staging.c_str(), true);
+  return ok;
+}
+
+// A picture larger than its kind allows is refused from its header, before
+// anything is decoded, and logged; the rest of the theme loads.
+TEST_F(ThemeLoading, PictureAboveItsKindsSizeIsRefusedAndLogged) {
+  ASSERT_TRUE(writeSampleTheme(folder.path(), {}));
+  const FXint side = 1024;  // above an icon's largest, 512 x 512
+  ASSERT_GT(static_cast<FXlong>(side) * side, Theming::maxIconPixels);
+  ASSERT_TRUE(writeArchive(folder.path(), folder.file("theme/icon.z"),
+                           {{"divers_quitter.png", {side, side}}, {"divers_nouveau.png", {512, 512}}}));
+  Theming theme;
+  ASSERT_TRUE(theme.loadIcons(app));
+  ASSERT_NE(theme.divers_quitter, nullptr);
+  EXPECT_EQ(theme.divers_quitter->getData(), nullptr);
+  EXPECT_EQ(theme.divers_quitter->getWidth(), 1);
+  ASSERT_NE(theme.divers_nouveau, nullptr);
+  ASSERT_NE(theme.divers_nouveau->getData(), nullptr);
+  EXPECT_EQ(theme.divers_nouveau->getWidth(), static_cast<FXint>(0.41f * 512));
+  const std::string text = log();
+  EXPECT_EQ(countOf(text, "Theming::loadIcons : picture too large (1024x1024) divers_quitter.png"), 1u) << text;
+  EXPECT_EQ(text.find("divers_nouveau"), std::string::npos) << text;
+}
+
+// Each picture within its kind's size, but together above what a theme may
+// hold: five widget pictures of 4096 x 1024 (80 MB) and the sliced home
+// band of 2048 x 1024 (8 MB) fit in 96 MB, a home picture of 4096 x 2048
+// (32 MB) loaded last no longer does. It is refused and logged.
+TEST_F(ThemeLoading, ThemeTotalIsCappedWithALoggedRefusal) {
+  ASSERT_TRUE(writeSampleTheme(folder.path(), {}));
+  ASSERT_EQ(Theming::maxThemeBytes, FXlong(96) << 20);
+  std::vector<Picture> pictures;
+  Theming names;
+  for (const ThemingEntry& entry : names.widgets()) pictures.push_back({entry.name.text(), {4096, 1024}});
+  const std::string band = names.slicedWidgets()[0].name.text();
+  pictures.push_back({band, {2048, 1024}});
+  ASSERT_TRUE(writeArchive(folder.path(), folder.file("theme/widget.z"), pictures));
+  ASSERT_TRUE(writePicture(folder.file("theme/accueil.jpg"), 4096, 2048));
+  Theming theme;
+  ASSERT_TRUE(theme.loadWidgets(app));
+  for (const ThemingEntry& entry : theme.widgets()) {
+    ASSERT_NE(*entry.member, nullptr);
+    EXPECT_NE((*entry.member)->getData(), nullptr) << entry.name.text();
+  }
+  ASSERT_NE(theme.accueil, nullptr);
+  EXPECT_EQ(theme.accueil->getWidth(), 2048);
+  ASSERT_NE(theme.fond_accueil, nullptr);
+  EXPECT_EQ(theme.fond_accueil->getData(), nullptr);
+  EXPECT_EQ(theme.heldBytes(), (FXlong(80) << 20) + (FXlong(8) << 20));
+  const std::string text = log();
+  EXPECT_EQ(countOf(text, "Theming::loadWidgets : theme too large, picture left out accueil.jpg"), 1u) << text;
 }
 
 TEST_F(ThemeLoading, ColoursGoToTheApplication) {

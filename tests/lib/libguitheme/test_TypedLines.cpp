@@ -38,7 +38,7 @@ std::vector<Key> typed(const char* text) {
   return keys;
 }
 
-enum LineKind { INTEGER, FLOAT, FLOAT_NEGATIVE, DATE, HEURE, BOOL, TEXTMAJ };
+enum LineKind { INTEGER, FLOAT, FLOAT_NEGATIVE, DATE, HEURE, HEURE_5, BOOL, TEXTMAJ };
 
 struct LineCase {
   const char* name;
@@ -70,6 +70,7 @@ protected:
       }
       case DATE: return new LineDate(frame, 11, &target, 3);
       case HEURE: return new LineHeure(frame, 6, &target, 3);
+      case HEURE_5: return new LineHeure(frame, 5, &target, 3);
       case BOOL: return new LineBool(frame, 6, &target, 3);
       case TEXTMAJ: return new LineTextMaj(frame, 20, &target, 3);
     }
@@ -128,6 +129,13 @@ INSTANTIATE_TEST_SUITE_P(Lines, TypedLine, ::testing::Values(
     LineCase{"heure_single_digit_completed", HEURE, typed("7"), "7", "07:00"},
     LineCase{"heure_colon_first", HEURE, typed(":45"), "00:45", "00:45"},
     LineCase{"heure_colon_late_ignored", HEURE, typed("123:"), "12:3", "12:30"},
+    LineCase{"heure_four_digits_whole", HEURE, typed("1230"), "12:30", "12:30"},
+    // With 5 columns typing stops at 4 characters, but the line's own
+    // completion still writes the whole time.
+    LineCase{"heure5_typing_stops_completion_does_not", HEURE_5, typed("1230"), "12:3", "12:30"},
+    LineCase{"heure5_single_digit_completed", HEURE_5, typed("9"), "9", "09:00"},
+    LineCase{"heure5_colon_pads_hours", HEURE_5, typed("9:"), "09:", "09:00"},
+    LineCase{"heure5_colon_first", HEURE_5, typed(":45"), "00:4", "00:40"},
     LineCase{"float_comma_stored_as_point", FLOAT, typed("12,5"), "12.5", "12.5"},
     LineCase{"float_second_separator_refused", FLOAT, typed("1.2,3.4"), "1.234", "1.234"},
     LineCase{"float_main_minus_types_six", FLOAT_NEGATIVE, std::vector<Key>{minusKey} + typed("2"), "62", "62"},
