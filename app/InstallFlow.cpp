@@ -66,7 +66,12 @@ FXString mainExecutableName() {
 InstallFlow::InstallFlow()
     : folder(defaultInstallFolder()), shortcutName("Logiciel Selvar"), mainExeName(mainExecutableName()),
       newInstallerName(FXString("install_selvar") + "_win32.exe.new"), systemName("win32"),
-      updateMode(false), majorAllowed(false), versionMax(0), version(0), productFlags(0) {}
+      updateMode(false), majorAllowed(false), versionMax(0), version(0), productFlags(0), lockHandle(-1),
+      locked(false) {}
+
+InstallFlow::~InstallFlow() {
+  if (locked) unlockFolder(lockHandle);
+}
 
 FXString InstallFlow::withSlash(const FXString& folder) {
   FXString slashed(folder);
@@ -87,10 +92,35 @@ void InstallFlow::setUpdate(const FXString& target, const FXString& name, bool m
   shop = name;
 }
 
+InstallFlow::Result InstallFlow::takeLock() {
+  if (locked) return result(DONE);
+  switch (lockFolder(folder, lockHandle)) {
+    case LockStatus::Locked:
+      locked = true;
+      return result(DONE);
+    case LockStatus::Busy:
+      return result(BUSY, "Une autre installation est en cours dans ce dossier.\n");
+    case LockStatus::Failed:
+      break;
+  }
+  return result(FOLDER, "L'installation de SELVAR a échoué.\n\nImpossible de réserver le dossier '" + folder + "'.\n");
+}
+
+// Before the recovery: a second run would take the first one's live
+// journal for an interrupted run and undo it underneath.
+InstallFlow::Result InstallFlow::lock() {
+  if (entryKind(folder) == EntryKind::Missing) return result(DONE);
+  return takeLock();
+}
+
 // A run killed while it moved files left its journal in the folder: the
 // folder is put back as it was before anything else happens.
 InstallFlow::Result InstallFlow::recover() {
   switch (FXInstallTransaction::recover(folder)) {
+    case FXInstallTransaction::Refused:
+      return result(FOLDER, "La mise à jour de SELVAR a échoué.\n\nLe dossier '" + folder +
+                            "' contient des fichiers de travail que l'installateur n'a pas écrits.\n"
+                            "Rien n'a été modifié. Faites appel à votre partenaire Selvar.\n\n");
     case FXInstallTransaction::Undone:
       return result(DONE, updateMode ? undoneUpdate : undoneInstall);
     case FXInstallTransaction::Failed:
@@ -165,10 +195,11 @@ InstallFlow::Result InstallFlow::locatePackage() {
 }
 
 InstallFlow::Result InstallFlow::createFolder() {
-  if (!updateMode && !FXDir::create(folder)) {
+  if (updateMode) return result(DONE);
+  if (!FXDir::create(folder)) {
     return result(FOLDER, "L'installation a échoué.\n\nImpossible de créer le dossier '" + folder + "'.\n");
   }
-  return result(DONE);
+  return takeLock();
 }
 
 // Removes exactly the package file; the name is not a pattern, so a name
@@ -260,9 +291,21 @@ InstallFlow::Result InstallFlow::extract(StepWatcher& watcher) {
   }
   watcher.progress(StepWatcher::STEP_EXTRACTION, extraction->getDone(), extraction->getTotal());
   // The destructor waits for the thread when the watcher cut the polling short.
-  const FXString error = extraction->running() ? FXString() : extraction->getError();
+  const bool ended = !extraction->running();
+  const FXString error = ended ? extraction->getError() : FXString();
+  const FXInstallTransaction::Status status = ended ? extraction->getStatus() : FXInstallTransaction::Installed;
   extraction.reset();
   if (watcher.stopped()) return result(STOPPED);
+  switch (status) {
+    case FXInstallTransaction::NotRolledBack:
+    case FXInstallTransaction::NotRecovered:
+    case FXInstallTransaction::NotTrusted:
+      // The folder is not as it was: no package fault, and it needs someone's hand.
+      return result(FOLDER, "L'installation de SELVAR a échoué.\n\nImpossible d'extraire '" + packageName +
+                                "'.\n\n" + error + "\n\nFaites appel à votre partenaire Selvar.\n");
+    default:
+      break;
+  }
   if (!error.empty()) {
     return result(PACKAGE,
                   "L'installation de SELVAR a échoué.\n\nImpossible d'extraire '" + packageName + "'.\n\n" + error);

@@ -15,12 +15,16 @@ class FXFTP2;
  * check, the extraction, the marker file and the shortcut.
  *
  * A front end sets the mode (setInstall or setUpdate) and the shop, then
- * calls the steps in order: recover, checkShop, chooseMajor when the major
+ * calls the steps in order: lock, recover, checkShop, chooseMajor when the major
  * update is wanted, locatePackage, createFolder, download, extract. Each
  * step returns a Result: DONE, or the kind of failure with the French text
  * the user is shown. The long steps poll their worker every 50 ms and
  * report to a StepWatcher meanwhile. Everything runs on the caller's
  * thread.
+ *
+ * One run at a time per folder: lock (or createFolder, for a folder it
+ * makes) takes the folder's exclusive lock, held until the flow is
+ * destroyed; a second run of the same folder stops at once with BUSY.
  */
 class InstallFlow {
 public:
@@ -33,7 +37,8 @@ public:
     PACKAGE,        ///< The package could not be read or unpacked; the folder is as it was
     FOLDER,         ///< The folder exists already, cannot be made, or an interrupted run could not be undone
     SIGNATURE,      ///< The package's signature was refused; the package is deleted
-    STOPPED         ///< The watcher gave the step up before its end
+    STOPPED,        ///< The watcher gave the step up before its end
+    BUSY            ///< Another run works in the folder; nothing was touched
   };
 
   /// Outcome of a step with the text for the user (empty when there is nothing to say)
@@ -58,9 +63,12 @@ private:
   FX::FXint version;              // Version to install
   FX::FXint productFlags;         // Edition flags of the shop
   PackageLocation location;       // The server's answer for the package
+  FX::FXival lockHandle;          // The folder's lock while held
+  bool locked;                    // The folder's lock is held
 private:
   InstallFlow(const InstallFlow&) = delete;
   InstallFlow& operator=(const InstallFlow&) = delete;
+  Result takeLock();
   bool waitForTransfer(FXFTP2& ftp, StepWatcher& watcher, bool progress);
   FX::FXString signatureRefusal(const FX::FXString& key);
   friend class Installer;  // shows the state under the names of its own fields
@@ -82,6 +90,10 @@ public:
 
   /// Change the shortcut's name (the wizard translates it)
   void setShortcutName(const FX::FXString& name) { shortcutName = name; }
+
+  /// Take the folder's exclusive lock when the folder exists: BUSY when
+  /// another run holds it, FOLDER when it cannot be taken
+  Result lock();
 
   /// Finish or undo a run of the folder that was killed: DONE with a notice
   /// when one was undone (empty when none was found), FOLDER when it stays
@@ -105,7 +117,7 @@ public:
   /// True when the licence is to be accepted before the download
   bool licenceShown() const { return !updateMode || majorAllowed; }
 
-  /// Make the folder of a fresh installation (nothing to do for an update)
+  /// Make the folder of a fresh installation and lock it (nothing to do for an update)
   Result createFolder();
 
   /// Download the package (and its signature when the vendor's key is set,
@@ -151,6 +163,9 @@ public:
 
   /// The folder as given, with a trailing "/" added when missing
   static FX::FXString withSlash(const FX::FXString& folder);
+
+  /// Release the folder's lock
+  ~InstallFlow();
 };
 
 /// Display name of the edition given by the server's edition flags

@@ -107,5 +107,6 @@ FXString UnattendedOptions::usage() {
          "  5  paquet illisible ou extraction impossible (le dossier reste tel qu'il était)\n"
          "  6  dossier à installer déjà existant ou impossible à créer, dossier à mettre à jour\n"
          "     absent, ou mise à jour interrompue non annulée\n"
-         "  7  signature du paquet refusée (réglage packageKey)\n";
+         "  7  signature du paquet refusée (réglage packageKey)\n"
+         "  8  une autre installation est en cours dans ce dossier (rien n'est modifié)\n";
 }

@@ -3,6 +3,7 @@
 #include "archive/ArchiveKind.h"
 #include "archive/FXArchiveStream.h"
 #include "support/Log.h"
+#include "support/PathGuard.h"
 #include "support/Platform.h"
 
 #include <memory>
@@ -38,12 +39,11 @@ void measure(const FXArchiveItem* dir, FXulong& space, FXlong& bytes, FXint& fil
 }
 
 bool present(const FXString& path) {
-  FXStat info;
-  return FXStat::statLink(path, info);
+  return entryKind(path) != EntryKind::Missing;
 }
 
 bool isRealFolder(const FXString& path) {
-  return !FXStat::isLink(path) && FXStat::isDirectory(path);
+  return entryKind(path) == EntryKind::Folder;
 }
 
 }  // namespace
@@ -96,18 +96,23 @@ bool FXInstallTransaction::listFolder(const FXString& relative, std::vector<Move
   for (const FXString& name : FXInstallJournal::entriesOf(staged)) {
     const FXString path = relative + name;
     const FXString target = journal.installFolder() + path;
-    FXStat info;
-    const bool there = FXStat::statLink(target, info);
-    if (FXStat::isDirectory(staged + name)) {
-      // An existing folder, or a link to one, takes the files as toDir would.
-      if (there && !FXStat::isDirectory(target)) {
+    const EntryKind kind = entryKind(target);
+    const bool there = kind != EntryKind::Missing;
+    // The installer's own names are its alone, in any case as on Windows.
+    if (relative.empty() && FXInstallJournal::isOwnName(name)) {
+      logMessage("FXInstallTransaction::run : the package holds '" + name + "', a name of the installer's own\n");
+      return false;
+    }
+    if (isRealFolder(staged + name)) {
+      // Files go into real folders only: a link is never followed.
+      if (there && kind != EntryKind::Folder) {
         logMessage("FXInstallTransaction::run : '" + target + "' is not a folder\n");
         return false;
       }
       if (!there) moves.push_back(Move{FXInstallJournal::NewFolder, path});
       if (!listFolder(path + "/", moves)) return false;
     } else {
-      if ((there && !info.isLink() && info.isDirectory()) || (relative.empty() && name == FXInstallJournal::fileName)) {
+      if (kind == EntryKind::Folder) {
         logMessage("FXInstallTransaction::run : can't replace '" + target + "'\n");
         return false;
       }
@@ -134,8 +139,9 @@ bool FXInstallTransaction::makeMoves(const std::vector<Move>& moves) {
         break;
       case FXInstallJournal::Replacing: {
         // The replaced file's permissions stay, as when it was rewritten in place.
-        FXStat old;
-        if (FXStat::statLink(target, old) && !old.isLink()) FXStat::mode(staging + move.path, old.mode() & permissionBits);
+        if (entryKind(target) == EntryKind::File) {
+          setModeNoFollow(staging + move.path, FXStat::mode(target) & permissionBits);
+        }
         ok = FXFile::rename(target, journal.backupOf(i));
         if (!ok) break;
         reached(MovedAside, i);
@@ -191,10 +197,37 @@ bool FXInstallTransaction::rollback(FXInstallJournal& journal, const std::vector
   return restored;
 }
 
+// Every move of a list read back: its target, staged file and backup are
+// reached without a link, and a backup is no folder.
+bool FXInstallTransaction::trustedMoves(const FXInstallJournal& journal, const std::vector<Move>& moves) {
+  for (FXint i = 0; i < static_cast<FXint>(moves.size()); ++i) {
+    const Move& move = moves[i];
+    if (!PathGuard::noLinkBelow(journal.installFolder(), move.path) ||
+        !PathGuard::noLinkBelow(journal.stagingFolder(), move.path) ||
+        (move.kind == FXInstallJournal::Replacing && entryKind(journal.backupOf(i)) == EntryKind::Folder)) {
+      logMessage("FXInstallTransaction::recover : the move of '" + move.path + "' goes through a link\n");
+      return false;
+    }
+  }
+  return true;
+}
+
 FXInstallTransaction::Recovery FXInstallTransaction::recover(FXInstallJournal& journal,
                                                              FXInstallTransaction* observer) {
   FXInstallJournal::Phase phase;
-  if (!journal.readPhase(phase)) return Failed;
+  // Nothing is touched before everything found has passed its checks.
+  if (!journal.readPhase(phase) || !journal.checkWork()) {
+    logMessage("FXInstallTransaction::recover : '" + journal.installFolder() + "' left as found\n");
+    return Refused;
+  }
+  std::vector<Move> moves;
+  if (phase == FXInstallJournal::Moving || phase == FXInstallJournal::RollingBack) {
+    if (!journal.readMoves(moves) || !trustedMoves(journal, moves)) {
+      logMessage("FXInstallTransaction::recover : no trusted list of moves in '" + journal.workFolder() +
+                 "'; '" + journal.installFolder() + "' left as found\n");
+      return Refused;
+    }
+  }
   switch (phase) {
     case FXInstallJournal::None:
       // Leftovers of a run that had already finished its work.
@@ -203,15 +236,9 @@ FXInstallTransaction::Recovery FXInstallTransaction::recover(FXInstallJournal& j
       }
       return NothingFound;
     case FXInstallJournal::Moving:
-    case FXInstallJournal::RollingBack: {
-      std::vector<Move> moves;
+    case FXInstallJournal::RollingBack:
       journal.setPhase(FXInstallJournal::RollingBack);
-      if (!journal.readMoves(moves)) {
-        logMessage("FXInstallTransaction::recover : can't read the moves in '" + journal.workFolder() + "'\n");
-        return Failed;
-      }
       if (!rollback(journal, moves, observer) || !journal.setPhase(FXInstallJournal::Undone)) return Failed;
-    }
       // fall through
     case FXInstallJournal::Staging:
     case FXInstallJournal::Undone:
@@ -246,7 +273,14 @@ FXInstallTransaction::Status FXInstallTransaction::run() {
   total = 0;
   needed = 0;
   available = 0;
-  if (recover(journal, this) == Failed) return NotRecovered;
+  switch (recover(journal, this)) {
+    case Failed:
+      return NotRecovered;
+    case Refused:
+      return NotTrusted;
+    default:
+      break;
+  }
   FXint files = 0;
   Status status = extract(files);
   if (status != Installed) return discard(status);

@@ -8,7 +8,7 @@
 /*
  * Unpacks a package into an installation folder all or nothing.
  *
- * The package is first extracted whole into the staging folder beside the
+ * The package is first extracted whole into the staging folder inside the
  * installation (FXInstallJournal), every entry checked by its format as
  * toDir does. Only then are the files moved into place, one rename each;
  * a file being replaced is renamed into the backup folder first and the new
@@ -18,7 +18,14 @@
  *
  * The journal lets recover() finish the job after the process was killed:
  * before the last move it undoes everything, after it it only tidies up.
- * run() recovers a folder left that way before it starts.
+ * run() recovers a folder left that way before it starts. Recovery acts
+ * only on what the installer itself wrote: a journal, work folder or move
+ * list that is anything else, or a move whose path leaves the folder or
+ * goes through a link, makes it touch nothing at all (Refused).
+ *
+ * No path of the installation is followed through a link: a package that
+ * would put files into a linked folder, or that holds one of the
+ * installer's own names (FXInstallJournal::isOwnName), is refused.
  *
  * Progress counts the unpacked bytes of the extraction and a fixed share
  * for each file moved (about what a move and its clean-up take next to
@@ -35,7 +42,8 @@ public:
     NotExtracted,   ///< An entry could not be written to the staging folder; nothing was changed
     RolledBack,     ///< A move failed; the installation is as it was
     NotRolledBack,  ///< A move failed and the installation could not be put back; the journal stays
-    NotRecovered    ///< An earlier interrupted run could not be undone; nothing was started
+    NotRecovered,   ///< An earlier interrupted run could not be undone; nothing was started
+    NotTrusted      ///< The work left by an earlier run is not the installer's; nothing was touched
   };
 
   /// Outcome of recover()
@@ -43,7 +51,8 @@ public:
     NothingFound,  ///< No interrupted run
     Undone,        ///< An interrupted run was undone: the installation is as it was before it
     Finished,      ///< An interrupted run had put every file in place; its leftovers are gone
-    Failed         ///< An interrupted run could not be undone; the journal stays for another try
+    Failed,        ///< An interrupted run could not be undone; the journal stays for another try
+    Refused        ///< What was found is not what the installer writes: nothing was touched
   };
 
   /// Points of run() where reached() is called
@@ -73,6 +82,7 @@ private:
   bool listFolder(const FX::FXString& relative, std::vector<FXInstallJournal::Move>& moves);
   bool makeMoves(const std::vector<FXInstallJournal::Move>& moves);
   Status discard(Status status);
+  static bool trustedMoves(const FXInstallJournal& journal, const std::vector<FXInstallJournal::Move>& moves);
   static bool rollback(FXInstallJournal& journal, const std::vector<FXInstallJournal::Move>& moves,
                        FXInstallTransaction* observer);
   static Recovery recover(FXInstallJournal& journal, FXInstallTransaction* observer);

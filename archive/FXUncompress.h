@@ -18,6 +18,7 @@ class FXUncompress : public SyncGuiThread {
 private:
   FXInstallTransaction transaction;  // The work, with its progress counters
   FX::FXString    errorText;          // Last failure's text, empty on success
+  FXInstallTransaction::Status status;  // Outcome of the run, once the thread has ended
   mutable FX::FXMutex errorMutex;     // Keeps the text whole between worker and owner
 protected:
   /// Unpack the package; 0 after success, 1 after a failure
@@ -28,6 +29,9 @@ public:
 
   /// Text of the failure, empty while running and after success
   FX::FXString getError() const;
+
+  /// Outcome of the run; read it once running() is false
+  FXInstallTransaction::Status getStatus() const;
 
   /// Progress so far, in the units of getTotal()
   FX::FXlong getDone() const { return transaction.getDone(); }

@@ -255,7 +255,7 @@ TEST_F(InterruptedInstallFlow, TheNextStartRemovesWhatItHadInstalled) {
             "Saisissez le nom de votre magasin, puis cliquez sur 'Suivant'.\n");
   EXPECT_EQ(before, transactiontest::hashTree(target()));
   EXPECT_FALSE(fs::exists(target() + "installer_journal"));
-  EXPECT_FALSE(fs::exists(home->path() + "/.selvar_vendara.update"));
+  EXPECT_FALSE(fs::exists(target() + ".selvar-update"));
 }
 
 TEST_F(FreshFlow, WildcardPackageNameDeletesNothingElse) {

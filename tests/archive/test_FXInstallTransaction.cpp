@@ -39,16 +39,16 @@ std::ostream& operator<<(std::ostream& os, const WorkCase& c) {
 
 class WorkFolder : public ::testing::TestWithParam<WorkCase> {};
 
-TEST_P(WorkFolder, IsAHiddenSiblingOfTheInstallation) {
+TEST_P(WorkFolder, IsHiddenInsideTheInstallation) {
   EXPECT_EQ(std::string(GetParam().work), FXInstallJournal(GetParam().folder).workFolder().text());
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, WorkFolder, ::testing::Values(
-    WorkCase{"/x/boutique/", "/x/.boutique.update/"},
-    WorkCase{"/x/boutique", "/x/.boutique.update/"},
-    WorkCase{"c:\\selvar_vendara\\", "c:/.selvar_vendara.update/"},
-    WorkCase{"/", "/.selvar.update/"},
-    WorkCase{"c:/", "c:/.selvar.update/"}));
+    WorkCase{"/x/boutique/", "/x/boutique/.selvar-update/"},
+    WorkCase{"/x/boutique", "/x/boutique/.selvar-update/"},
+    WorkCase{"c:\\selvar_vendara\\", "c:/selvar_vendara/.selvar-update/"},
+    WorkCase{"/", "/.selvar-update/"},
+    WorkCase{"c:/", "c:/.selvar-update/"}));
 
 class Journal : public ::testing::Test {
 protected:
@@ -167,7 +167,7 @@ protected:
   }
 
   bool leftovers() {
-    return fs::exists(dir.file(".boutique.update")) || fs::exists(folder + "/installer_journal");
+    return fs::exists(folder + "/.selvar-update") || fs::exists(folder + "/installer_journal");
   }
 
   int countFiles(const std::string& root) {
@@ -215,7 +215,7 @@ TEST_F(Transaction, AFreshInstallationFillsTheEmptyFolder) {
   FXInstallTransaction transaction((fresh + "/paquet.zip").c_str(), fresh.c_str());
   EXPECT_EQ(FXInstallTransaction::Installed, transaction.run());
   EXPECT_EQ(hashTree(direct), hashTree(fresh));
-  EXPECT_FALSE(fs::exists(dir.file(".neuf.update")) || fs::exists(fresh + "/installer_journal"));
+  EXPECT_FALSE(fs::exists(fresh + "/.selvar-update") || fs::exists(fresh + "/installer_journal"));
 }
 
 TEST_F(Transaction, ProgressCoversTheExtractionThenEachMove) {
