@@ -262,9 +262,20 @@ bool startSockets() {
   return started;
 }
 
+namespace {
+
+// lstat of the entry itself: a trailing "/" would have the system follow a link.
+int statEntry(const FXString& path, struct stat& st) {
+  FXString entry = path;
+  while (entry.length() > 1 && entry[entry.length() - 1] == '/') entry.trunc(entry.length() - 1);
+  return ::lstat(entry.text(), &st);
+}
+
+}  // namespace
+
 EntryKind entryKind(const FXString& path) {
   struct stat st;
-  if (::lstat(path.text(), &st) != 0) return errno == ENOENT || errno == ENOTDIR ? EntryKind::Missing : EntryKind::Other;
+  if (statEntry(path, st) != 0) return errno == ENOENT || errno == ENOTDIR ? EntryKind::Missing : EntryKind::Other;
   if (S_ISDIR(st.st_mode)) return EntryKind::Folder;
   if (S_ISREG(st.st_mode)) return EntryKind::File;
   return EntryKind::Other;
@@ -282,7 +293,7 @@ bool privateStat(const struct stat& st) {
 
 bool ownedPrivately(const FXString& path) {
   struct stat st;
-  return ::lstat(path.text(), &st) == 0 && privateStat(st);
+  return statEntry(path, st) == 0 && privateStat(st);
 }
 
 bool makePrivateFolder(const FXString& path) {

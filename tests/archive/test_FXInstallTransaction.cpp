@@ -12,11 +12,14 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <ostream>
 
 using namespace FX;
@@ -500,6 +503,205 @@ INSTANTIATE_TEST_SUITE_P(Phases, Killed, ::testing::Values(
     Kill{"last_move_made", FXInstallTransaction::MovedIn, 100, false, false},
     Kill{"committed", FXInstallTransaction::Committed, 100, false, true},
     Kill{"rolling_back", FXInstallTransaction::Restored, 50, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+
+// ---- hostile work folders and journals ----
+
+// What a folder holds, links and pipes included, never followed nor opened
+// (but regular files read): type, mode, and content or link target.
+std::map<std::string, std::string> snapshot(const std::string& root) {
+  std::map<std::string, std::string> entries;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    const fs::file_status status = it->symlink_status();
+    const std::string rel = it->path().lexically_relative(root).string();
+    const std::string mode = std::to_string(static_cast<unsigned>(status.permissions()));
+    switch (status.type()) {
+      case fs::file_type::symlink:
+        entries[rel] = "link " + fs::read_symlink(it->path()).string();
+        break;
+      case fs::file_type::regular:
+        entries[rel] = "file " + mode + " " + readFile(it->path().string());
+        break;
+      case fs::file_type::directory:
+        entries[rel] = "folder " + mode;
+        break;
+      default:
+        entries[rel] = "other " + mode;
+    }
+  }
+  return entries;
+}
+
+// A move list in the journal's own format.
+std::string moveList(const std::vector<std::pair<char, std::string>>& moves) {
+  std::string bytes;
+  for (const auto& [kind, path] : moves) bytes += kind + std::to_string(path.size()) + ":" + path;
+  return bytes + "E";
+}
+
+// An installation with the user's files, and files outside it that nothing
+// may touch, among them a folder laid out like a work folder.
+class Hostile;
+
+struct HostileCase {
+  const char* name;
+  std::function<void(Hostile&)> plant;
+};
+
+std::ostream& operator<<(std::ostream& os, const HostileCase& c) {
+  return os << c.name;
+}
+
+class Hostile : public ::testing::TestWithParam<HostileCase> {
+public:
+  TempDir dir;
+  std::string folder = dir.file("boutique") + "/";
+  std::string outside = dir.file("ailleurs") + "/";
+  std::string work = folder + ".selvar-update/";
+  std::string journal = folder + "installer_journal";
+
+  void SetUp() override {
+    writeFile(folder + "ventes.db", "les ventes du magasin");
+    writeFile(folder + "selvar", "programme installé");
+    writeFile(folder + "sous/notes.txt", "notes");
+    writeFile(outside + "victime.txt", "à personne d'autre");
+    writeFile(outside + "backup/0", "copie de sauvegarde étrangère");
+    writeFile(outside + "liste", moveList({{'N', "ventes.db"}}));
+    writeFile(outside + "journal", "selvar installer journal 1\nmoving\n");
+  }
+
+  // The installer's own layout, owner-only, as a run in its moving phase leaves it.
+  void work_(const std::vector<std::pair<char, std::string>>& moves, const std::string& phase = "moving") {
+    for (const char* sub : {"", "staging", "backup"}) {
+      fs::create_directories(work + sub);
+      fs::permissions(work + sub, fs::perms::owner_all);
+    }
+    privateFile(work + "moves", moveList(moves));
+    privateFile(journal, "selvar installer journal 1\nstaging\n" + phase + "\n");
+  }
+
+  void privateFile(const std::string& path, const std::string& bytes) {
+    writeFile(path, bytes);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  }
+};
+
+TEST_P(Hostile, RecoveryTouchesNothingAndSaysSo) {
+  GetParam().plant(*this);
+  const auto inside = snapshot(folder), beyond = snapshot(outside);
+  // In a process of its own: a recovery that waits for ever must not take the test with it.
+  const std::string output = dir.file("sortie");
+  pid_t pid = fork();
+  if (pid == 0) {
+    int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, 1);
+    execl(runnerPath().c_str(), runnerPath().c_str(), "recover", folder.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  const bool ended = waitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 20000);
+  if (!ended) {
+    ::kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  ASSERT_TRUE(ended) << "the recovery never ended";
+  EXPECT_EQ(std::to_string(FXInstallTransaction::Refused) + "\n", readFile(output));
+  EXPECT_EQ(inside, snapshot(folder));
+  EXPECT_EQ(beyond, snapshot(outside));
+}
+
+const auto escape = [](Hostile& h, char kind, const std::string& path) {
+  h.work_({{'N', "selvar"}, {kind, path}});
+  if (kind == 'R') h.privateFile(h.work + "backup/1", "remplaçant étranger");
+};
+
+INSTANTIATE_TEST_SUITE_P(Plantings, Hostile, ::testing::Values(
+    HostileCase{"new_file_above", [](Hostile& h) { escape(h, 'N', "../ailleurs/victime.txt"); }},
+    HostileCase{"replaced_file_above", [](Hostile& h) { escape(h, 'R', "../ailleurs/victime.txt"); }},
+    HostileCase{"absolute_path", [](Hostile& h) { escape(h, 'N', h.outside + "victime.txt"); }},
+    HostileCase{"dot_dot_inside", [](Hostile& h) { escape(h, 'N', "sous/../../ailleurs/victime.txt"); }},
+    HostileCase{"backslashes", [](Hostile& h) { escape(h, 'N', "..\\ailleurs\\victime.txt"); }},
+    HostileCase{"drive_letter", [](Hostile& h) { escape(h, 'N', "c:/ailleurs/victime.txt"); }},
+    HostileCase{"nul_byte", [](Hostile& h) { escape(h, 'N', std::string("ventes.db\0.neuf", 15)); }},
+    HostileCase{"empty_component", [](Hostile& h) { escape(h, 'N', "sous//notes.txt"); }},
+    HostileCase{"linked_folder_on_the_way", [](Hostile& h) {
+      fs::create_directory_symlink(h.outside, h.folder + "lien");
+      escape(h, 'N', "lien/victime.txt");
+    }},
+    HostileCase{"linked_folder_for_a_replaced_file", [](Hostile& h) {
+      fs::create_directory_symlink(h.outside, h.folder + "lien");
+      escape(h, 'R', "lien/victime.txt");
+    }},
+    HostileCase{"work_folder_linked_without_journal", [](Hostile& h) {
+      fs::create_directory_symlink(h.outside, h.folder + ".selvar-update");
+    }},
+    HostileCase{"work_folder_linked_after_commit", [](Hostile& h) {
+      fs::create_directory_symlink(h.outside, h.folder + ".selvar-update");
+      h.privateFile(h.journal, "selvar installer journal 1\ncommitted\n");
+    }},
+    HostileCase{"work_folder_open_to_all", [](Hostile& h) {
+      h.work_({{'N', "ventes.db"}});
+      fs::permissions(h.work, fs::perms::all);
+    }},
+    HostileCase{"work_folder_is_a_file", [](Hostile& h) {
+      writeFile(h.folder + ".selvar-update", "pas un dossier");
+      h.privateFile(h.journal, "selvar installer journal 1\nundone\n");
+    }},
+    HostileCase{"journal_linked_outside", [](Hostile& h) {
+      h.work_({{'N', "ventes.db"}});
+      fs::remove(h.journal);
+      fs::create_symlink(h.outside + "journal", h.journal);
+    }},
+    HostileCase{"journal_is_a_pipe", [](Hostile& h) {
+      h.work_({{'N', "ventes.db"}});
+      fs::remove(h.journal);
+      ASSERT_EQ(0, mkfifo(h.journal.c_str(), 0600));
+    }},
+    HostileCase{"journal_hard_linked_outside", [](Hostile& h) {
+      h.work_({{'N', "ventes.db"}});
+      fs::remove(h.journal);
+      fs::permissions(h.outside + "journal", fs::perms::owner_read | fs::perms::owner_write);
+      fs::create_hard_link(h.outside + "journal", h.journal);
+    }},
+    HostileCase{"journal_open_to_all", [](Hostile& h) {
+      h.work_({{'N', "ventes.db"}});
+      fs::permissions(h.journal, fs::perms::all);
+    }},
+    HostileCase{"journal_is_a_folder", [](Hostile& h) {
+      h.work_({{'N', "ventes.db"}});
+      fs::remove(h.journal);
+      fs::create_directories(h.journal + "/x");
+    }},
+    HostileCase{"backup_folder_linked_outside", [](Hostile& h) {
+      h.work_({{'R', "ventes.db"}});
+      fs::remove(h.work + "backup");
+      fs::create_directory_symlink(h.outside + "backup", h.work + "backup");
+    }},
+    HostileCase{"staging_folder_linked_outside", [](Hostile& h) {
+      h.work_({{'N', "ventes.db"}});
+      fs::remove(h.work + "staging");
+      fs::create_directory_symlink(h.outside, h.work + "staging");
+    }},
+    HostileCase{"move_list_linked_outside", [](Hostile& h) {
+      h.work_({});
+      fs::remove(h.work + "moves");
+      fs::create_symlink(h.outside + "liste", h.work + "moves");
+    }},
+    HostileCase{"move_list_is_a_pipe", [](Hostile& h) {
+      h.work_({});
+      fs::remove(h.work + "moves");
+      ASSERT_EQ(0, mkfifo((h.work + "moves").c_str(), 0600));
+    }},
+    HostileCase{"move_list_open_to_all_naming_user_files", [](Hostile& h) {
+      h.work_({{'N', "ventes.db"}, {'N', "sous/notes.txt"}});
+      fs::permissions(h.work + "moves", fs::perms::all);
+    }},
+    HostileCase{"backup_is_a_folder", [](Hostile& h) {
+      h.work_({{'R', "ventes.db"}});
+      fs::create_directories(h.work + "backup/0/x");
+    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
