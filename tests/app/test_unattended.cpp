@@ -256,6 +256,46 @@ TEST_F(Update, AnUpdateKilledEarlierIsUndoneFirst) {
   EXPECT_FALSE(fs::exists(folder + "installer_journal"));
 }
 
+// Two runs of one folder, as a scheduled run and a user's wizard may meet:
+// the second, started while the first moves its files, stops at once and
+// touches nothing; the first ends as if it had been alone.
+TEST_F(Update, ASecondRunWhileTheFirstMovesFilesStopsWithCode8) {
+  // Enough files for the moves to be caught under way.
+  for (int i = 0; i < 4000; ++i) writeFile(tree + "/lot/f" + std::to_string(i) + ".txt", "12:" + std::to_string(i));
+  writeFile(tree + "/version.txt", "12");
+  servePackage("maj12.zip");
+  const std::string journal = folder + "installer_journal";
+  const pid_t first = startProgram(program, {"--unattended", "--update", folder, "Boutique"}, environment,
+                                   dir.path() + "/first.out", dir.path() + "/first.err");
+  ASSERT_GT(first, 0);
+  const bool moving = waitUntil([&] { return readFile(journal).find("moving\n") != std::string::npos; }, 60000, 1);
+  if (moving) kill(first, SIGSTOP);
+  const std::string phase = readFile(journal);
+  const bool caught = moving && phase.size() >= 7 && phase.compare(phase.size() - 7, 7, "moving\n") == 0;
+  if (!caught) {
+    kill(first, SIGCONT);
+    waitProgram(first, 90000);
+    FAIL() << "the first run was not caught moving its files: " << phase;
+  }
+  const Tree during = hashTree(folder);
+  Outcome second = run({"--unattended", "--update", folder, "Boutique"});
+  const Tree after = hashTree(folder);
+  kill(first, SIGCONT);
+  const int firstCode = waitProgram(first, 90000);
+
+  EXPECT_EQ(second.code, 8) << second.out << second.err;
+  EXPECT_EQ(second.lines("result"), std::vector<std::string>{"result busy 8"});
+  EXPECT_EQ(second.err, "Une autre installation est en cours dans ce dossier.\n");
+  EXPECT_EQ(during, after) << "the second run touched the folder";
+  EXPECT_EQ(firstCode, 0) << readFile(dir.path() + "/first.err");
+  EXPECT_EQ(readFile(folder + "version.txt"), "12");
+  for (int i = 0; i < 4000; i += 397) {
+    EXPECT_EQ(readFile(folder + "lot/f" + std::to_string(i) + ".txt"), "12:" + std::to_string(i));
+  }
+  EXPECT_FALSE(fs::exists(journal));
+  EXPECT_TRUE(fs::exists(folder + "installer_u"));
+}
+
 // A fresh installation that fails: the exit code of its kind, the wizard's
 // text on the error output, and nothing installed. Each case starts from a
 // known shop whose package is on the FTP server.
@@ -391,7 +431,7 @@ TEST_F(Unattended, HelpListsTheFormsAndTheExitCodes) {
   EXPECT_EQ(r.err, "");
   for (const char* part : {"--unattended --update DOSSIER MAGASIN [--major]",
                            "--unattended --install MAGASIN [--folder DOSSIER] --accept-licence", "--log FICHIER",
-                           "  0  ", "  2  ", "  3  ", "  4  ", "  5  ", "  6  ", "  7  "}) {
+                           "  0  ", "  2  ", "  3  ", "  4  ", "  5  ", "  6  ", "  7  ", "  8  "}) {
     EXPECT_NE(r.out.find(part), std::string::npos) << part;
   }
 }
