@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "archive/ArchiveKind.h"
 #include "archive/FXInstallTransaction.h"
 #include "archive/FXUncompress.h"
 #include "net/FXFTP2.h"
@@ -25,6 +26,10 @@ const char undoneInstall[] =
 
 // Name of a package's signature file: the package's name followed by this.
 const char signatureSuffix[] = ".minisig";
+
+// The download folder inside the installation folder: one of the names a
+// package may not hold (FXInstallJournal::isOwnName).
+const char downloadName[] = ".selvar-download";
 
 InstallFlow::Result result(InstallFlow::Outcome outcome, const FXString& message = FXString()) {
   InstallFlow::Result r;
@@ -67,7 +72,7 @@ InstallFlow::InstallFlow()
     : folder(defaultInstallFolder()), shortcutName("Logiciel Selvar"), mainExeName(mainExecutableName()),
       newInstallerName(FXString("install_selvar") + "_win32.exe.new"), systemName("win32"),
       updateMode(false), majorAllowed(false), versionMax(0), version(0), productFlags(0), lockHandle(-1),
-      locked(false) {}
+      locked(false), downloadMade(false) {}
 
 InstallFlow::~InstallFlow() {
   if (locked) unlockFolder(lockHandle);
@@ -202,10 +207,23 @@ InstallFlow::Result InstallFlow::createFolder() {
   return takeLock();
 }
 
-// Removes exactly the package file; the name is not a pattern, so a name
-// with wildcard characters cannot take other files with it.
+FXString InstallFlow::downloadFolder() const {
+  return folder + downloadName + "/";
+}
+
+// The format follows the server's name, as the extraction decides it by
+// the last three letters; the name itself is the flow's.
+FXString InstallFlow::packagePath() const {
+  return downloadFolder() + (archiveKindOf(packageName, ZipSuffix::LowerCase) == ArchiveKind::Zip ? "paquet.zip"
+                                                                                                  : "paquet.sva");
+}
+
+// Removes what this flow downloaded and nothing else: never a file the
+// server's name might designate, nor another run's download.
 void InstallFlow::removePackage() {
-  if (location.fileUsable()) deleteOneFile(folder + location.file);
+  if (!downloadMade) return;
+  FXInstallJournal::removeTree(folder + downloadName);
+  downloadMade = false;
 }
 
 // Polls a requested transfer until it ends or the watcher stops; true
@@ -223,9 +241,9 @@ bool InstallFlow::waitForTransfer(FXFTP2& ftp, StepWatcher& watcher, bool progre
 // reason it is refused, or empty when it holds. The signature is deleted
 // either way, a refused package too.
 FXString InstallFlow::signatureRefusal(const FXString& key) {
-  const FXString package = folder + packageName;
-  const PackageSignature::Status status = PackageSignature::verify(key, package, package + signatureSuffix);
-  deleteOneFile(package + signatureSuffix);
+  const FXString signature = downloadFolder() + packageName + signatureSuffix;
+  const PackageSignature::Status status = PackageSignature::verify(key, packagePath(), signature);
+  deleteOneFile(signature);
   if (status == PackageSignature::Verified) return FXString();
   removePackage();
   switch (status) {
@@ -243,8 +261,15 @@ FXString InstallFlow::signatureRefusal(const FXString& key) {
 }
 
 InstallFlow::Result InstallFlow::download(StepWatcher& watcher) {
+  // Under the folder's lock: what is there was left by an earlier run.
   removePackage();
-  const FXString localFolder = folder.left(folder.length() - 1);
+  FXInstallJournal::removeTree(folder + downloadName);
+  if (!makePrivateFolder(downloadFolder())) {
+    return result(FOLDER, "L'installation de SELVAR a échoué.\n\nImpossible de créer le dossier '" +
+                              downloadFolder() + "'.\n");
+  }
+  downloadMade = true;
+  const FXString localFolder = folder + downloadName;
   watcher.started(StepWatcher::STEP_DOWNLOAD, "Téléchargement en cours");
   // With the vendor's key set, a package is unpacked only once its signature holds.
   FXString key = Settings::packageKey();
@@ -256,10 +281,12 @@ InstallFlow::Result InstallFlow::download(StepWatcher& watcher) {
     std::unique_ptr<FXFTP2> ftp(new FXFTP2(nullptr, ftpHost, Settings::ftpUser(), Settings::ftpPassword()));
     ftp->download("", localFolder, packageName);
     success = waitForTransfer(*ftp, watcher, true);
+    const FXString received = downloadFolder() + packageName;
+    if (success && received != packagePath()) success = FXFile::rename(received, packagePath());
     // Its signature lies beside it on the server. What a failed transfer
     // left of it is no signature at all.
     if (success && !key.empty() && !watcher.stopped()) {
-      const FXString signature = folder + packageName + signatureSuffix;
+      const FXString signature = downloadFolder() + packageName + signatureSuffix;
       deleteOneFile(signature);
       if (!ftp->download("", localFolder, packageName + signatureSuffix) ||
           !waitForTransfer(*ftp, watcher, false)) {
@@ -282,7 +309,7 @@ InstallFlow::Result InstallFlow::download(StepWatcher& watcher) {
 }
 
 InstallFlow::Result InstallFlow::extract(StepWatcher& watcher) {
-  std::unique_ptr<FXUncompress> extraction(new FXUncompress(folder + packageName, folder));
+  std::unique_ptr<FXUncompress> extraction(new FXUncompress(packagePath(), folder));
   watcher.started(StepWatcher::STEP_EXTRACTION, "Extraction en cours");
   while (extraction->running() && !watcher.stopped()) {
     watcher.progress(StepWatcher::STEP_EXTRACTION, extraction->getDone(), extraction->getTotal());

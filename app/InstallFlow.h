@@ -22,6 +22,12 @@ class FXFTP2;
  * report to a StepWatcher meanwhile. Everything runs on the caller's
  * thread.
  *
+ * The package is downloaded into the folder ".selvar-download" that the
+ * flow makes, owner-only, inside the installation folder, and stored there
+ * under a name of the flow's choosing (packagePath): the name the server
+ * gives is used on the FTP side only, so it can never take the place of an
+ * installed file.
+ *
  * One run at a time per folder: lock (or createFolder, for a folder it
  * makes) takes the folder's exclusive lock, held until the flow is
  * destroyed; a second run of the same folder stops at once with BUSY.
@@ -65,6 +71,7 @@ private:
   PackageLocation location;       // The server's answer for the package
   FX::FXival lockHandle;          // The folder's lock while held
   bool locked;                    // The folder's lock is held
+  bool downloadMade;              // This flow made the download folder
 private:
   InstallFlow(const InstallFlow&) = delete;
   InstallFlow& operator=(const InstallFlow&) = delete;
@@ -128,8 +135,14 @@ public:
   /// installation, the shortcut: DONE with the success text
   Result extract(StepWatcher& watcher);
 
-  /// Delete the downloaded package, and only that file
+  /// Delete the download folder this flow made, with the package in it
   void removePackage();
+
+  /// Folder the package is downloaded into, ending in "/"
+  FX::FXString downloadFolder() const;
+
+  /// Where the downloaded package is kept until the end of the run
+  FX::FXString packagePath() const;
 
   /// The shop's edition and current version
   FX::FXString shopText() const;

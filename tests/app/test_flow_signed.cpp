@@ -77,6 +77,7 @@ protected:
     for (const auto& [name, content] : packageFiles()) EXPECT_FALSE(fs::exists(target() + name)) << name;
     EXPECT_FALSE(fs::exists(target() + package));
     EXPECT_FALSE(fs::exists(target() + package + ".minisig"));
+    EXPECT_FALSE(fs::exists(target() + ".selvar-download"));
     EXPECT_FALSE(fs::exists(target() + "installer_i"));
     EXPECT_FALSE(fs::exists(desktop() + "Logiciel Selvar.lnk"));
   }
@@ -129,8 +130,10 @@ TEST_P(SignedPackage, OnlyTheVendorsUnchangedPackageIsInstalled) {
     EXPECT_TRUE(fs::exists(target() + "installer_i"));
     // The signature has served its purpose; the package goes with "Fermer".
     EXPECT_FALSE(fs::exists(target() + package + ".minisig"));
+    EXPECT_FALSE(fs::exists(target() + ".selvar-download/" + package + ".minisig"));
+    EXPECT_TRUE(fs::exists(downloadedPackage(target(), package)));
     fermer();
-    EXPECT_FALSE(fs::exists(target() + package));
+    EXPECT_FALSE(fs::exists(target() + ".selvar-download"));
   } else {
     EXPECT_EQ(result(), refused(c.result));
     EXPECT_TRUE(installer->nextButton->isEnabled());

@@ -57,8 +57,9 @@ TEST_F(UpdateFlow, LicenceIsSkippedAndTheCurrentVersionInstalled) {
   EXPECT_FALSE(fs::exists(target() + "installer_i"));
   EXPECT_FALSE(fs::exists(desktop() + "Logiciel Selvar.lnk"));
   EXPECT_NE(requests().find("read_fichier?version=12&system=win32"), std::string::npos);
+  EXPECT_TRUE(fs::exists(downloadedPackage(target(), "maj12.zip")));
   fermer();
-  EXPECT_FALSE(fs::exists(target() + "maj12.zip"));
+  EXPECT_FALSE(fs::exists(target() + ".selvar-download"));
 }
 
 TEST_F(UpdateFlow, ExistingMarkerIsLeftUntouched) {
@@ -90,7 +91,9 @@ TEST_F(UpdateFlow, ACorruptPackageLeavesTheInstalledVersionAsItWas) {
   // The bar stopped where the extraction did.
   EXPECT_LT(installer->progressBar->getProgress(), installer->progressBar->getTotal());
   Tree after = hashTree(target());
-  EXPECT_EQ(1u, after.erase("maj12.zip"));  // the download, which "Fermer" removes
+  // The download, which "Fermer" removes.
+  EXPECT_EQ(1u, after.erase(".selvar-download/paquet.zip"));
+  EXPECT_EQ(1u, after.erase(".selvar-download/"));
   EXPECT_EQ(before, after);
 }
 

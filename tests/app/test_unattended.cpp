@@ -104,6 +104,7 @@ protected:
   void expectInstalled(const std::string& folder, const std::string& package) {
     for (const auto& [name, content] : packageFiles()) EXPECT_EQ(readFile(folder + name), content) << name;
     EXPECT_FALSE(fs::exists(folder + package));
+    EXPECT_FALSE(fs::exists(folder + ".selvar-download"));
   }
 
   void expectNothingInstalled(const std::string& folder) {
@@ -295,6 +296,58 @@ TEST_F(Update, ASecondRunWhileTheFirstMovesFilesStopsWithCode8) {
   EXPECT_FALSE(fs::exists(journal));
   EXPECT_TRUE(fs::exists(folder + "installer_u"));
 }
+
+// The package's name in the server's answer is plain HTTP: whatever it
+// names, the installed files are not touched through it.
+struct ServedNameCase {
+  const char* name;
+  const char* served;   // the file name the update server gives
+  bool signedPackage;   // the vendor's key is set and the package signed with it
+  int code;
+};
+
+std::ostream& operator<<(std::ostream& out, const ServedNameCase& c) { return out << c.name; }
+
+class ServedName : public Update, public ::testing::WithParamInterface<ServedNameCase> {};
+
+TEST_P(ServedName, NeverDesignatesAnInstalledFile) {
+  const ServedNameCase& c = GetParam();
+  writeFile(folder + "ventes.db", "les ventes du magasin");
+  writeFile(folder + "selvar_vendara_win32.exe", "programme installé");
+  writeFile(tree + "/version.txt", "12");
+  servePackage("maj12.zip");
+  // Any name not ending in "zip" is read as the installer's own format.
+  ASSERT_TRUE(makeCustom(tree, servers->ftpRoot() + "/version.txt"));
+  writeFile(servers->ftpRoot() + "/selvar_vendara_win32.exe", "un programme que personne n'a signé");
+  serveShop(0x20, 12, 14, {{12, c.served}});
+  if (c.signedPackage || c.code == 7) {
+    if (!minisign::available()) GTEST_SKIP() << "minisign is not installed";
+    const std::string keys = dir.path() + "/";
+    ASSERT_TRUE(minisign::makeKeys(keys + "editeur.pub", keys + "editeur.key"));
+    setting("SELVAR_PACKAGE_KEY", minisign::publicKeyLine(keys + "editeur.pub"));
+    if (c.signedPackage) {
+      const std::string served = servers->ftpRoot() + "/" + c.served;
+      ASSERT_TRUE(minisign::sign(keys + "editeur.key", served, served + ".minisig", false));
+    }
+  }
+  Outcome r = run({"--unattended", "--update", folder, "Boutique"});
+  EXPECT_EQ(r.code, c.code) << r.out << r.err;
+  EXPECT_EQ(readFile(folder + "ventes.db"), "les ventes du magasin");
+  EXPECT_EQ(readFile(folder + "version.txt"), c.code == 0 ? "12" : "11");
+  if (c.code == 0) {
+    EXPECT_EQ(readFile(folder + "selvar_vendara_win32.exe"), packageFiles().at("selvar_vendara_win32.exe"));
+  } else {
+    EXPECT_EQ(readFile(folder + "selvar_vendara_win32.exe"), "programme installé");
+  }
+  EXPECT_FALSE(fs::exists(folder + ".selvar-download"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ServedName,
+    ::testing::Values(ServedNameCase{"AnInstalledFileNotOnTheServer", "ventes.db", false, 4},
+                      ServedNameCase{"TheInstalledProgramUnsigned", "selvar_vendara_win32.exe", false, 7},
+                      ServedNameCase{"AFileThePackageHoldsSigned", "version.txt", true, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A fresh installation that fails: the exit code of its kind, the wizard's
 // text on the error output, and nothing installed. Each case starts from a
