@@ -46,13 +46,23 @@ void writeMarker(const FXString& path) {
   if (marker.open(path, FXIO::WriteOnly | FXIO::Create | FXIO::Truncate | FXIO::Exclusive,
                   FXIO::OwnerReadWrite | FXIO::GroupReadWrite | FXIO::OtherReadWrite)) {
     marker.close();
-    FXStat::mode(path, FXIO::OwnerReadWrite | FXIO::GroupReadWrite | FXIO::OtherReadWrite);
+    setModeNoFollow(path, FXIO::OwnerReadWrite | FXIO::GroupReadWrite | FXIO::OtherReadWrite);
   }
 }
 
-// Adds owner read, write and execute to whatever the file allows already.
+// Adds owner read, write and execute to whatever the regular file allows
+// already; a link in its place is left alone, its target never changed.
 void allowOwner(const FXString& path) {
-  if (FXStat::exists(path)) FXStat::mode(path, (FXStat::mode(path) & 0777) | FXIO::OwnerFull);
+  if (entryKind(path) == EntryKind::File) setModeNoFollow(path, (FXStat::mode(path) & 0777) | FXIO::OwnerFull);
+}
+
+// The folder without its trailing separators, "\\" as "/".
+FXString bareFolder(const FXString& folder) {
+  FXString bare = folder;
+  bare.substitute('\\', '/');
+  bare.trim();
+  while (!bare.empty() && bare[bare.length() - 1] == '/') bare.trunc(bare.length() - 1);
+  return bare;
 }
 
 }  // namespace
@@ -95,6 +105,19 @@ void InstallFlow::setUpdate(const FXString& target, const FXString& name, bool m
   majorAllowed = major;
   folder = target;
   shop = name;
+}
+
+// An update writes and deletes below its folder: given a blank path, "/",
+// a drive or the home folder, it would do so across the whole disk.
+InstallFlow::Result InstallFlow::checkFolder() const {
+  const FXString bare = bareFolder(folder);
+  const FXString home = bareFolder(FXSystem::getHomeDirectory());
+  const bool drive = bare.length() == 2 && bare[1] == ':';
+  if (bare.empty() || drive || (!home.empty() && comparecase(bare, home) == 0)) {
+    return result(BAD_FOLDER, "Le dossier '" + folder + "' ne peut pas être un dossier d'installation.\n"
+                              "Indiquez le dossier du logiciel Selvar.\n");
+  }
+  return result(DONE);
 }
 
 InstallFlow::Result InstallFlow::takeLock() {

@@ -44,7 +44,8 @@ public:
     FOLDER,         ///< The folder exists already, cannot be made, or an interrupted run could not be undone
     SIGNATURE,      ///< The package's signature was refused; the package is deleted
     STOPPED,        ///< The watcher gave the step up before its end
-    BUSY            ///< Another run works in the folder; nothing was touched
+    BUSY,           ///< Another run works in the folder; nothing was touched
+    BAD_FOLDER      ///< The folder is blank, a file system's root or the home folder
   };
 
   /// Outcome of a step with the text for the user (empty when there is nothing to say)
@@ -97,6 +98,10 @@ public:
 
   /// Change the shortcut's name (the wizard translates it)
   void setShortcutName(const FX::FXString& name) { shortcutName = name; }
+
+  /// Refuse a folder no installation may go to: blank, the root of a file
+  /// system or the home folder (BAD_FOLDER)
+  Result checkFolder() const;
 
   /// Take the folder's exclusive lock when the folder exists: BUSY when
   /// another run holds it, FOLDER when it cannot be taken

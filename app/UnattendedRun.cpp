@@ -25,6 +25,7 @@ const OutcomeName outcomeNames[] = {
   {InstallFlow::FOLDER, "folder", UnattendedRun::EXIT_FOLDER},
   {InstallFlow::SIGNATURE, "signature", UnattendedRun::EXIT_SIGNATURE},
   {InstallFlow::BUSY, "busy", UnattendedRun::EXIT_BUSY},
+  {InstallFlow::BAD_FOLDER, "usage", UnattendedRun::EXIT_USAGE},
 };
 
 const OutcomeName& named(InstallFlow::Outcome outcome) {
@@ -105,7 +106,9 @@ int UnattendedRun::run(const UnattendedOptions& options, const char* const* argv
 
 // The wizard's road without its pages, with the choices the options made.
 int UnattendedRun::steps() {
-  InstallFlow::Result step = flow.checkUpdateFolder();
+  InstallFlow::Result step = flow.checkFolder();
+  if (!step.done()) return finish(step.outcome, step.message);
+  step = flow.checkUpdateFolder();
   if (!step.done()) return finish(step.outcome, step.message);
   step = flow.lock();
   if (!step.done()) return finish(step.outcome, step.message);

@@ -257,6 +257,20 @@ TEST_F(Update, AnUpdateKilledEarlierIsUndoneFirst) {
   EXPECT_FALSE(fs::exists(folder + "installer_journal"));
 }
 
+// Setting the modes of the installed programs never goes through a link:
+// a planted link in the new installer's place leaves its target as it was.
+TEST_F(Update, ALinkInTheNewInstallersPlaceKeepsItsTargetsMode) {
+  const std::string target = dir.path() + "/cible";
+  writeFile(target, "un fichier d'ailleurs");
+  fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::create_symlink(target, folder + "install_selvar_win32.exe.new");
+  Outcome r = run({"--unattended", "--update", folder, "Boutique"});
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::mask,
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_TRUE(fs::is_symlink(folder + "install_selvar_win32.exe.new"));
+}
+
 // Two runs of one folder, as a scheduled run and a user's wizard may meet:
 // the second, started while the first moves its files, stops at once and
 // touches nothing; the first ends as if it had been alone.
@@ -450,6 +464,7 @@ TEST_P(Usage, IsRefusedWithCode2) {
   std::vector<std::string> args = GetParam().args;
   for (std::string& a : args) {
     if (a == "@") a = dir.path() + "/magasin";
+    if (a == "~") a = home();
   }
   Outcome r = run(args);
   EXPECT_EQ(r.code, 2) << r.out << r.err;
@@ -475,7 +490,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--unattended", "--install", "Boutique", "--update", "@", "Boutique", "--accept-licence"},
                   "Une seule des options"},
         UsageCase{"BlankShopName", {"--unattended", "--install", "  ", "--folder", "@", "--accept-licence"},
-                  "Vous devez saisir un nom de magasin."}),
+                  "Vous devez saisir un nom de magasin."},
+        UsageCase{"UpdateOfAnEmptyFolder", {"--unattended", "--update", "", "Boutique"},
+                  "ne peut pas être un dossier d'installation."},
+        UsageCase{"UpdateOfABlankFolder", {"--unattended", "--update", "  ", "Boutique"},
+                  "ne peut pas être un dossier d'installation."},
+        UsageCase{"UpdateOfTheRoot", {"--unattended", "--update", "//", "Boutique"},
+                  "ne peut pas être un dossier d'installation."},
+        UsageCase{"UpdateOfTheHomeFolder", {"--unattended", "--update", "~", "Boutique"},
+                  "ne peut pas être un dossier d'installation."},
+        UsageCase{"InstallationIntoABlankFolder",
+                  {"--unattended", "--install", "Boutique", "--folder", " ", "--accept-licence"},
+                  "L'option --folder attend un dossier."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Unattended, HelpListsTheFormsAndTheExitCodes) {

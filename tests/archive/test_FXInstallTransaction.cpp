@@ -297,6 +297,12 @@ TEST_P(Refused, LeavesEveryInstalledFileAsItWas) {
         entries.back().uncompressed = static_cast<uint32_t>(declared);
       }
     });
+  } else if (name == "journal name in capitals") {
+    packByHand([](std::vector<ZipEntry>& entries) { entries.emplace_back("INSTALLER_JOURNAL", "moving\n"); });
+  } else if (name == "work folder name in the package") {
+    packByHand([](std::vector<ZipEntry>& entries) { entries.emplace_back(".Selvar-Update/moves", "E"); });
+  } else if (name == "NUL byte in a name") {
+    packByHand([](std::vector<ZipEntry>& entries) { entries.emplace_back(std::string("zz/a\0.txt", 9), "x"); });
   } else if (name == "file where a folder is") {
     fs::create_directories(folder + "/module1/fichier0.txt.d");
     writeFile(source + "/module1/fichier0.txt.d", "un fichier");
@@ -320,7 +326,11 @@ INSTANTIATE_TEST_SUITE_P(Packages, Refused, ::testing::Values(
     Refusal{"corrupt last entry", FXInstallTransaction::NotExtracted, "FXUncompress : échec d'extraction"},
     Refusal{"cut package", FXInstallTransaction::BadFormat, "FXUncompress : format incorrect"},
     Refusal{"disk too small", FXInstallTransaction::DiskFull, "FXUncompress : espace disque insuffisant ("},
-    Refusal{"file where a folder is", FXInstallTransaction::NotExtracted, "FXUncompress : échec d'extraction"}),
+    Refusal{"file where a folder is", FXInstallTransaction::NotExtracted, "FXUncompress : échec d'extraction"},
+    Refusal{"journal name in capitals", FXInstallTransaction::NotExtracted, "FXUncompress : échec d'extraction"},
+    Refusal{"work folder name in the package", FXInstallTransaction::NotExtracted,
+            "FXUncompress : échec d'extraction"},
+    Refusal{"NUL byte in a name", FXInstallTransaction::NotExtracted, "FXUncompress : échec d'extraction"}),
     [](const auto& info) {
       std::string n = info.param.name;
       std::replace(n.begin(), n.end(), ' ', '_');
