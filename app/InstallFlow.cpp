@@ -27,6 +27,10 @@ const char undoneInstall[] =
 // Name of a package's signature file: the package's name followed by this.
 const char signatureSuffix[] = ".minisig";
 
+// Empty files a run leaves in the folder, for the installed program.
+const char freshMarker[] = "installer_i";
+const char updateMarker[] = "installer_u";
+
 // The download folder inside the installation folder: one of the names a
 // package may not hold (FXInstallJournal::isOwnName).
 const char downloadName[] = ".selvar-download";
@@ -36,18 +40,6 @@ InstallFlow::Result result(InstallFlow::Outcome outcome, const FXString& message
   r.outcome = outcome;
   r.message = message;
   return r;
-}
-
-// An empty marker file, never replacing one that is there. Truncate is
-// moot beside Exclusive, but the toolkit's Windows side only knows
-// exclusive creation in the three-flag form.
-void writeMarker(const FXString& path) {
-  FXFile marker;
-  if (marker.open(path, FXIO::WriteOnly | FXIO::Create | FXIO::Truncate | FXIO::Exclusive,
-                  FXIO::OwnerReadWrite | FXIO::GroupReadWrite | FXIO::OtherReadWrite)) {
-    marker.close();
-    setModeNoFollow(path, FXIO::OwnerReadWrite | FXIO::GroupReadWrite | FXIO::OtherReadWrite);
-  }
 }
 
 // Adds owner read, write and execute to whatever the regular file allows
@@ -144,7 +136,8 @@ InstallFlow::Result InstallFlow::lock() {
 // A run killed while it moved files left its journal in the folder: the
 // folder is put back as it was before anything else happens.
 InstallFlow::Result InstallFlow::recover() {
-  switch (FXInstallTransaction::recover(folder)) {
+  FXString placed;
+  switch (FXInstallTransaction::recover(folder, &placed)) {
     case FXInstallTransaction::Refused:
       return result(FOLDER, "La mise à jour de SELVAR a échoué.\n\nLe dossier '" + folder +
                             "' contient des fichiers de travail que l'installateur n'a pas écrits.\n"
@@ -154,8 +147,13 @@ InstallFlow::Result InstallFlow::recover() {
     case FXInstallTransaction::Failed:
       return result(FOLDER, "La mise à jour de SELVAR a échoué.\n\nUne mise à jour interrompue n'a pas pu être "
                             "annulée dans le dossier '" + folder + "'.\n\n");
-    case FXInstallTransaction::NothingFound:
     case FXInstallTransaction::Finished:
+      // Its files and marker were in place: what came after them is done now.
+      if (placed == freshMarker) {
+        createShortcut(folder.left(folder.length() - 1), mainExecutableName(), shortcutName);
+      }
+      break;
+    case FXInstallTransaction::NothingFound:
       break;
   }
   return result(DONE);
@@ -332,7 +330,9 @@ InstallFlow::Result InstallFlow::download(StepWatcher& watcher) {
 }
 
 InstallFlow::Result InstallFlow::extract(StepWatcher& watcher) {
-  std::unique_ptr<FXUncompress> extraction(new FXUncompress(packagePath(), folder));
+  // The marker moves in with the files, as part of the commit.
+  std::unique_ptr<FXUncompress> extraction(
+      new FXUncompress(packagePath(), folder, updateMode ? updateMarker : freshMarker));
   watcher.started(StepWatcher::STEP_EXTRACTION, "Extraction en cours");
   while (extraction->running() && !watcher.stopped()) {
     watcher.progress(StepWatcher::STEP_EXTRACTION, extraction->getDone(), extraction->getTotal());
@@ -362,11 +362,7 @@ InstallFlow::Result InstallFlow::extract(StepWatcher& watcher) {
   }
   allowOwner(folder + mainExeName);
   allowOwner(folder + newInstallerName);
-  if (updateMode) {
-    writeMarker(folder + "installer_u");
-    return result(DONE, "La mise à jour de SELVAR est terminée correctement.");
-  }
-  writeMarker(folder + "installer_i");
+  if (updateMode) return result(DONE, "La mise à jour de SELVAR est terminée correctement.");
   // Without its trailing "/": the shortcut puts its own between folder and names.
   createShortcut(folder.left(folder.length() - 1), mainExecutableName(), shortcutName);
   return result(DONE, "L'installation de SELVAR est terminée correctement.\n\n"

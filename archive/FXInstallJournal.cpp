@@ -174,7 +174,7 @@ bool FXInstallJournal::readMoves(std::vector<Move>& moves) const {
   while (at < bytes.size()) {
     char kind = bytes[at++];
     if (kind == movesEnd) return at == bytes.size();
-    if (kind != NewFolder && kind != NewFile && kind != Replacing) return false;
+    if (kind != NewFolder && kind != NewFile && kind != Replacing && kind != Marker) return false;
     size_t colon = bytes.find(':', at);
     if (colon == std::string::npos || colon == at || colon - at > 9) return false;
     size_t length = 0;

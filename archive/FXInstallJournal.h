@@ -42,7 +42,8 @@ public:
   enum Kind {
     NewFolder = 'D',  ///< Creates a folder that was not there
     NewFile = 'N',    ///< Adds a file that was not there
-    Replacing = 'R'   ///< Replaces a file, which goes to the backup folder first
+    Replacing = 'R',  ///< Replaces a file, which goes to the backup folder first
+    Marker = 'M'      ///< Adds the empty marker file of the run, last; otherwise as NewFile
   };
 
   /// One move: its kind and its path below the installation folder

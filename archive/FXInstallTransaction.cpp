@@ -148,6 +148,7 @@ bool FXInstallTransaction::makeMoves(const std::vector<Move>& moves) {
       }
         // fall through
       case FXInstallJournal::NewFile:
+      case FXInstallJournal::Marker:
         ok = FXFile::rename(staging + move.path, target);
         if (ok) done += moveWeight;
         break;
@@ -175,6 +176,7 @@ bool FXInstallTransaction::rollback(FXInstallJournal& journal, const std::vector
         if (isRealFolder(target)) FXDir::remove(target);
         break;
       case FXInstallJournal::NewFile:
+      case FXInstallJournal::Marker:
         // Still staged: never moved in.
         if (!present(staging + move.path) && present(target)) ok = FXFile::remove(target);
         break;
@@ -213,7 +215,7 @@ bool FXInstallTransaction::trustedMoves(const FXInstallJournal& journal, const s
 }
 
 FXInstallTransaction::Recovery FXInstallTransaction::recover(FXInstallJournal& journal,
-                                                             FXInstallTransaction* observer) {
+                                                             FXInstallTransaction* observer, FXString* placed) {
   FXInstallJournal::Phase phase;
   // Nothing is touched before everything found has passed its checks.
   if (!journal.readPhase(phase) || !journal.checkWork()) {
@@ -221,7 +223,8 @@ FXInstallTransaction::Recovery FXInstallTransaction::recover(FXInstallJournal& j
     return Refused;
   }
   std::vector<Move> moves;
-  if (phase == FXInstallJournal::Moving || phase == FXInstallJournal::RollingBack) {
+  if (phase == FXInstallJournal::Moving || phase == FXInstallJournal::RollingBack ||
+      phase == FXInstallJournal::Committed) {
     if (!journal.readMoves(moves) || !trustedMoves(journal, moves)) {
       logMessage("FXInstallTransaction::recover : no trusted list of moves in '" + journal.workFolder() +
                  "'; '" + journal.installFolder() + "' left as found\n");
@@ -252,14 +255,39 @@ FXInstallTransaction::Recovery FXInstallTransaction::recover(FXInstallJournal& j
       }
       logMessage("FXInstallTransaction::recover : interrupted run in '" + journal.installFolder() +
                  (phase == FXInstallJournal::Committed ? "' finished\n" : "' undone\n"));
+      if (placed && phase == FXInstallJournal::Committed) {
+        for (const Move& move : moves) {
+          if (move.kind == FXInstallJournal::Marker) *placed = move.path;
+        }
+      }
       return phase == FXInstallJournal::Committed ? Finished : Undone;
   }
   return Failed;
 }
 
-FXInstallTransaction::Recovery FXInstallTransaction::recover(const FXString& folder) {
+FXInstallTransaction::Recovery FXInstallTransaction::recover(const FXString& folder, FXString* placed) {
+  if (placed) placed->clear();
   FXInstallJournal journal(folder);
-  return recover(journal, nullptr);
+  return recover(journal, nullptr, placed);
+}
+
+// The marker goes in with the files, last, when neither the installation
+// nor the package has one: it is never overwritten.
+bool FXInstallTransaction::stageMarker(std::vector<Move>& moves) {
+  if (marker.empty() || present(journal.installFolder() + marker) || present(journal.stagingFolder() + marker)) {
+    return true;
+  }
+  const FXString staged = journal.stagingFolder() + marker;
+  const FXuint everyone = FXIO::OwnerReadWrite | FXIO::GroupReadWrite | FXIO::OtherReadWrite;
+  FXFile file;
+  if (!file.open(staged, FXIO::WriteOnly | FXIO::Create | FXIO::Truncate | FXIO::Exclusive, everyone) ||
+      !file.close() || !setModeNoFollow(staged, everyone)) {
+    logMessage("FXInstallTransaction::run : can't stage the marker '" + marker + "'\n");
+    return false;
+  }
+  moves.push_back(Move{FXInstallJournal::Marker, marker});
+  total += moveWeight;
+  return true;
 }
 
 FXInstallTransaction::Status FXInstallTransaction::discard(Status status) {
@@ -273,7 +301,7 @@ FXInstallTransaction::Status FXInstallTransaction::run() {
   total = 0;
   needed = 0;
   available = 0;
-  switch (recover(journal, this)) {
+  switch (recover(journal, this, nullptr)) {
     case Failed:
       return NotRecovered;
     case Refused:
@@ -285,7 +313,8 @@ FXInstallTransaction::Status FXInstallTransaction::run() {
   Status status = extract(files);
   if (status != Installed) return discard(status);
   std::vector<Move> moves;
-  if (!listMoves(moves) || !journal.writeMoves(moves) || !journal.setPhase(FXInstallJournal::Moving)) {
+  if (!listMoves(moves) || !stageMarker(moves) || !journal.writeMoves(moves) ||
+      !journal.setPhase(FXInstallJournal::Moving)) {
     return discard(NotExtracted);
   }
   reached(Staged, static_cast<FXint>(moves.size()));

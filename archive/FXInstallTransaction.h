@@ -16,6 +16,10 @@
  * undone from the backup. In the end the work folder and the journal are
  * removed, so a successful run leaves exactly what a plain extraction would.
  *
+ * A marker file (setMarker) is part of what the run commits: when the
+ * installation has none, an empty one is staged and moved in last, so the
+ * folder holds the new version with its marker or neither.
+ *
  * The journal lets recover() finish the job after the process was killed:
  * before the last move it undoes everything, after it it only tidies up.
  * run() recovers a folder left that way before it starts. Recovery acts
@@ -70,6 +74,7 @@ public:
 private:
   FXInstallJournal journal;        // Journal and work folder of the installation
   FX::FXString package;            // Archive file to unpack
+  FX::FXString marker;             // Marker file the run leaves, empty for none
   std::atomic<FX::FXlong> done;    // Progress so far
   std::atomic<FX::FXlong> total;   // Progress at the end; 0 until the package is read
   FX::FXulong needed;              // Disk space the package takes, once read
@@ -81,11 +86,12 @@ private:
   bool listMoves(std::vector<FXInstallJournal::Move>& moves);
   bool listFolder(const FX::FXString& relative, std::vector<FXInstallJournal::Move>& moves);
   bool makeMoves(const std::vector<FXInstallJournal::Move>& moves);
+  bool stageMarker(std::vector<FXInstallJournal::Move>& moves);
   Status discard(Status status);
   static bool trustedMoves(const FXInstallJournal& journal, const std::vector<FXInstallJournal::Move>& moves);
   static bool rollback(FXInstallJournal& journal, const std::vector<FXInstallJournal::Move>& moves,
                        FXInstallTransaction* observer);
-  static Recovery recover(FXInstallJournal& journal, FXInstallTransaction* observer);
+  static Recovery recover(FXInstallJournal& journal, FXInstallTransaction* observer, FX::FXString* placed);
 protected:
   /// Called on the thread running run() at each step; the default does nothing
   virtual void reached(Step step, FX::FXint index);
@@ -93,11 +99,17 @@ public:
   /// Transaction unpacking package into the installation folder (with or without its trailing "/")
   FXInstallTransaction(const FX::FXString& package, const FX::FXString& folder);
 
+  /// Have run() leave the empty marker file name (rw-rw-rw-) at the top of
+  /// the folder when none is there, as part of its commit
+  void setMarker(const FX::FXString& name) { marker = name; }
+
   /// Unpack the package into the installation folder, all or nothing
   Status run();
 
-  /// Finish or undo a run of the installation folder that was interrupted
-  static Recovery recover(const FX::FXString& folder);
+  /// Finish or undo a run of the installation folder that was interrupted;
+  /// when it is Finished, placed (if given) gets the marker the run put in
+  /// place, empty for none
+  static Recovery recover(const FX::FXString& folder, FX::FXString* placed = nullptr);
 
   /// Progress so far
   FX::FXlong getDone() const { return done.load(); }

@@ -14,8 +14,9 @@ FXString megabytes(FXulong bytes, bool up) {
 
 }  // namespace
 
-FXUncompress::FXUncompress(const FXString& p, const FXString& d)
+FXUncompress::FXUncompress(const FXString& p, const FXString& d, const FXString& marker)
     : transaction(p, d), status(FXInstallTransaction::NotExtracted) {
+  transaction.setMarker(marker);
   start();
 }
 

@@ -24,8 +24,10 @@ protected:
   /// Unpack the package; 0 after success, 1 after a failure
   virtual FX::FXint run();
 public:
-  /// Copy the paths and start the thread at once
-  FXUncompress(const FX::FXString& package, const FX::FXString& destination);
+  /// Copy the paths and start the thread at once; the run leaves the
+  /// marker file named marker when given (FXInstallTransaction::setMarker)
+  FXUncompress(const FX::FXString& package, const FX::FXString& destination,
+               const FX::FXString& marker = FX::FXString::null);
 
   /// Text of the failure, empty while running and after success
   FX::FXString getError() const;

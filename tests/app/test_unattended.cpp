@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <thread>
 
 #include "app/FlowHarness.h"
 #include "common/Minisign.h"
@@ -257,6 +258,25 @@ TEST_F(Update, AnUpdateKilledEarlierIsUndoneFirst) {
   EXPECT_FALSE(fs::exists(folder + "installer_journal"));
 }
 
+// A fresh installation killed once its files and marker were committed: the
+// next start finishes it, shortcut included, instead of only tidying up.
+TEST_F(Unattended, AnInstallationKilledAfterItsCommitIsFinishedByTheNextStart) {
+  const std::string folder = dir.path() + "/magasin/";
+  fs::create_directories(folder);
+  ASSERT_TRUE(makeZip(tree, folder + "paquet.zip"));
+  ASSERT_TRUE(transactiontest::interruptRun(folder + "paquet.zip", folder, FXInstallTransaction::Committed, 1,
+                                            dir.path() + "/pret", -1, "installer_i"));
+  ASSERT_TRUE(fs::exists(folder + "installer_journal"));
+  ASSERT_FALSE(fs::exists(desktop() + "Logiciel Selvar.lnk"));
+  Outcome r = run({"--unattended", "--install", "Boutique", "--folder", folder, "--accept-licence"});
+  // The folder now holds an installation: a new one is refused, as always.
+  EXPECT_EQ(r.code, 6) << r.out << r.err;
+  EXPECT_TRUE(fs::exists(desktop() + "Logiciel Selvar.lnk"));
+  EXPECT_TRUE(fs::exists(folder + "installer_i"));
+  EXPECT_FALSE(fs::exists(folder + "installer_journal"));
+  for (const auto& [name, content] : packageFiles()) EXPECT_EQ(readFile(folder + name), content) << name;
+}
+
 // Setting the modes of the installed programs never goes through a link:
 // a planted link in the new installer's place leaves its target as it was.
 TEST_F(Update, ALinkInTheNewInstallersPlaceKeepsItsTargetsMode) {
@@ -362,6 +382,50 @@ INSTANTIATE_TEST_SUITE_P(
                       ServedNameCase{"TheInstalledProgramUnsigned", "selvar_vendara_win32.exe", false, 7},
                       ServedNameCase{"AFileThePackageHoldsSigned", "version.txt", true, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A move that fails and a rollback that fails too: the outcome keeps its
+// grade, the folder's (code 6) with the text saying it was not restored,
+// never the package's "the folder is as it was". Made by freezing the run
+// in its moves and making a folder it has moved files into unchangeable,
+// which only root can do.
+TEST_F(Update, ARollbackThatFailsEndsWithCode6AndSaysTheFolderIsNotRestored) {
+  for (int i = 0; i < 4000; ++i) writeFile(tree + "/lot/f" + std::to_string(i) + ".txt", "12:" + std::to_string(i));
+  writeFile(tree + "/version.txt", "12");
+  servePackage("maj12.zip");
+  const std::string journal = folder + "installer_journal";
+  const pid_t updater = startProgram(program, {"--unattended", "--update", folder, "Boutique"}, environment,
+                                     dir.path() + "/run.out", dir.path() + "/run.err");
+  ASSERT_GT(updater, 0);
+  const bool moving = waitUntil([&] { return readFile(journal).find("moving\n") != std::string::npos; }, 60000, 1);
+  if (moving) kill(updater, SIGSTOP);
+  // Let it run a little at a time until some of the folder's files are in.
+  int movedIn = 0;
+  for (int step = 0; moving && step < 2000 && movedIn == 0; ++step) {
+    if (step) {
+      kill(updater, SIGCONT);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      kill(updater, SIGSTOP);
+    }
+    if (fs::is_directory(folder + "lot")) {
+      for (auto& entry : fs::directory_iterator(folder + "lot")) movedIn += entry.is_regular_file();
+    }
+  }
+  const bool frozen = movedIn > 0 && movedIn < 4000 && transactiontest::setImmutable(folder + "lot", true);
+  kill(updater, SIGCONT);
+  const int code = waitProgram(updater, 90000);
+  if (frozen) transactiontest::setImmutable(folder + "lot", false);
+  if (!frozen) {
+    GTEST_SKIP() << "the run was not frozen half-way through the folder (" << movedIn
+                 << " files in), or this user cannot lock it";
+  }
+  const std::string out = readFile(dir.path() + "/run.out"), err = readFile(dir.path() + "/run.err");
+  EXPECT_EQ(code, 6) << out << err;
+  EXPECT_NE(out.find("result folder 6"), std::string::npos) << out;
+  EXPECT_NE(err.find("l'installation précédente n'a pas pu être rétablie"), std::string::npos) << err;
+  EXPECT_EQ(err.find("tel qu'il était"), std::string::npos) << err;
+  // The journal stays for a later recovery to finish the rollback.
+  EXPECT_TRUE(fs::exists(journal));
+}
 
 // A fresh installation that fails: the exit code of its kind, the wizard's
 // text on the error output, and nothing installed. Each case starts from a

@@ -8,10 +8,7 @@
 
 #include <gtest/gtest.h>
 
-// The tests lock files the Linux way.
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -110,21 +107,6 @@ TEST_F(Journal, MovesComeBackAsWrittenWhateverTheirNames) {
 }
 
 // ---- the transaction ----
-
-// Puts the immutable flag on or off: even root can then neither rename nor
-// delete the file, nor change the folder's entries.
-bool setImmutable(const std::string& path, bool on) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  if (ok) {
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  }
-  ::close(fd);
-  return ok;
-}
 
 // An installation folder, an older installation in it, and a package of the
 // next version: files replaced, files added in old and new folders, files
@@ -477,6 +459,7 @@ TEST_P(Killed, TheNextStartFindsTheWholeOldOrTheWholeNewInstallation) {
   std::string copy = dir.file("copie");
   fs::copy(folder, copy, fs::copy_options::recursive);
   WatchedTransaction probe((copy + "/paquet.zip").c_str(), copy.c_str());
+  probe.setMarker("installer_u");
   int moves = 0, replaced = 0;
   probe.onStep = [&](FXInstallTransaction::Step step, FXint index) {
     if (step == FXInstallTransaction::Staged) moves = index;
@@ -487,7 +470,8 @@ TEST_P(Killed, TheNextStartFindsTheWholeOldOrTheWholeNewInstallation) {
   const int failAt = k.failMoves ? moves * 3 / 4 : -1;
   int count = std::max(1, occurrences(k.step, moves, replaced) * k.percent / 100);
 
-  ASSERT_TRUE(interruptRun(package, folder, static_cast<int>(k.step), count, dir.file("pret"), failAt))
+  // The update's marker is part of what it commits.
+  ASSERT_TRUE(interruptRun(package, folder, static_cast<int>(k.step), count, dir.file("pret"), failAt, "installer_u"))
       << "the runner was not killed at the step";
   ASSERT_TRUE(fs::exists(folder + "/installer_journal"));
 
@@ -499,7 +483,9 @@ TEST_P(Killed, TheNextStartFindsTheWholeOldOrTheWholeNewInstallation) {
   pclose(out);
   EXPECT_EQ(k.endsNew ? FXInstallTransaction::Finished : FXInstallTransaction::Undone, atoi(line));
 
-  EXPECT_EQ(k.endsNew ? after : before, hashTree(folder));
+  Tree withMarker = after;
+  withMarker["installer_u"] = FileState{0, crc32(0, nullptr, 0), 0666};
+  EXPECT_EQ(k.endsNew ? withMarker : before, hashTree(folder));
   EXPECT_FALSE(leftovers());
   EXPECT_EQ(FXInstallTransaction::NothingFound, FXInstallTransaction::recover(folder.c_str()));
 }
