@@ -74,9 +74,10 @@ InstallFlow::InstallFlow()
     : folder(defaultInstallFolder()), shortcutName("Logiciel Selvar"), mainExeName(mainExecutableName()),
       newInstallerName(FXString("install_selvar") + "_win32.exe.new"), systemName("win32"),
       updateMode(false), majorAllowed(false), versionMax(0), version(0), productFlags(0), lockHandle(-1),
-      locked(false), downloadMade(false) {}
+      locked(false), downloadMade(false), packageHandle(noFileHandle()) {}
 
 InstallFlow::~InstallFlow() {
+  closeHandle(packageHandle);
   if (locked) unlockFolder(lockHandle);
 }
 
@@ -242,6 +243,8 @@ FXString InstallFlow::packagePath() const {
 // Removes what this flow downloaded and nothing else: never a file the
 // server's name might designate, nor another run's download.
 void InstallFlow::removePackage() {
+  closeHandle(packageHandle);
+  packageHandle = noFileHandle();
   if (!downloadMade) return;
   FXInstallJournal::removeTree(folder + downloadName);
   downloadMade = false;
@@ -263,7 +266,13 @@ bool InstallFlow::waitForTransfer(FXFTP2& ftp, StepWatcher& watcher, bool progre
 // either way, a refused package too.
 FXString InstallFlow::signatureRefusal(const FXString& key) {
   const FXString signature = downloadFolder() + packageName + signatureSuffix;
-  const PackageSignature::Status status = PackageSignature::verify(key, packagePath(), signature);
+  // Through the open package: the bytes checked are the bytes unpacked.
+  PackageSignature::Status status = PackageSignature::PackageUnreadable;
+  FXInputHandle copy;
+  if (duplicateHandle(packageHandle, copy)) {
+    FXFile package(copy, FXIO::Reading);
+    if (package.position(0) == 0) status = PackageSignature::verify(key, package, packagePath(), signature);
+  }
   deleteOneFile(signature);
   if (status == PackageSignature::Verified) return FXString();
   removePackage();
@@ -304,6 +313,8 @@ InstallFlow::Result InstallFlow::download(StepWatcher& watcher) {
     success = waitForTransfer(*ftp, watcher, true);
     const FXString received = downloadFolder() + packageName;
     if (success && received != packagePath()) success = FXFile::rename(received, packagePath());
+    // Open from now on: the extraction reads what the signature check read.
+    success = success && openReadOnly(packagePath(), packageHandle);
     // Its signature lies beside it on the server. What a failed transfer
     // left of it is no signature at all.
     if (success && !key.empty() && !watcher.stopped()) {
@@ -332,7 +343,7 @@ InstallFlow::Result InstallFlow::download(StepWatcher& watcher) {
 InstallFlow::Result InstallFlow::extract(StepWatcher& watcher) {
   // The marker moves in with the files, as part of the commit.
   std::unique_ptr<FXUncompress> extraction(
-      new FXUncompress(packagePath(), folder, updateMode ? updateMarker : freshMarker));
+      new FXUncompress(packagePath(), folder, updateMode ? updateMarker : freshMarker, packageHandle));
   watcher.started(StepWatcher::STEP_EXTRACTION, "Extraction en cours");
   while (extraction->running() && !watcher.stopped()) {
     watcher.progress(StepWatcher::STEP_EXTRACTION, extraction->getDone(), extraction->getTotal());

@@ -73,6 +73,7 @@ private:
   FX::FXival lockHandle;          // The folder's lock while held
   bool locked;                    // The folder's lock is held
   bool downloadMade;              // This flow made the download folder
+  FX::FXInputHandle packageHandle;  // The downloaded package, open from its check to the end
 private:
   InstallFlow(const InstallFlow&) = delete;
   InstallFlow& operator=(const InstallFlow&) = delete;

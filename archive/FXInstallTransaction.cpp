@@ -49,15 +49,23 @@ bool isRealFolder(const FXString& path) {
 }  // namespace
 
 FXInstallTransaction::FXInstallTransaction(const FXString& p, const FXString& folder)
-    : journal(folder), package(p), done(0), total(0), needed(0), available(0) {}
+    : journal(folder), package(p), opened(noFileHandle()), done(0), total(0), needed(0), available(0) {}
 
 FXInstallTransaction::~FXInstallTransaction() {}
 
 void FXInstallTransaction::reached(Step, FXint) {}
 
 FXInstallTransaction::Status FXInstallTransaction::extract(FXint& files) {
+  // The bytes read are those of the open file when there is one: the
+  // package checked before is the package unpacked, whatever its name
+  // designates meanwhile.
   FXArchiveStream stream;
-  stream.open(package, FXStreamLoad, 8192);
+  FXInputHandle copy;
+  if (opened == noFileHandle()) {
+    stream.open(package, FXStreamLoad, 8192);
+  } else if (duplicateHandle(opened, copy)) {
+    stream.openHandle(copy, 8192);
+  }
   std::unique_ptr<FXArchive> archive = newArchiveFor(package, ZipSuffix::LowerCase);
   if (!archive->open(&stream)) {
     logMessage("FXInstallTransaction::run : can't read '" + package + "'\n");

@@ -75,6 +75,7 @@ private:
   FXInstallJournal journal;        // Journal and work folder of the installation
   FX::FXString package;            // Archive file to unpack
   FX::FXString marker;             // Marker file the run leaves, empty for none
+  FX::FXInputHandle opened;        // The package already open, or no handle
   std::atomic<FX::FXlong> done;    // Progress so far
   std::atomic<FX::FXlong> total;   // Progress at the end; 0 until the package is read
   FX::FXulong needed;              // Disk space the package takes, once read
@@ -102,6 +103,10 @@ public:
   /// Have run() leave the empty marker file name (rw-rw-rw-) at the top of
   /// the folder when none is there, as part of its commit
   void setMarker(const FX::FXString& name) { marker = name; }
+
+  /// Read the package through the file open on handle (from its start)
+  /// rather than by its name; the caller keeps and closes handle
+  void setPackageHandle(FX::FXInputHandle handle) { opened = handle; }
 
   /// Unpack the package into the installation folder, all or nothing
   Status run();

@@ -14,9 +14,10 @@ FXString megabytes(FXulong bytes, bool up) {
 
 }  // namespace
 
-FXUncompress::FXUncompress(const FXString& p, const FXString& d, const FXString& marker)
+FXUncompress::FXUncompress(const FXString& p, const FXString& d, const FXString& marker, FXInputHandle opened)
     : transaction(p, d), status(FXInstallTransaction::NotExtracted) {
   transaction.setMarker(marker);
+  transaction.setPackageHandle(opened);
   start();
 }
 

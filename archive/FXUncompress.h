@@ -2,6 +2,7 @@
 #define SELVAR_FXUNCOMPRESS_H
 
 #include "archive/FXInstallTransaction.h"
+#include "support/Platform.h"
 #include "thread/SyncGuiThread.h"
 
 /*
@@ -26,8 +27,9 @@ protected:
 public:
   /// Copy the paths and start the thread at once; the run leaves the
   /// marker file named marker when given (FXInstallTransaction::setMarker)
+  /// and reads the package through opened when given (setPackageHandle)
   FXUncompress(const FX::FXString& package, const FX::FXString& destination,
-               const FX::FXString& marker = FX::FXString::null);
+               const FX::FXString& marker = FX::FXString::null, FX::FXInputHandle opened = noFileHandle());
 
   /// Text of the failure, empty while running and after success
   FX::FXString getError() const;

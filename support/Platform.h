@@ -116,4 +116,18 @@ LockStatus lockFolder(const FX::FXString& folder, FX::FXival& handle);
 /// Release a lock taken by lockFolder
 void unlockFolder(FX::FXival handle);
 
+
+/// A handle that names no file
+FX::FXInputHandle noFileHandle();
+
+/// Open a regular file for reading, never through a link; on Windows no one
+/// may write, rename or delete it while it is open. False for anything else
+bool openReadOnly(const FX::FXString& path, FX::FXInputHandle& handle);
+
+/// A second handle on the same open file, for a reader that closes its own
+bool duplicateHandle(FX::FXInputHandle handle, FX::FXInputHandle& copy);
+
+/// Close a handle from openReadOnly or duplicateHandle
+void closeHandle(FX::FXInputHandle handle);
+
 #endif

@@ -366,3 +366,30 @@ LockStatus lockFolder(const FXString& folder, FXival& handle) {
 void unlockFolder(FXival handle) {
   if (handle >= 0) ::close(static_cast<int>(handle));
 }
+
+FXInputHandle noFileHandle() {
+  return -1;
+}
+
+bool openReadOnly(const FXString& path, FXInputHandle& handle) {
+  int fd = ::open(path.text(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  handle = fd;
+  return true;
+}
+
+bool duplicateHandle(FXInputHandle handle, FXInputHandle& copy) {
+  int fd = ::fcntl(handle, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return false;
+  copy = fd;
+  return true;
+}
+
+void closeHandle(FXInputHandle handle) {
+  if (handle >= 0) ::close(handle);
+}

@@ -333,3 +333,28 @@ LockStatus lockFolder(const FXString& folder, FXival& handle) {
 void unlockFolder(FXival handle) {
   if (handle != 0 && handle != -1) CloseHandle(reinterpret_cast<HANDLE>(handle));
 }
+
+FXInputHandle noFileHandle() {
+  return INVALID_HANDLE_VALUE;
+}
+
+bool openReadOnly(const FXString& path, FXInputHandle& handle) {
+  // Shared for reading only: no writer, no rename, no deletion while it is open.
+  HANDLE file = openEntry(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  if (!regularHandle(file)) {
+    CloseHandle(file);
+    return false;
+  }
+  handle = file;
+  return true;
+}
+
+bool duplicateHandle(FXInputHandle handle, FXInputHandle& copy) {
+  HANDLE process = GetCurrentProcess();
+  return DuplicateHandle(process, handle, process, &copy, 0, FALSE, DUPLICATE_SAME_ACCESS) != 0;
+}
+
+void closeHandle(FXInputHandle handle) {
+  if (handle != INVALID_HANDLE_VALUE && handle != nullptr) CloseHandle(handle);
+}

@@ -17,6 +17,14 @@ namespace {
 
 const char program[] = SELVAR_BINARY_DIR "/bin/install_selvar";
 
+// Stops a running program and waits until it has stopped: a signal alone
+// may leave it a few more instructions.
+void freeze(pid_t pid) {
+  kill(pid, SIGSTOP);
+  int status = 0;
+  waitpid(pid, &status, WUNTRACED);
+}
+
 // What a run of the program left: its exit code and its two outputs.
 struct Outcome {
   int code = -1;
@@ -304,7 +312,7 @@ TEST_F(Update, ASecondRunWhileTheFirstMovesFilesStopsWithCode8) {
                                    dir.path() + "/first.out", dir.path() + "/first.err");
   ASSERT_GT(first, 0);
   const bool moving = waitUntil([&] { return readFile(journal).find("moving\n") != std::string::npos; }, 60000, 1);
-  if (moving) kill(first, SIGSTOP);
+  if (moving) freeze(first);
   const std::string phase = readFile(journal);
   const bool caught = moving && phase.size() >= 7 && phase.compare(phase.size() - 7, 7, "moving\n") == 0;
   if (!caught) {
@@ -397,14 +405,14 @@ TEST_F(Update, ARollbackThatFailsEndsWithCode6AndSaysTheFolderIsNotRestored) {
                                      dir.path() + "/run.out", dir.path() + "/run.err");
   ASSERT_GT(updater, 0);
   const bool moving = waitUntil([&] { return readFile(journal).find("moving\n") != std::string::npos; }, 60000, 1);
-  if (moving) kill(updater, SIGSTOP);
+  if (moving) freeze(updater);
   // Let it run a little at a time until some of the folder's files are in.
   int movedIn = 0;
   for (int step = 0; moving && step < 2000 && movedIn == 0; ++step) {
     if (step) {
       kill(updater, SIGCONT);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      kill(updater, SIGSTOP);
+      freeze(updater);
     }
     if (fs::is_directory(folder + "lot")) {
       for (auto& entry : fs::directory_iterator(folder + "lot")) movedIn += entry.is_regular_file();
