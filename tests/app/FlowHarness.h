@@ -264,6 +264,24 @@ public:
   }
 };
 
+// Once the signature check is over (its status shown, the signature file
+// deleted) and before the extraction, replaces the checked package, at
+// whichever of the places it may lie, by another file, with one rename.
+class SwapAfterCheck : public FX::FXObject {
+  FXDECLARE(SwapAfterCheck)
+public:
+  InstallerProbe* installer = nullptr;
+  std::vector<std::pair<std::string, std::string>> places;  // package and its signature
+  std::string replacement;
+  bool checking = false;
+  bool swapped = false;
+  long onTimeout(FX::FXObject*, FX::FXSelector, void*);
+  void start(FX::FXApp* app, InstallerProbe* window) {
+    installer = window;
+    app->addTimeout(this, 0, 1);
+  }
+};
+
 // An installer window with its two servers and a package tree, HOME holding
 // a desktop folder.
 class FlowWindow : public InstallerWindow {
