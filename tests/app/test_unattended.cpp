@@ -189,7 +189,25 @@ protected:
     serveShop(0x20, 12, 14, {{12, "maj12.zip"}, {14, "maj14.zip"}});
   }
 
+  // Serves version 12 with enough files in "lot/" for its moves to be caught
+  // under way, starts its update (output in NAME.out and NAME.err) and
+  // freezes it once its journal says it moves files: its process id, and
+  // moving false when the run never got there.
+  pid_t startFrozenInItsMoves(const std::string& name, bool& moving) {
+    for (int i = 0; i < files; ++i) writeFile(tree + "/lot/f" + std::to_string(i) + ".txt", "12:" + std::to_string(i));
+    writeFile(tree + "/version.txt", "12");
+    servePackage("maj12.zip");
+    const pid_t pid = startProgram(program, {"--unattended", "--update", folder, "Boutique"}, environment,
+                                   dir.path() + "/" + name + ".out", dir.path() + "/" + name + ".err");
+    moving = pid > 0 && waitUntil([&] { return readFile(journal()).find("moving\n") != std::string::npos; }, 60000, 1);
+    if (moving) freeze(pid);
+    return pid;
+  }
+
+  std::string journal() const { return folder + "installer_journal"; }
+
   std::string folder;
+  const int files = 4000;
 };
 
 // The update run with or without --major.
@@ -303,17 +321,10 @@ TEST_F(Update, ALinkInTheNewInstallersPlaceKeepsItsTargetsMode) {
 // the second, started while the first moves its files, stops at once and
 // touches nothing; the first ends as if it had been alone.
 TEST_F(Update, ASecondRunWhileTheFirstMovesFilesStopsWithCode8) {
-  // Enough files for the moves to be caught under way.
-  for (int i = 0; i < 4000; ++i) writeFile(tree + "/lot/f" + std::to_string(i) + ".txt", "12:" + std::to_string(i));
-  writeFile(tree + "/version.txt", "12");
-  servePackage("maj12.zip");
-  const std::string journal = folder + "installer_journal";
-  const pid_t first = startProgram(program, {"--unattended", "--update", folder, "Boutique"}, environment,
-                                   dir.path() + "/first.out", dir.path() + "/first.err");
+  bool moving = false;
+  const pid_t first = startFrozenInItsMoves("first", moving);
   ASSERT_GT(first, 0);
-  const bool moving = waitUntil([&] { return readFile(journal).find("moving\n") != std::string::npos; }, 60000, 1);
-  if (moving) freeze(first);
-  const std::string phase = readFile(journal);
+  const std::string phase = readFile(journal());
   const bool caught = moving && phase.size() >= 7 && phase.compare(phase.size() - 7, 7, "moving\n") == 0;
   if (!caught) {
     kill(first, SIGCONT);
@@ -332,10 +343,10 @@ TEST_F(Update, ASecondRunWhileTheFirstMovesFilesStopsWithCode8) {
   EXPECT_EQ(during, after) << "the second run touched the folder";
   EXPECT_EQ(firstCode, 0) << readFile(dir.path() + "/first.err");
   EXPECT_EQ(readFile(folder + "version.txt"), "12");
-  for (int i = 0; i < 4000; i += 397) {
+  for (int i = 0; i < files; i += 397) {
     EXPECT_EQ(readFile(folder + "lot/f" + std::to_string(i) + ".txt"), "12:" + std::to_string(i));
   }
-  EXPECT_FALSE(fs::exists(journal));
+  EXPECT_FALSE(fs::exists(journal()));
   EXPECT_TRUE(fs::exists(folder + "installer_u"));
 }
 
@@ -397,15 +408,9 @@ INSTANTIATE_TEST_SUITE_P(
 // in its moves and making a folder it has moved files into unchangeable,
 // which only root can do.
 TEST_F(Update, ARollbackThatFailsEndsWithCode6AndSaysTheFolderIsNotRestored) {
-  for (int i = 0; i < 4000; ++i) writeFile(tree + "/lot/f" + std::to_string(i) + ".txt", "12:" + std::to_string(i));
-  writeFile(tree + "/version.txt", "12");
-  servePackage("maj12.zip");
-  const std::string journal = folder + "installer_journal";
-  const pid_t updater = startProgram(program, {"--unattended", "--update", folder, "Boutique"}, environment,
-                                     dir.path() + "/run.out", dir.path() + "/run.err");
+  bool moving = false;
+  const pid_t updater = startFrozenInItsMoves("run", moving);
   ASSERT_GT(updater, 0);
-  const bool moving = waitUntil([&] { return readFile(journal).find("moving\n") != std::string::npos; }, 60000, 1);
-  if (moving) freeze(updater);
   // Let it run a little at a time until some of the folder's files are in.
   int movedIn = 0;
   for (int step = 0; moving && step < 2000 && movedIn == 0; ++step) {
@@ -418,7 +423,7 @@ TEST_F(Update, ARollbackThatFailsEndsWithCode6AndSaysTheFolderIsNotRestored) {
       for (auto& entry : fs::directory_iterator(folder + "lot")) movedIn += entry.is_regular_file();
     }
   }
-  const bool frozen = movedIn > 0 && movedIn < 4000 && transactiontest::setImmutable(folder + "lot", true);
+  const bool frozen = movedIn > 0 && movedIn < files && transactiontest::setImmutable(folder + "lot", true);
   kill(updater, SIGCONT);
   const int code = waitProgram(updater, 90000);
   if (frozen) transactiontest::setImmutable(folder + "lot", false);
@@ -432,7 +437,7 @@ TEST_F(Update, ARollbackThatFailsEndsWithCode6AndSaysTheFolderIsNotRestored) {
   EXPECT_NE(err.find("l'installation précédente n'a pas pu être rétablie"), std::string::npos) << err;
   EXPECT_EQ(err.find("tel qu'il était"), std::string::npos) << err;
   // The journal stays for a later recovery to finish the rollback.
-  EXPECT_TRUE(fs::exists(journal));
+  EXPECT_TRUE(fs::exists(journal()));
 }
 
 // A fresh installation that fails: the exit code of its kind, the wizard's
