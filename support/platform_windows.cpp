@@ -10,6 +10,7 @@
 #include <process.h>
 #include <shlobj.h>
 #include <shobjidl.h>
+#include <sddl.h>
 
 #include <mutex>
 #include <string>
@@ -269,15 +270,25 @@ EntryKind entryKind(const FXString& path) {
   return EntryKind::File;
 }
 
-// Folders inside the installation folder take its access list; owners are
-// not compared here.
+// The access lists of what the installer makes are its own
+// (makePrivateFolder); owners and lists are not compared here.
 bool ownedPrivately(const FXString& path) {
   return entryKind(path) != EntryKind::Missing;
 }
 
 bool makePrivateFolder(const FXString& path) {
   std::wstring wide;
-  return toWide(path, wide, true) && !wide.empty() && CreateDirectoryW(wide.c_str(), nullptr) != 0;
+  if (!toWide(path, wide, true) || wide.empty()) return false;
+  // Protected from inheritance: full control for its owner and the system alone.
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;OICI;FA;;;OW)(A;OICI;FA;;;SY)", SDDL_REVISION_1,
+                                                            &descriptor, nullptr)) {
+    return false;
+  }
+  SECURITY_ATTRIBUTES attributes = {sizeof(attributes), descriptor, FALSE};
+  const bool made = CreateDirectoryW(wide.c_str(), &attributes) != 0;
+  LocalFree(descriptor);
+  return made;
 }
 
 bool readPrivateFile(const FXString& path, FXlong limit, std::string& bytes) {
