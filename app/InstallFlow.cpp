@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "archive/ArchiveKind.h"
 #include "archive/FXInstallTransaction.h"
 #include "archive/FXUncompress.h"
 #include "net/FXFTP2.h"
@@ -26,6 +27,14 @@ const char undoneInstall[] =
 // Name of a package's signature file: the package's name followed by this.
 const char signatureSuffix[] = ".minisig";
 
+// Empty files a run leaves in the folder, for the installed program.
+const char freshMarker[] = "installer_i";
+const char updateMarker[] = "installer_u";
+
+// The download folder inside the installation folder: one of the names a
+// package may not hold (FXInstallJournal::isOwnName).
+const char downloadName[] = ".selvar-download";
+
 InstallFlow::Result result(InstallFlow::Outcome outcome, const FXString& message = FXString()) {
   InstallFlow::Result r;
   r.outcome = outcome;
@@ -33,21 +42,19 @@ InstallFlow::Result result(InstallFlow::Outcome outcome, const FXString& message
   return r;
 }
 
-// An empty marker file, never replacing one that is there. Truncate is
-// moot beside Exclusive, but the toolkit's Windows side only knows
-// exclusive creation in the three-flag form.
-void writeMarker(const FXString& path) {
-  FXFile marker;
-  if (marker.open(path, FXIO::WriteOnly | FXIO::Create | FXIO::Truncate | FXIO::Exclusive,
-                  FXIO::OwnerReadWrite | FXIO::GroupReadWrite | FXIO::OtherReadWrite)) {
-    marker.close();
-    FXStat::mode(path, FXIO::OwnerReadWrite | FXIO::GroupReadWrite | FXIO::OtherReadWrite);
-  }
+// Adds owner read, write and execute to whatever the regular file allows
+// already; a link in its place is left alone, its target never changed.
+void allowOwner(const FXString& path) {
+  if (entryKind(path) == EntryKind::File) setModeNoFollow(path, (FXStat::mode(path) & 0777) | FXIO::OwnerFull);
 }
 
-// Adds owner read, write and execute to whatever the file allows already.
-void allowOwner(const FXString& path) {
-  if (FXStat::exists(path)) FXStat::mode(path, (FXStat::mode(path) & 0777) | FXIO::OwnerFull);
+// The folder without its trailing separators, "\\" as "/".
+FXString bareFolder(const FXString& folder) {
+  FXString bare = folder;
+  bare.substitute('\\', '/');
+  bare.trim();
+  while (!bare.empty() && bare[bare.length() - 1] == '/') bare.trunc(bare.length() - 1);
+  return bare;
 }
 
 }  // namespace
@@ -66,7 +73,13 @@ FXString mainExecutableName() {
 InstallFlow::InstallFlow()
     : folder(defaultInstallFolder()), shortcutName("Logiciel Selvar"), mainExeName(mainExecutableName()),
       newInstallerName(FXString("install_selvar") + "_win32.exe.new"), systemName("win32"),
-      updateMode(false), majorAllowed(false), versionMax(0), version(0), productFlags(0) {}
+      updateMode(false), majorAllowed(false), versionMax(0), version(0), productFlags(0), lockHandle(-1),
+      locked(false), downloadMade(false), packageHandle(noFileHandle()) {}
+
+InstallFlow::~InstallFlow() {
+  closeHandle(packageHandle);
+  if (locked) unlockFolder(lockHandle);
+}
 
 FXString InstallFlow::withSlash(const FXString& folder) {
   FXString slashed(folder);
@@ -87,17 +100,61 @@ void InstallFlow::setUpdate(const FXString& target, const FXString& name, bool m
   shop = name;
 }
 
+// An update writes and deletes below its folder: given a blank path, "/",
+// a drive or the home folder, it would do so across the whole disk.
+InstallFlow::Result InstallFlow::checkFolder() const {
+  const FXString bare = bareFolder(folder);
+  const FXString home = bareFolder(FXSystem::getHomeDirectory());
+  const bool drive = bare.length() == 2 && bare[1] == ':';
+  if (bare.empty() || drive || (!home.empty() && comparecase(bare, home) == 0)) {
+    return result(BAD_FOLDER, "Le dossier '" + folder + "' ne peut pas être un dossier d'installation.\n"
+                              "Indiquez le dossier du logiciel Selvar.\n");
+  }
+  return result(DONE);
+}
+
+InstallFlow::Result InstallFlow::takeLock() {
+  if (locked) return result(DONE);
+  switch (lockFolder(folder, lockHandle)) {
+    case LockStatus::Locked:
+      locked = true;
+      return result(DONE);
+    case LockStatus::Busy:
+      return result(BUSY, "Une autre installation est en cours dans ce dossier.\n");
+    case LockStatus::Failed:
+      break;
+  }
+  return result(FOLDER, "L'installation de SELVAR a échoué.\n\nImpossible de réserver le dossier '" + folder + "'.\n");
+}
+
+// Before the recovery: a second run would take the first one's live
+// journal for an interrupted run and undo it underneath.
+InstallFlow::Result InstallFlow::lock() {
+  if (entryKind(folder) == EntryKind::Missing) return result(DONE);
+  return takeLock();
+}
+
 // A run killed while it moved files left its journal in the folder: the
 // folder is put back as it was before anything else happens.
 InstallFlow::Result InstallFlow::recover() {
-  switch (FXInstallTransaction::recover(folder)) {
+  FXString placed;
+  switch (FXInstallTransaction::recover(folder, &placed)) {
+    case FXInstallTransaction::Refused:
+      return result(FOLDER, "La mise à jour de SELVAR a échoué.\n\nLe dossier '" + folder +
+                            "' contient des fichiers de travail que l'installateur n'a pas écrits.\n"
+                            "Rien n'a été modifié. Faites appel à votre partenaire Selvar.\n\n");
     case FXInstallTransaction::Undone:
       return result(DONE, updateMode ? undoneUpdate : undoneInstall);
     case FXInstallTransaction::Failed:
       return result(FOLDER, "La mise à jour de SELVAR a échoué.\n\nUne mise à jour interrompue n'a pas pu être "
                             "annulée dans le dossier '" + folder + "'.\n\n");
-    case FXInstallTransaction::NothingFound:
     case FXInstallTransaction::Finished:
+      // Its files and marker were in place: what came after them is done now.
+      if (placed == freshMarker) {
+        createShortcut(folder.left(folder.length() - 1), mainExecutableName(), shortcutName);
+      }
+      break;
+    case FXInstallTransaction::NothingFound:
       break;
   }
   return result(DONE);
@@ -165,16 +222,32 @@ InstallFlow::Result InstallFlow::locatePackage() {
 }
 
 InstallFlow::Result InstallFlow::createFolder() {
-  if (!updateMode && !FXDir::create(folder)) {
+  if (updateMode) return result(DONE);
+  if (!FXDir::create(folder)) {
     return result(FOLDER, "L'installation a échoué.\n\nImpossible de créer le dossier '" + folder + "'.\n");
   }
-  return result(DONE);
+  return takeLock();
 }
 
-// Removes exactly the package file; the name is not a pattern, so a name
-// with wildcard characters cannot take other files with it.
+FXString InstallFlow::downloadFolder() const {
+  return folder + downloadName + "/";
+}
+
+// The format follows the server's name, as the extraction decides it by
+// the last three letters; the name itself is the flow's.
+FXString InstallFlow::packagePath() const {
+  return downloadFolder() + (archiveKindOf(packageName, ZipSuffix::LowerCase) == ArchiveKind::Zip ? "paquet.zip"
+                                                                                                  : "paquet.sva");
+}
+
+// Removes what this flow downloaded and nothing else: never a file the
+// server's name might designate, nor another run's download.
 void InstallFlow::removePackage() {
-  if (location.fileUsable()) deleteOneFile(folder + location.file);
+  closeHandle(packageHandle);
+  packageHandle = noFileHandle();
+  if (!downloadMade) return;
+  FXInstallJournal::removeTree(folder + downloadName);
+  downloadMade = false;
 }
 
 // Polls a requested transfer until it ends or the watcher stops; true
@@ -192,9 +265,15 @@ bool InstallFlow::waitForTransfer(FXFTP2& ftp, StepWatcher& watcher, bool progre
 // reason it is refused, or empty when it holds. The signature is deleted
 // either way, a refused package too.
 FXString InstallFlow::signatureRefusal(const FXString& key) {
-  const FXString package = folder + packageName;
-  const PackageSignature::Status status = PackageSignature::verify(key, package, package + signatureSuffix);
-  deleteOneFile(package + signatureSuffix);
+  const FXString signature = downloadFolder() + packageName + signatureSuffix;
+  // Through the open package: the bytes checked are the bytes unpacked.
+  PackageSignature::Status status = PackageSignature::PackageUnreadable;
+  FXInputHandle copy;
+  if (duplicateHandle(packageHandle, copy)) {
+    FXFile package(copy, FXIO::Reading);
+    if (package.position(0) == 0) status = PackageSignature::verify(key, package, packagePath(), signature);
+  }
+  deleteOneFile(signature);
   if (status == PackageSignature::Verified) return FXString();
   removePackage();
   switch (status) {
@@ -212,8 +291,15 @@ FXString InstallFlow::signatureRefusal(const FXString& key) {
 }
 
 InstallFlow::Result InstallFlow::download(StepWatcher& watcher) {
+  // Under the folder's lock: what is there was left by an earlier run.
   removePackage();
-  const FXString localFolder = folder.left(folder.length() - 1);
+  FXInstallJournal::removeTree(folder + downloadName);
+  if (!makePrivateFolder(downloadFolder())) {
+    return result(FOLDER, "L'installation de SELVAR a échoué.\n\nImpossible de créer le dossier '" +
+                              downloadFolder() + "'.\n");
+  }
+  downloadMade = true;
+  const FXString localFolder = folder + downloadName;
   watcher.started(StepWatcher::STEP_DOWNLOAD, "Téléchargement en cours");
   // With the vendor's key set, a package is unpacked only once its signature holds.
   FXString key = Settings::packageKey();
@@ -225,10 +311,14 @@ InstallFlow::Result InstallFlow::download(StepWatcher& watcher) {
     std::unique_ptr<FXFTP2> ftp(new FXFTP2(nullptr, ftpHost, Settings::ftpUser(), Settings::ftpPassword()));
     ftp->download("", localFolder, packageName);
     success = waitForTransfer(*ftp, watcher, true);
+    const FXString received = downloadFolder() + packageName;
+    if (success && received != packagePath()) success = FXFile::rename(received, packagePath());
+    // Open from now on: the extraction reads what the signature check read.
+    success = success && openReadOnly(packagePath(), packageHandle);
     // Its signature lies beside it on the server. What a failed transfer
     // left of it is no signature at all.
     if (success && !key.empty() && !watcher.stopped()) {
-      const FXString signature = folder + packageName + signatureSuffix;
+      const FXString signature = downloadFolder() + packageName + signatureSuffix;
       deleteOneFile(signature);
       if (!ftp->download("", localFolder, packageName + signatureSuffix) ||
           !waitForTransfer(*ftp, watcher, false)) {
@@ -251,7 +341,9 @@ InstallFlow::Result InstallFlow::download(StepWatcher& watcher) {
 }
 
 InstallFlow::Result InstallFlow::extract(StepWatcher& watcher) {
-  std::unique_ptr<FXUncompress> extraction(new FXUncompress(folder + packageName, folder));
+  // The marker moves in with the files, as part of the commit.
+  std::unique_ptr<FXUncompress> extraction(
+      new FXUncompress(packagePath(), folder, updateMode ? updateMarker : freshMarker, packageHandle));
   watcher.started(StepWatcher::STEP_EXTRACTION, "Extraction en cours");
   while (extraction->running() && !watcher.stopped()) {
     watcher.progress(StepWatcher::STEP_EXTRACTION, extraction->getDone(), extraction->getTotal());
@@ -260,20 +352,28 @@ InstallFlow::Result InstallFlow::extract(StepWatcher& watcher) {
   }
   watcher.progress(StepWatcher::STEP_EXTRACTION, extraction->getDone(), extraction->getTotal());
   // The destructor waits for the thread when the watcher cut the polling short.
-  const FXString error = extraction->running() ? FXString() : extraction->getError();
+  const bool ended = !extraction->running();
+  const FXString error = ended ? extraction->getError() : FXString();
+  const FXInstallTransaction::Status status = ended ? extraction->getStatus() : FXInstallTransaction::Installed;
   extraction.reset();
   if (watcher.stopped()) return result(STOPPED);
+  switch (status) {
+    case FXInstallTransaction::NotRolledBack:
+    case FXInstallTransaction::NotRecovered:
+    case FXInstallTransaction::NotTrusted:
+      // The folder is not as it was: no package fault, and it needs someone's hand.
+      return result(FOLDER, "L'installation de SELVAR a échoué.\n\nImpossible d'extraire '" + packageName +
+                                "'.\n\n" + error + "\n\nFaites appel à votre partenaire Selvar.\n");
+    default:
+      break;
+  }
   if (!error.empty()) {
     return result(PACKAGE,
                   "L'installation de SELVAR a échoué.\n\nImpossible d'extraire '" + packageName + "'.\n\n" + error);
   }
   allowOwner(folder + mainExeName);
   allowOwner(folder + newInstallerName);
-  if (updateMode) {
-    writeMarker(folder + "installer_u");
-    return result(DONE, "La mise à jour de SELVAR est terminée correctement.");
-  }
-  writeMarker(folder + "installer_i");
+  if (updateMode) return result(DONE, "La mise à jour de SELVAR est terminée correctement.");
   // Without its trailing "/": the shortcut puts its own between folder and names.
   createShortcut(folder.left(folder.length() - 1), mainExecutableName(), shortcutName);
   return result(DONE, "L'installation de SELVAR est terminée correctement.\n\n"

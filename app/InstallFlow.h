@@ -15,12 +15,22 @@ class FXFTP2;
  * check, the extraction, the marker file and the shortcut.
  *
  * A front end sets the mode (setInstall or setUpdate) and the shop, then
- * calls the steps in order: recover, checkShop, chooseMajor when the major
+ * calls the steps in order: lock, recover, checkShop, chooseMajor when the major
  * update is wanted, locatePackage, createFolder, download, extract. Each
  * step returns a Result: DONE, or the kind of failure with the French text
  * the user is shown. The long steps poll their worker every 50 ms and
  * report to a StepWatcher meanwhile. Everything runs on the caller's
  * thread.
+ *
+ * The package is downloaded into the folder ".selvar-download" that the
+ * flow makes, owner-only, inside the installation folder, and stored there
+ * under a name of the flow's choosing (packagePath): the name the server
+ * gives is used on the FTP side only, so it can never take the place of an
+ * installed file.
+ *
+ * One run at a time per folder: lock (or createFolder, for a folder it
+ * makes) takes the folder's exclusive lock, held until the flow is
+ * destroyed; a second run of the same folder stops at once with BUSY.
  */
 class InstallFlow {
 public:
@@ -33,7 +43,9 @@ public:
     PACKAGE,        ///< The package could not be read or unpacked; the folder is as it was
     FOLDER,         ///< The folder exists already, cannot be made, or an interrupted run could not be undone
     SIGNATURE,      ///< The package's signature was refused; the package is deleted
-    STOPPED         ///< The watcher gave the step up before its end
+    STOPPED,        ///< The watcher gave the step up before its end
+    BUSY,           ///< Another run works in the folder; nothing was touched
+    BAD_FOLDER      ///< The folder is blank, a file system's root or the home folder
   };
 
   /// Outcome of a step with the text for the user (empty when there is nothing to say)
@@ -58,9 +70,14 @@ private:
   FX::FXint version;              // Version to install
   FX::FXint productFlags;         // Edition flags of the shop
   PackageLocation location;       // The server's answer for the package
+  FX::FXival lockHandle;          // The folder's lock while held
+  bool locked;                    // The folder's lock is held
+  bool downloadMade;              // This flow made the download folder
+  FX::FXInputHandle packageHandle;  // The downloaded package, open from its check to the end
 private:
   InstallFlow(const InstallFlow&) = delete;
   InstallFlow& operator=(const InstallFlow&) = delete;
+  Result takeLock();
   bool waitForTransfer(FXFTP2& ftp, StepWatcher& watcher, bool progress);
   FX::FXString signatureRefusal(const FX::FXString& key);
   friend class Installer;  // shows the state under the names of its own fields
@@ -82,6 +99,14 @@ public:
 
   /// Change the shortcut's name (the wizard translates it)
   void setShortcutName(const FX::FXString& name) { shortcutName = name; }
+
+  /// Refuse a folder no installation may go to: blank, the root of a file
+  /// system or the home folder (BAD_FOLDER)
+  Result checkFolder() const;
+
+  /// Take the folder's exclusive lock when the folder exists: BUSY when
+  /// another run holds it, FOLDER when it cannot be taken
+  Result lock();
 
   /// Finish or undo a run of the folder that was killed: DONE with a notice
   /// when one was undone (empty when none was found), FOLDER when it stays
@@ -105,7 +130,7 @@ public:
   /// True when the licence is to be accepted before the download
   bool licenceShown() const { return !updateMode || majorAllowed; }
 
-  /// Make the folder of a fresh installation (nothing to do for an update)
+  /// Make the folder of a fresh installation and lock it (nothing to do for an update)
   Result createFolder();
 
   /// Download the package (and its signature when the vendor's key is set,
@@ -116,8 +141,14 @@ public:
   /// installation, the shortcut: DONE with the success text
   Result extract(StepWatcher& watcher);
 
-  /// Delete the downloaded package, and only that file
+  /// Delete the download folder this flow made, with the package in it
   void removePackage();
+
+  /// Folder the package is downloaded into, ending in "/"
+  FX::FXString downloadFolder() const;
+
+  /// Where the downloaded package is kept until the end of the run
+  FX::FXString packagePath() const;
 
   /// The shop's edition and current version
   FX::FXString shopText() const;
@@ -151,6 +182,9 @@ public:
 
   /// The folder as given, with a trailing "/" added when missing
   static FX::FXString withSlash(const FX::FXString& folder);
+
+  /// Release the folder's lock
+  ~InstallFlow();
 };
 
 /// Display name of the edition given by the server's edition flags

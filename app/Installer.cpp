@@ -216,8 +216,19 @@ void Installer::readCommandLine() {
   }
 }
 
-// A run killed half-way is undone before anything else happens.
+// A run killed half-way is undone before anything else happens, under
+// the folder's lock: a run under way elsewhere is left alone.
 void Installer::recoverInterruptedRun() {
+  const InstallFlow::Result choice = flow.checkFolder();
+  if (!choice.done()) {
+    showResult(choice.message);
+    return;
+  }
+  const InstallFlow::Result locking = flow.lock();
+  if (!locking.done()) {
+    showResult(locking.message);
+    return;
+  }
   const InstallFlow::Result recovery = flow.recover();
   if (!recovery.done()) {
     showResult(recovery.message);

@@ -49,6 +49,10 @@ UnattendedOptions::UnattendedOptions(int argc, const char* const* argv)
       if (!values(option, 1)) return;
       folderGiven = true;
       folder = argv[++i];
+      if (FXString(folder).trim().empty()) {
+        error = "L'option --folder attend un dossier.";
+        return;
+      }
     } else if (option == "--log" && !logGiven) {
       if (!values(option, 1)) return;
       logGiven = true;
@@ -101,11 +105,13 @@ FXString UnattendedOptions::usage() {
          "\n"
          "Codes de sortie :\n"
          "  0  installation ou mise à jour terminée\n"
-         "  2  options incorrectes ou nom de magasin vide\n"
+         "  2  options incorrectes, nom de magasin vide, ou dossier vide, racine ou dossier\n"
+         "     personnel\n"
          "  3  magasin inconnu, ou aucun paquet pour sa version\n"
          "  4  serveur de mise à jour injoignable, ou téléchargement impossible\n"
          "  5  paquet illisible ou extraction impossible (le dossier reste tel qu'il était)\n"
          "  6  dossier à installer déjà existant ou impossible à créer, dossier à mettre à jour\n"
          "     absent, ou mise à jour interrompue non annulée\n"
-         "  7  signature du paquet refusée (réglage packageKey)\n";
+         "  7  signature du paquet refusée (réglage packageKey)\n"
+         "  8  une autre installation est en cours dans ce dossier (rien n'est modifié)\n";
 }

@@ -24,6 +24,8 @@ const OutcomeName outcomeNames[] = {
   {InstallFlow::PACKAGE, "package", UnattendedRun::EXIT_PACKAGE},
   {InstallFlow::FOLDER, "folder", UnattendedRun::EXIT_FOLDER},
   {InstallFlow::SIGNATURE, "signature", UnattendedRun::EXIT_SIGNATURE},
+  {InstallFlow::BUSY, "busy", UnattendedRun::EXIT_BUSY},
+  {InstallFlow::BAD_FOLDER, "usage", UnattendedRun::EXIT_USAGE},
 };
 
 const OutcomeName& named(InstallFlow::Outcome outcome) {
@@ -104,7 +106,11 @@ int UnattendedRun::run(const UnattendedOptions& options, const char* const* argv
 
 // The wizard's road without its pages, with the choices the options made.
 int UnattendedRun::steps() {
-  InstallFlow::Result step = flow.checkUpdateFolder();
+  InstallFlow::Result step = flow.checkFolder();
+  if (!step.done()) return finish(step.outcome, step.message);
+  step = flow.checkUpdateFolder();
+  if (!step.done()) return finish(step.outcome, step.message);
+  step = flow.lock();
   if (!step.done()) return finish(step.outcome, step.message);
   step = flow.recover();
   if (!step.done()) return finish(step.outcome, step.message);

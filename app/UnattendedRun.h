@@ -31,7 +31,8 @@ public:
     EXIT_NETWORK = 4,       ///< The update server did not answer, or the download failed
     EXIT_PACKAGE = 5,       ///< The package could not be read or unpacked
     EXIT_FOLDER = 6,        ///< Folder exists, cannot be made, or an interrupted run stays
-    EXIT_SIGNATURE = 7      ///< The package's signature was refused
+    EXIT_SIGNATURE = 7,     ///< The package's signature was refused
+    EXIT_BUSY = 8           ///< Another run works in the folder; nothing was touched
   };
 private:
   using Clock = std::chrono::steady_clock;

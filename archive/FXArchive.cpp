@@ -3,6 +3,7 @@
 #include "support/Log.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -122,6 +123,8 @@ bool FXArchive::targetPath(const FXString& basefolder, const FXString& stored, b
   target = basefolder;
   const FXchar* s = stored.text();
   FXint n = stored.length();
+  // A NUL byte would cut the name short where the system reads it.
+  if (static_cast<FXint>(strlen(s)) != n) return false;
   FXint components = 0;
   FXint i = 0;
   while (i < n) {

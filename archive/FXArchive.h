@@ -90,7 +90,8 @@ public:
   * base (ending in "/") followed by the path's components, "/" and "\\"
   * both taken as separators. Empty and "." components are dropped, as is a
   * drive letter ("c:") in front, so absolute paths stay inside base. A ".."
-  * component, or a file path with no component left, is refused with false.
+  * component, a NUL byte, or a file path with no component left, is refused
+  * with false.
   */
   static bool targetPath(const FX::FXString& base, const FX::FXString& stored, bool directory, FX::FXString& target);
 

@@ -6,6 +6,13 @@ using namespace FX;
 
 FXArchiveStream::FXArchiveStream() {}
 
+bool FXArchiveStream::openHandle(FXInputHandle handle, FXuval size) {
+  file.attach(handle, FXIO::Reading);
+  if (file.position(0) == 0 && FXStream::open(FXStreamLoad, size)) return true;
+  file.close();
+  return false;
+}
+
 FXival FXArchiveStream::readBlock(FXuchar* data, FXival n) {
   if (dir != FXStreamLoad || code != FXStreamOK || n <= 0) {
     if (n > 0 && code == FXStreamOK) code = FXStreamFailure;

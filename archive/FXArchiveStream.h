@@ -14,6 +14,10 @@ public:
   /// Closed stream
   FXArchiveStream();
 
+  /// Load from the start of the file open on handle, which the stream then
+  /// owns and closes; false when the stream cannot start
+  bool openHandle(FX::FXInputHandle handle, FX::FXuval size);
+
   /**
   * Read n bytes at the current position into data, first from the buffer,
   * then from the file; returns the number read. A short read sets the

@@ -2,6 +2,7 @@
 
 #include "archive/FXArchive.h"
 #include "support/Log.h"
+#include "support/PathGuard.h"
 #include "support/Platform.h"
 
 #include <atomic>
@@ -11,6 +12,7 @@
 using namespace FX;
 
 const FXchar FXInstallJournal::fileName[] = "installer_journal";
+const FXchar FXInstallJournal::workName[] = ".selvar-update";
 
 namespace {
 
@@ -30,15 +32,6 @@ const struct {
     {FXInstallJournal::Undone, "undone"},
     {FXInstallJournal::Committed, "committed"},
 };
-
-// Write bytes to the file opened with mode, and force them to the disk.
-bool writeDurably(const FXString& path, FXuint mode, const std::string& bytes) {
-  FXFile file;
-  if (!file.open(path, mode, FXIO::OwnerReadWrite | FXIO::GroupReadWrite | FXIO::OtherReadWrite)) return false;
-  bool ok = file.writeBlock(bytes.data(), static_cast<FXival>(bytes.size())) == static_cast<FXival>(bytes.size());
-  ok = file.flush() && ok;
-  return file.close() && ok;
-}
 
 // Files handed out one by one to the threads that delete them.
 struct Removal {
@@ -68,43 +61,25 @@ void removeFilesTogether(const FXString* names, FXint count) {
   for (FXint i = 0; i < started; ++i) joinThread(threads[i]);
 }
 
-bool readWhole(const FXString& path, FXlong limit, std::string& bytes) {
-  FXFile file;
-  if (!file.open(path, FXIO::Reading)) return false;
-  FXlong size = file.size();
-  if (size < 0 || size > limit) return false;
-  bytes.resize(static_cast<size_t>(size));
-  bool ok = size == 0 || file.readBlock(&bytes[0], size) == size;
-  file.close();
-  return ok;
-}
-
 }  // namespace
 
-FXInstallJournal::FXInstallJournal(const FXString& installFolder) : folder(FXArchive::folderText(installFolder)) {
-  FXString trimmed = folder.left(folder.length() - 1);
-  FXint slash = trimmed.rfind('/');
-  FXString name = trimmed.mid(slash + 1, trimmed.length());
-  if (slash < 0 || name.empty() || name.find(':') >= 0) {
-    // A drive or file-system root has no sibling: the work goes inside it.
-    work = folder + ".selvar.update/";
-  } else {
-    work = trimmed.left(slash + 1) + "." + name + ".update/";
-  }
-}
+// Inside the installation rather than beside it: renames never cross a
+// mount point at the folder, and the folder above need not be writable (on
+// Windows that is often "c:/", where anyone may create folders).
+FXInstallJournal::FXInstallJournal(const FXString& installFolder)
+    : folder(FXArchive::folderText(installFolder)), work(folder + workName + "/") {}
 
 FXString FXInstallJournal::backupOf(FXint index) const {
   return work + "backup/" + FXStringVal(index);
 }
 
 bool FXInstallJournal::readPhase(Phase& phase) const {
-  FXStat info;
-  if (!FXStat::statLink(journalFile(), info)) {
+  if (entryKind(journalFile()) == EntryKind::Missing) {
     phase = None;
     return true;
   }
   std::string text;
-  if (!readWhole(journalFile(), journalLimit, text)) {
+  if (!readPrivateFile(journalFile(), journalLimit, text)) {
     logMessage("FXInstallJournal::readPhase : can't read '" + journalFile() + "'\n");
     return false;
   }
@@ -127,8 +102,8 @@ bool FXInstallJournal::setPhase(Phase phase) {
     if (p.phase == phase) line = std::string(p.word) + "\n";
   }
   if (line.empty()) return false;
-  if (!FXStat::exists(journalFile())) line = header + line;
-  if (!writeDurably(journalFile(), FXIO::WriteOnly | FXIO::Append | FXIO::Create, line)) {
+  if (entryKind(journalFile()) == EntryKind::Missing) line = header + line;
+  if (!writePrivateFile(journalFile(), WriteMode::Append, line)) {
     logMessage("FXInstallJournal::setPhase : can't write '" + journalFile() + "'\n");
     return false;
   }
@@ -136,17 +111,38 @@ bool FXInstallJournal::setPhase(Phase phase) {
 }
 
 bool FXInstallJournal::removeJournal() {
-  return FXFile::remove(journalFile()) || !FXStat::exists(journalFile());
+  return FXFile::remove(journalFile()) || entryKind(journalFile()) == EntryKind::Missing;
 }
 
 bool FXInstallJournal::createWork() {
-  return FXDir::create(work) && FXDir::create(stagingFolder()) && FXDir::create(work + "backup");
+  return makePrivateFolder(work) && makePrivateFolder(stagingFolder()) && makePrivateFolder(work + "backup");
+}
+
+bool FXInstallJournal::checkWork() const {
+  const FXString paths[] = {work, stagingFolder(), work + "backup", work + movesName};
+  for (FXint i = 0; i < 4; ++i) {
+    const EntryKind kind = entryKind(paths[i]);
+    if (kind == EntryKind::Missing) {
+      if (i == 0) return true;
+      continue;
+    }
+    if (kind != (i == 3 ? EntryKind::File : EntryKind::Folder) || !ownedPrivately(paths[i])) {
+      logMessage("FXInstallJournal::checkWork : '" + paths[i] + "' was not made by the installer\n");
+      return false;
+    }
+  }
+  return true;
+}
+
+bool FXInstallJournal::isOwnName(const FXString& name) {
+  return comparecase(name, fileName) == 0 || comparecase(name, "installer_lock") == 0 ||
+         comparecase(name.left(8), ".selvar-") == 0;
 }
 
 bool FXInstallJournal::removeWork() {
   // The backup folder holds the bulk of the files, all side by side.
   const FXString backup = work + "backup";
-  if (!FXStat::isLink(backup) && FXStat::isDirectory(backup)) {
+  if (entryKind(work) == EntryKind::Folder && entryKind(backup) == EntryKind::Folder) {
     std::vector<FXString> files = entriesOf(backup);
     for (FXString& name : files) name = backup + "/" + name;
     removeFilesTogether(files.data(), static_cast<FXint>(files.size()));
@@ -163,7 +159,7 @@ bool FXInstallJournal::writeMoves(const std::vector<Move>& moves) const {
     bytes.append(move.path.text(), static_cast<size_t>(move.path.length()));
   }
   bytes += movesEnd;
-  if (!writeDurably(work + movesName, FXIO::Writing, bytes)) {
+  if (!writePrivateFile(work + movesName, WriteMode::CreateNew, bytes)) {
     logMessage("FXInstallJournal::writeMoves : can't write '" + work + movesName + "'\n");
     return false;
   }
@@ -173,12 +169,12 @@ bool FXInstallJournal::writeMoves(const std::vector<Move>& moves) const {
 bool FXInstallJournal::readMoves(std::vector<Move>& moves) const {
   moves.clear();
   std::string bytes;
-  if (!readWhole(work + movesName, movesLimit, bytes)) return false;
+  if (!readPrivateFile(work + movesName, movesLimit, bytes)) return false;
   size_t at = 0;
   while (at < bytes.size()) {
     char kind = bytes[at++];
     if (kind == movesEnd) return at == bytes.size();
-    if (kind != NewFolder && kind != NewFile && kind != Replacing) return false;
+    if (kind != NewFolder && kind != NewFile && kind != Replacing && kind != Marker) return false;
     size_t colon = bytes.find(':', at);
     if (colon == std::string::npos || colon == at || colon - at > 9) return false;
     size_t length = 0;
@@ -189,6 +185,7 @@ bool FXInstallJournal::readMoves(std::vector<Move>& moves) const {
     at = colon + 1;
     if (length > bytes.size() - at) return false;
     moves.push_back(Move{static_cast<Kind>(kind), FXString(bytes.data() + at, static_cast<FXint>(length))});
+    if (!PathGuard::plainRelative(moves.back().path)) return false;
     at += length;
   }
   return false;  // no end mark: cut short
@@ -208,7 +205,7 @@ std::vector<FXString> FXInstallJournal::entriesOf(const FXString& folder) {
 }
 
 bool FXInstallJournal::removeTree(const FXString& path) {
-  if (!FXStat::isLink(path) && FXStat::isDirectory(path)) {
+  if (entryKind(path) == EntryKind::Folder) {
     for (const FXString& name : entriesOf(path)) removeTree(path + "/" + name);
     FXDir::remove(path);
   } else {

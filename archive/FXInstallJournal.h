@@ -15,11 +15,16 @@
  * before the work it announces begins; the last complete line counts, so a
  * line cut short by a crash leaves the phase before it.
  *
- * The work folder is a hidden sibling of the installation folder (".NAME.update"
- * beside "NAME"), on the same file system so that its files move in and out
- * by renaming: "staging/" receives the extracted package, "backup/" the files
- * it replaces (named by their move's index), and "moves" lists the moves in
- * the order they are made.
+ * The work folder ".selvar-update" lies inside the installation folder: on
+ * its file system, so that files move in and out by renaming, and out of
+ * reach of whoever may write beside the installation. "staging/" receives
+ * the extracted package, "backup/" the files it replaces (named by their
+ * move's index), and "moves" lists the moves in the order they are made.
+ *
+ * Nothing found there is trusted unless it is what this class makes: real
+ * folders and regular files, never links, pipes or reparse points, made by
+ * this user and writable by no one else (checkWork); each file is opened
+ * without following a link and checked once open.
  */
 class FXInstallJournal {
 public:
@@ -37,7 +42,8 @@ public:
   enum Kind {
     NewFolder = 'D',  ///< Creates a folder that was not there
     NewFile = 'N',    ///< Adds a file that was not there
-    Replacing = 'R'   ///< Replaces a file, which goes to the backup folder first
+    Replacing = 'R',  ///< Replaces a file, which goes to the backup folder first
+    Marker = 'M'      ///< Adds the empty marker file of the run, last; otherwise as NewFile
   };
 
   /// One move: its kind and its path below the installation folder
@@ -48,6 +54,9 @@ public:
 
   /// Name of the journal file in the installation folder
   static const FX::FXchar fileName[];
+
+  /// Name of the work folder in the installation folder
+  static const FX::FXchar workName[];
 private:
   FX::FXString folder;  // Installation folder, ending in "/"
   FX::FXString work;    // Work folder, ending in "/"
@@ -58,7 +67,7 @@ public:
   /// Installation folder, ending in "/"
   const FX::FXString& installFolder() const { return folder; }
 
-  /// Work folder beside the installation, ending in "/"
+  /// Work folder inside the installation, ending in "/"
   const FX::FXString& workFolder() const { return work; }
 
   /// Folder the package is extracted into, ending in "/"
@@ -73,7 +82,8 @@ public:
   /**
   * Phase the journal file names: None without a file, Staging for a file
   * without a complete phase line; false when the file is there but cannot
-  * be read, when nothing may be touched.
+  * be read or is not a regular file of this user's alone, when nothing may
+  * be touched.
   */
   bool readPhase(Phase& phase) const;
 
@@ -83,8 +93,16 @@ public:
   /// Delete the journal file; true when none is left
   bool removeJournal();
 
-  /// Create the empty work folder with its staging and backup folders
+  /// Create the empty work folder with its staging and backup folders, owner-only
   bool createWork();
+
+  /// True when the work folder, its staging and backup folders and its list
+  /// of moves are missing or are what createWork and writeMoves make
+  bool checkWork() const;
+
+  /// True when name, at the top of the installation folder, is one of the
+  /// installer's own (its journal, its lock, ".selvar-" names), in any case
+  static bool isOwnName(const FX::FXString& name);
 
   /// Delete the work folder and everything in it; true when none is left
   bool removeWork();
@@ -92,7 +110,8 @@ public:
   /// Write the list of moves and flush it to the disk
   bool writeMoves(const std::vector<Move>& moves) const;
 
-  /// Read the list of moves back; false when it is missing or incomplete
+  /// Read the list of moves back; false when it is missing, incomplete, or
+  /// names a path that is not a plain relative path (PathGuard)
   bool readMoves(std::vector<Move>& moves) const;
 
   /// Names in folder, hidden ones included, "." and ".." left out, in the order the system lists them

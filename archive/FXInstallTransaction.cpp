@@ -3,6 +3,7 @@
 #include "archive/ArchiveKind.h"
 #include "archive/FXArchiveStream.h"
 #include "support/Log.h"
+#include "support/PathGuard.h"
 #include "support/Platform.h"
 
 #include <memory>
@@ -38,26 +39,33 @@ void measure(const FXArchiveItem* dir, FXulong& space, FXlong& bytes, FXint& fil
 }
 
 bool present(const FXString& path) {
-  FXStat info;
-  return FXStat::statLink(path, info);
+  return entryKind(path) != EntryKind::Missing;
 }
 
 bool isRealFolder(const FXString& path) {
-  return !FXStat::isLink(path) && FXStat::isDirectory(path);
+  return entryKind(path) == EntryKind::Folder;
 }
 
 }  // namespace
 
 FXInstallTransaction::FXInstallTransaction(const FXString& p, const FXString& folder)
-    : journal(folder), package(p), done(0), total(0), needed(0), available(0) {}
+    : journal(folder), package(p), opened(noFileHandle()), done(0), total(0), needed(0), available(0) {}
 
 FXInstallTransaction::~FXInstallTransaction() {}
 
 void FXInstallTransaction::reached(Step, FXint) {}
 
 FXInstallTransaction::Status FXInstallTransaction::extract(FXint& files) {
+  // The bytes read are those of the open file when there is one: the
+  // package checked before is the package unpacked, whatever its name
+  // designates meanwhile.
   FXArchiveStream stream;
-  stream.open(package, FXStreamLoad, 8192);
+  FXInputHandle copy;
+  if (opened == noFileHandle()) {
+    stream.open(package, FXStreamLoad, 8192);
+  } else if (duplicateHandle(opened, copy)) {
+    stream.openHandle(copy, 8192);
+  }
   std::unique_ptr<FXArchive> archive = newArchiveFor(package, ZipSuffix::LowerCase);
   if (!archive->open(&stream)) {
     logMessage("FXInstallTransaction::run : can't read '" + package + "'\n");
@@ -96,18 +104,23 @@ bool FXInstallTransaction::listFolder(const FXString& relative, std::vector<Move
   for (const FXString& name : FXInstallJournal::entriesOf(staged)) {
     const FXString path = relative + name;
     const FXString target = journal.installFolder() + path;
-    FXStat info;
-    const bool there = FXStat::statLink(target, info);
-    if (FXStat::isDirectory(staged + name)) {
-      // An existing folder, or a link to one, takes the files as toDir would.
-      if (there && !FXStat::isDirectory(target)) {
+    const EntryKind kind = entryKind(target);
+    const bool there = kind != EntryKind::Missing;
+    // The installer's own names are its alone, in any case as on Windows.
+    if (relative.empty() && FXInstallJournal::isOwnName(name)) {
+      logMessage("FXInstallTransaction::run : the package holds '" + name + "', a name of the installer's own\n");
+      return false;
+    }
+    if (isRealFolder(staged + name)) {
+      // Files go into real folders only: a link is never followed.
+      if (there && kind != EntryKind::Folder) {
         logMessage("FXInstallTransaction::run : '" + target + "' is not a folder\n");
         return false;
       }
       if (!there) moves.push_back(Move{FXInstallJournal::NewFolder, path});
       if (!listFolder(path + "/", moves)) return false;
     } else {
-      if ((there && !info.isLink() && info.isDirectory()) || (relative.empty() && name == FXInstallJournal::fileName)) {
+      if (kind == EntryKind::Folder) {
         logMessage("FXInstallTransaction::run : can't replace '" + target + "'\n");
         return false;
       }
@@ -134,14 +147,16 @@ bool FXInstallTransaction::makeMoves(const std::vector<Move>& moves) {
         break;
       case FXInstallJournal::Replacing: {
         // The replaced file's permissions stay, as when it was rewritten in place.
-        FXStat old;
-        if (FXStat::statLink(target, old) && !old.isLink()) FXStat::mode(staging + move.path, old.mode() & permissionBits);
+        if (entryKind(target) == EntryKind::File) {
+          setModeNoFollow(staging + move.path, FXStat::mode(target) & permissionBits);
+        }
         ok = FXFile::rename(target, journal.backupOf(i));
         if (!ok) break;
         reached(MovedAside, i);
       }
         // fall through
       case FXInstallJournal::NewFile:
+      case FXInstallJournal::Marker:
         ok = FXFile::rename(staging + move.path, target);
         if (ok) done += moveWeight;
         break;
@@ -169,6 +184,7 @@ bool FXInstallTransaction::rollback(FXInstallJournal& journal, const std::vector
         if (isRealFolder(target)) FXDir::remove(target);
         break;
       case FXInstallJournal::NewFile:
+      case FXInstallJournal::Marker:
         // Still staged: never moved in.
         if (!present(staging + move.path) && present(target)) ok = FXFile::remove(target);
         break;
@@ -191,10 +207,38 @@ bool FXInstallTransaction::rollback(FXInstallJournal& journal, const std::vector
   return restored;
 }
 
+// Every move of a list read back: its target, staged file and backup are
+// reached without a link, and a backup is no folder.
+bool FXInstallTransaction::trustedMoves(const FXInstallJournal& journal, const std::vector<Move>& moves) {
+  for (FXint i = 0; i < static_cast<FXint>(moves.size()); ++i) {
+    const Move& move = moves[i];
+    if (!PathGuard::noLinkBelow(journal.installFolder(), move.path) ||
+        !PathGuard::noLinkBelow(journal.stagingFolder(), move.path) ||
+        (move.kind == FXInstallJournal::Replacing && entryKind(journal.backupOf(i)) == EntryKind::Folder)) {
+      logMessage("FXInstallTransaction::recover : the move of '" + move.path + "' goes through a link\n");
+      return false;
+    }
+  }
+  return true;
+}
+
 FXInstallTransaction::Recovery FXInstallTransaction::recover(FXInstallJournal& journal,
-                                                             FXInstallTransaction* observer) {
+                                                             FXInstallTransaction* observer, FXString* placed) {
   FXInstallJournal::Phase phase;
-  if (!journal.readPhase(phase)) return Failed;
+  // Nothing is touched before everything found has passed its checks.
+  if (!journal.readPhase(phase) || !journal.checkWork()) {
+    logMessage("FXInstallTransaction::recover : '" + journal.installFolder() + "' left as found\n");
+    return Refused;
+  }
+  std::vector<Move> moves;
+  if (phase == FXInstallJournal::Moving || phase == FXInstallJournal::RollingBack ||
+      phase == FXInstallJournal::Committed) {
+    if (!journal.readMoves(moves) || !trustedMoves(journal, moves)) {
+      logMessage("FXInstallTransaction::recover : no trusted list of moves in '" + journal.workFolder() +
+                 "'; '" + journal.installFolder() + "' left as found\n");
+      return Refused;
+    }
+  }
   switch (phase) {
     case FXInstallJournal::None:
       // Leftovers of a run that had already finished its work.
@@ -203,15 +247,9 @@ FXInstallTransaction::Recovery FXInstallTransaction::recover(FXInstallJournal& j
       }
       return NothingFound;
     case FXInstallJournal::Moving:
-    case FXInstallJournal::RollingBack: {
-      std::vector<Move> moves;
+    case FXInstallJournal::RollingBack:
       journal.setPhase(FXInstallJournal::RollingBack);
-      if (!journal.readMoves(moves)) {
-        logMessage("FXInstallTransaction::recover : can't read the moves in '" + journal.workFolder() + "'\n");
-        return Failed;
-      }
       if (!rollback(journal, moves, observer) || !journal.setPhase(FXInstallJournal::Undone)) return Failed;
-    }
       // fall through
     case FXInstallJournal::Staging:
     case FXInstallJournal::Undone:
@@ -225,14 +263,39 @@ FXInstallTransaction::Recovery FXInstallTransaction::recover(FXInstallJournal& j
       }
       logMessage("FXInstallTransaction::recover : interrupted run in '" + journal.installFolder() +
                  (phase == FXInstallJournal::Committed ? "' finished\n" : "' undone\n"));
+      if (placed && phase == FXInstallJournal::Committed) {
+        for (const Move& move : moves) {
+          if (move.kind == FXInstallJournal::Marker) *placed = move.path;
+        }
+      }
       return phase == FXInstallJournal::Committed ? Finished : Undone;
   }
   return Failed;
 }
 
-FXInstallTransaction::Recovery FXInstallTransaction::recover(const FXString& folder) {
+FXInstallTransaction::Recovery FXInstallTransaction::recover(const FXString& folder, FXString* placed) {
+  if (placed) placed->clear();
   FXInstallJournal journal(folder);
-  return recover(journal, nullptr);
+  return recover(journal, nullptr, placed);
+}
+
+// The marker goes in with the files, last, when neither the installation
+// nor the package has one: it is never overwritten.
+bool FXInstallTransaction::stageMarker(std::vector<Move>& moves) {
+  if (marker.empty() || present(journal.installFolder() + marker) || present(journal.stagingFolder() + marker)) {
+    return true;
+  }
+  const FXString staged = journal.stagingFolder() + marker;
+  const FXuint everyone = FXIO::OwnerReadWrite | FXIO::GroupReadWrite | FXIO::OtherReadWrite;
+  FXFile file;
+  if (!file.open(staged, FXIO::WriteOnly | FXIO::Create | FXIO::Truncate | FXIO::Exclusive, everyone) ||
+      !file.close() || !setModeNoFollow(staged, everyone)) {
+    logMessage("FXInstallTransaction::run : can't stage the marker '" + marker + "'\n");
+    return false;
+  }
+  moves.push_back(Move{FXInstallJournal::Marker, marker});
+  total += moveWeight;
+  return true;
 }
 
 FXInstallTransaction::Status FXInstallTransaction::discard(Status status) {
@@ -246,12 +309,20 @@ FXInstallTransaction::Status FXInstallTransaction::run() {
   total = 0;
   needed = 0;
   available = 0;
-  if (recover(journal, this) == Failed) return NotRecovered;
+  switch (recover(journal, this, nullptr)) {
+    case Failed:
+      return NotRecovered;
+    case Refused:
+      return NotTrusted;
+    default:
+      break;
+  }
   FXint files = 0;
   Status status = extract(files);
   if (status != Installed) return discard(status);
   std::vector<Move> moves;
-  if (!listMoves(moves) || !journal.writeMoves(moves) || !journal.setPhase(FXInstallJournal::Moving)) {
+  if (!listMoves(moves) || !stageMarker(moves) || !journal.writeMoves(moves) ||
+      !journal.setPhase(FXInstallJournal::Moving)) {
     return discard(NotExtracted);
   }
   reached(Staged, static_cast<FXint>(moves.size()));

@@ -8,7 +8,7 @@
 /*
  * Unpacks a package into an installation folder all or nothing.
  *
- * The package is first extracted whole into the staging folder beside the
+ * The package is first extracted whole into the staging folder inside the
  * installation (FXInstallJournal), every entry checked by its format as
  * toDir does. Only then are the files moved into place, one rename each;
  * a file being replaced is renamed into the backup folder first and the new
@@ -16,9 +16,20 @@
  * undone from the backup. In the end the work folder and the journal are
  * removed, so a successful run leaves exactly what a plain extraction would.
  *
+ * A marker file (setMarker) is part of what the run commits: when the
+ * installation has none, an empty one is staged and moved in last, so the
+ * folder holds the new version with its marker or neither.
+ *
  * The journal lets recover() finish the job after the process was killed:
  * before the last move it undoes everything, after it it only tidies up.
- * run() recovers a folder left that way before it starts.
+ * run() recovers a folder left that way before it starts. Recovery acts
+ * only on what the installer itself wrote: a journal, work folder or move
+ * list that is anything else, or a move whose path leaves the folder or
+ * goes through a link, makes it touch nothing at all (Refused).
+ *
+ * No path of the installation is followed through a link: a package that
+ * would put files into a linked folder, or that holds one of the
+ * installer's own names (FXInstallJournal::isOwnName), is refused.
  *
  * Progress counts the unpacked bytes of the extraction and a fixed share
  * for each file moved (about what a move and its clean-up take next to
@@ -35,7 +46,8 @@ public:
     NotExtracted,   ///< An entry could not be written to the staging folder; nothing was changed
     RolledBack,     ///< A move failed; the installation is as it was
     NotRolledBack,  ///< A move failed and the installation could not be put back; the journal stays
-    NotRecovered    ///< An earlier interrupted run could not be undone; nothing was started
+    NotRecovered,   ///< An earlier interrupted run could not be undone; nothing was started
+    NotTrusted      ///< The work left by an earlier run is not the installer's; nothing was touched
   };
 
   /// Outcome of recover()
@@ -43,7 +55,8 @@ public:
     NothingFound,  ///< No interrupted run
     Undone,        ///< An interrupted run was undone: the installation is as it was before it
     Finished,      ///< An interrupted run had put every file in place; its leftovers are gone
-    Failed         ///< An interrupted run could not be undone; the journal stays for another try
+    Failed,        ///< An interrupted run could not be undone; the journal stays for another try
+    Refused        ///< What was found is not what the installer writes: nothing was touched
   };
 
   /// Points of run() where reached() is called
@@ -61,6 +74,8 @@ public:
 private:
   FXInstallJournal journal;        // Journal and work folder of the installation
   FX::FXString package;            // Archive file to unpack
+  FX::FXString marker;             // Marker file the run leaves, empty for none
+  FX::FXInputHandle opened;        // The package already open, or no handle
   std::atomic<FX::FXlong> done;    // Progress so far
   std::atomic<FX::FXlong> total;   // Progress at the end; 0 until the package is read
   FX::FXulong needed;              // Disk space the package takes, once read
@@ -72,10 +87,12 @@ private:
   bool listMoves(std::vector<FXInstallJournal::Move>& moves);
   bool listFolder(const FX::FXString& relative, std::vector<FXInstallJournal::Move>& moves);
   bool makeMoves(const std::vector<FXInstallJournal::Move>& moves);
+  bool stageMarker(std::vector<FXInstallJournal::Move>& moves);
   Status discard(Status status);
+  static bool trustedMoves(const FXInstallJournal& journal, const std::vector<FXInstallJournal::Move>& moves);
   static bool rollback(FXInstallJournal& journal, const std::vector<FXInstallJournal::Move>& moves,
                        FXInstallTransaction* observer);
-  static Recovery recover(FXInstallJournal& journal, FXInstallTransaction* observer);
+  static Recovery recover(FXInstallJournal& journal, FXInstallTransaction* observer, FX::FXString* placed);
 protected:
   /// Called on the thread running run() at each step; the default does nothing
   virtual void reached(Step step, FX::FXint index);
@@ -83,11 +100,21 @@ public:
   /// Transaction unpacking package into the installation folder (with or without its trailing "/")
   FXInstallTransaction(const FX::FXString& package, const FX::FXString& folder);
 
+  /// Have run() leave the empty marker file name (rw-rw-rw-) at the top of
+  /// the folder when none is there, as part of its commit
+  void setMarker(const FX::FXString& name) { marker = name; }
+
+  /// Read the package through the file open on handle (from its start)
+  /// rather than by its name; the caller keeps and closes handle
+  void setPackageHandle(FX::FXInputHandle handle) { opened = handle; }
+
   /// Unpack the package into the installation folder, all or nothing
   Status run();
 
-  /// Finish or undo a run of the installation folder that was interrupted
-  static Recovery recover(const FX::FXString& folder);
+  /// Finish or undo a run of the installation folder that was interrupted;
+  /// when it is Finished, placed (if given) gets the marker the run put in
+  /// place, empty for none
+  static Recovery recover(const FX::FXString& folder, FX::FXString* placed = nullptr);
 
   /// Progress so far
   FX::FXlong getDone() const { return done.load(); }

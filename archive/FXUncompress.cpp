@@ -14,7 +14,10 @@ FXString megabytes(FXulong bytes, bool up) {
 
 }  // namespace
 
-FXUncompress::FXUncompress(const FXString& p, const FXString& d) : transaction(p, d) {
+FXUncompress::FXUncompress(const FXString& p, const FXString& d, const FXString& marker, FXInputHandle opened)
+    : transaction(p, d), status(FXInstallTransaction::NotExtracted) {
+  transaction.setMarker(marker);
+  transaction.setPackageHandle(opened);
   start();
 }
 
@@ -26,6 +29,11 @@ FXUncompress::~FXUncompress() {
 FXString FXUncompress::getError() const {
   FXMutexLock lock(errorMutex);
   return errorText;
+}
+
+FXInstallTransaction::Status FXUncompress::getStatus() const {
+  FXMutexLock lock(errorMutex);
+  return status;
 }
 
 FXString FXUncompress::errorFor(FXInstallTransaction::Status status, const FXInstallTransaction& t) {
@@ -41,6 +49,8 @@ FXString FXUncompress::errorFor(FXInstallTransaction::Status status, const FXIns
       return "FXUncompress : échec d'extraction, l'installation précédente n'a pas pu être rétablie";
     case FXInstallTransaction::NotRecovered:
       return "FXUncompress : une mise à jour interrompue n'a pas pu être annulée";
+    case FXInstallTransaction::NotTrusted:
+      return "FXUncompress : le dossier de travail de l'installation n'est pas celui de l'installateur";
     case FXInstallTransaction::NotExtracted:
     case FXInstallTransaction::RolledBack:
       break;
@@ -50,14 +60,17 @@ FXString FXUncompress::errorFor(FXInstallTransaction::Status status, const FXIns
 
 FXint FXUncompress::run() {
   FXString error;
+  FXInstallTransaction::Status outcome = FXInstallTransaction::NotExtracted;
   try {
-    error = errorFor(transaction.run(), transaction);
+    outcome = transaction.run();
+    error = errorFor(outcome, transaction);
   } catch (...) {
     error = "FXUncompress : échec d'extraction";
   }
   {
     FXMutexLock lock(errorMutex);
     errorText = error;
+    status = outcome;
   }
   endLoop();
   if (!error.empty()) {

@@ -2,6 +2,7 @@
 #define SELVAR_FXUNCOMPRESS_H
 
 #include "archive/FXInstallTransaction.h"
+#include "support/Platform.h"
 #include "thread/SyncGuiThread.h"
 
 /*
@@ -18,16 +19,23 @@ class FXUncompress : public SyncGuiThread {
 private:
   FXInstallTransaction transaction;  // The work, with its progress counters
   FX::FXString    errorText;          // Last failure's text, empty on success
+  FXInstallTransaction::Status status;  // Outcome of the run, once the thread has ended
   mutable FX::FXMutex errorMutex;     // Keeps the text whole between worker and owner
 protected:
   /// Unpack the package; 0 after success, 1 after a failure
   virtual FX::FXint run();
 public:
-  /// Copy the paths and start the thread at once
-  FXUncompress(const FX::FXString& package, const FX::FXString& destination);
+  /// Copy the paths and start the thread at once; the run leaves the
+  /// marker file named marker when given (FXInstallTransaction::setMarker)
+  /// and reads the package through opened when given (setPackageHandle)
+  FXUncompress(const FX::FXString& package, const FX::FXString& destination,
+               const FX::FXString& marker = FX::FXString::null, FX::FXInputHandle opened = noFileHandle());
 
   /// Text of the failure, empty while running and after success
   FX::FXString getError() const;
+
+  /// Outcome of the run; read it once running() is false
+  FXInstallTransaction::Status getStatus() const;
 
   /// Progress so far, in the units of getTotal()
   FX::FXlong getDone() const { return transaction.getDone(); }

@@ -36,14 +36,14 @@ echo "Generating the package and its older version in $work ..."
 
 # measure MODE: one update of a fresh copy of the older installation; appends its seconds to $work/MODE.
 measure() {
-  rm -rf "$work/shop" "$work/.shop.update"
+  rm -rf "$work/shop"
   cp -a "$work/old" "$work/shop"
   cp "$work/paquet.zip" "$work/shop/"
   sync
   "$bench" "$1" "$work/shop/paquet.zip" "$work/shop" >>"$work/$1" 2>>"$work/$1.split"
   rm "$work/shop/paquet.zip"
   [ -z "$(diff -r "$work/new" "$work/shop")" ] || { echo "$1 left different files" >&2; exit 1; }
-  [ ! -e "$work/.shop.update" ] || { echo "$1 left its work folder" >&2; exit 1; }
+  [ ! -e "$work/shop/.selvar-update" ] || { echo "$1 left its work folder" >&2; exit 1; }
 }
 
 for ((r = 0; r < RUNS; r++)); do

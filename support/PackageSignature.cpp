@@ -73,12 +73,7 @@ FXString idText(const FXuchar* id, int size) {
 // Hands a file to take(bytes, count) chunk by chunk; false when the file
 // cannot be read or take refuses a chunk.
 template <typename Take>
-bool readChunks(const FXString& path, Take take) {
-  FXFile file;
-  if (!file.open(path, FXIO::Reading)) {
-    logMessage("PackageSignature::verify : can't open '" + path + "'\n");
-    return false;
-  }
+bool readChunks(FXIO& file, const FXString& path, Take take) {
   std::vector<FXuchar> chunk(readChunk);
   for (;;) {
     FXival got = file.readBlock(chunk.data(), readChunk);
@@ -93,7 +88,7 @@ bool readChunks(const FXString& path, Take take) {
 
 // A legacy signature covers the file itself, which has to be read whole;
 // the size cap bounds the memory this takes.
-bool readWhole(const FXString& path, std::vector<FXuchar>& bytes) {
+bool readWhole(FXIO& file, const FXString& path, std::vector<FXuchar>& bytes) {
   auto tooLarge = [&]() {
     logMessage("PackageSignature::verify : '" + path + "' is too large for a legacy signature\n");
     return false;
@@ -101,10 +96,10 @@ bool readWhole(const FXString& path, std::vector<FXuchar>& bytes) {
   bytes.clear();
   // The size read first spares reading a file that is too large; the count
   // while reading holds even when the file grows meanwhile.
-  const FXlong size = FXStat::size(path);
+  const FXlong size = file.size() - file.position();
   if (size > PackageSignature::maxLegacySize) return tooLarge();
   if (size > 0) bytes.reserve(static_cast<size_t>(size));
-  return readChunks(path, [&](const FXuchar* data, FXival count) {
+  return readChunks(file, path, [&](const FXuchar* data, FXival count) {
     if (static_cast<FXlong>(bytes.size()) + count > PackageSignature::maxLegacySize) return tooLarge();
     bytes.insert(bytes.end(), data, data + count);
     return true;
@@ -112,10 +107,10 @@ bool readWhole(const FXString& path, std::vector<FXuchar>& bytes) {
 }
 
 // BLAKE2b-512 of a file, read in chunks.
-bool hashFile(const FXString& path, FXuchar* hash) {
+bool hashFile(FXIO& file, const FXString& path, FXuchar* hash) {
   crypto_generichash_state state;
   crypto_generichash_init(&state, nullptr, 0, crypto_generichash_BYTES_MAX);
-  if (!readChunks(path, [&](const FXuchar* data, FXival count) {
+  if (!readChunks(file, path, [&](const FXuchar* data, FXival count) {
         crypto_generichash_update(&state, data, static_cast<unsigned long long>(count));
         return true;
       })) {
@@ -253,23 +248,46 @@ PackageSignature::Status PackageSignature::verifyData(const FXuchar* data, FXiva
 }
 
 PackageSignature::Status PackageSignature::verifyFile(const FXString& path) const {
+  const Status keys = checkKeys();
+  if (keys != Verified) return keys;
+  FXFile file;
+  if (!file.open(path, FXIO::Reading)) {
+    logMessage("PackageSignature::verify : can't open '" + path + "'\n");
+    return PackageUnreadable;
+  }
+  return verifyOpen(file, path);
+}
+
+PackageSignature::Status PackageSignature::verifyOpen(FXIO& file, const FXString& path) const {
   Status status = checkKeys();
   if (status != Verified) return status;
   if (!sodiumReady()) return SignatureBad;
   if (hashed) {
     FXuchar hash[crypto_generichash_BYTES_MAX];
-    if (!hashFile(path, hash)) return PackageUnreadable;
+    if (!hashFile(file, path, hash)) return PackageUnreadable;
     return check(hash, sizeof(hash));
   }
   std::vector<FXuchar> bytes;
-  if (!readWhole(path, bytes)) return PackageUnreadable;
+  if (!readWhole(file, path, bytes)) return PackageUnreadable;
   return check(bytes.empty() ? noBytes : bytes.data(), static_cast<FXival>(bytes.size()));
 }
 
 PackageSignature::Status PackageSignature::verify(const FXString& key, const FXString& path,
                                                   const FXString& signaturePath) {
   PackageSignature verifier;
-  if (!verifier.setKey(key)) return KeyInvalid;
+  const Status status = verifier.readSignature(key, signaturePath);
+  return status == Verified ? verifier.verifyFile(path) : status;
+}
+
+PackageSignature::Status PackageSignature::verify(const FXString& key, FXIO& package, const FXString& name,
+                                                  const FXString& signaturePath) {
+  PackageSignature verifier;
+  const Status status = verifier.readSignature(key, signaturePath);
+  return status == Verified ? verifier.verifyOpen(package, name) : status;
+}
+
+PackageSignature::Status PackageSignature::readSignature(const FXString& key, const FXString& signaturePath) {
+  if (!setKey(key)) return KeyInvalid;
   FXFile file;
   if (!file.open(signaturePath, FXIO::Reading)) {
     logMessage("PackageSignature::verify : can't open '" + signaturePath + "'\n");
@@ -287,8 +305,7 @@ PackageSignature::Status PackageSignature::verify(const FXString& key, const FXS
     if (got == 0 || (size += got) == static_cast<FXival>(text.size())) break;
   }
   file.close();
-  if (!verifier.parse(text.data(), size)) return SignatureMalformed;
-  return verifier.verifyFile(path);
+  return parse(text.data(), size) ? Verified : SignatureMalformed;
 }
 
 FXString PackageSignature::keyId() const {

@@ -56,8 +56,17 @@ public:
   /// Check the parsed signature with the key over a file
   Status verifyFile(const FX::FXString& path) const;
 
+  /// Check the parsed signature with the key over an open file, from its
+  /// position to its end; path only names it in the log
+  Status verifyOpen(FX::FXIO& file, const FX::FXString& path) const;
+
   /// Everything at once: key text, signed file and its signature file
   static Status verify(const FX::FXString& key, const FX::FXString& path, const FX::FXString& signaturePath);
+
+  /// The same over the open package, read from its position to its end;
+  /// name only names it in the log
+  static Status verify(const FX::FXString& key, FX::FXIO& package, const FX::FXString& name,
+                       const FX::FXString& signaturePath);
 
   /// True once setKey has succeeded
   bool hasKey() const { return keyRead; }
@@ -78,6 +87,7 @@ public:
   FX::FXString signatureKeyId() const;
 
 private:
+  Status readSignature(const FX::FXString& key, const FX::FXString& signaturePath);
   Status check(const FX::FXuchar* message, FX::FXival size) const;
   Status checkKeys() const;
 

@@ -3,6 +3,8 @@
 
 #include <fox-1.6/fx.h>
 
+#include <string>
+
 /*
  * The few places where the installer depends on the operating system.
  * One source file per platform implements them (platform_posix.cpp on
@@ -63,5 +65,69 @@ bool deleteOneFile(const FX::FXString& path);
 /// existing folder (space kept for the administrator left out); false when
 /// the folder cannot be queried
 bool freeDiskSpace(const FX::FXString& folder, FX::FXulong& bytes);
+
+/// What a path names, its last component never followed when it is a link
+enum class EntryKind {
+  Missing,  ///< Nothing there
+  Folder,   ///< A real folder
+  File,     ///< A regular file
+  Other     ///< A link, a reparse point, a pipe, a device or anything else
+};
+
+/// Kind of the entry at path, without following a link
+EntryKind entryKind(const FX::FXString& path);
+
+/// True when the entry at path was made by this process's user and no one
+/// else may write it (always true where the system cannot tell)
+bool ownedPrivately(const FX::FXString& path);
+
+/// Create a folder only its owner may use; false when anything is there already
+bool makePrivateFolder(const FX::FXString& path);
+
+/// Read the whole regular file at path, at most limit bytes, never through a
+/// link and never waiting on a pipe; false when it is anything else
+bool readPrivateFile(const FX::FXString& path, FX::FXlong limit, std::string& bytes);
+
+/// How writePrivateFile opens its file
+enum class WriteMode {
+  CreateNew,  ///< Create the file; fail when anything is there
+  Append      ///< Append to the file, creating it when missing
+};
+
+/// Write bytes to a regular file only its owner may use, never through a
+/// link, and force them to the disk; false when anything else is there
+bool writePrivateFile(const FX::FXString& path, WriteMode mode, const std::string& bytes);
+
+/// Give a file the permission bits mode, never through a link; false for a
+/// link or when the mode cannot be set (true where the system has no modes)
+bool setModeNoFollow(const FX::FXString& path, FX::FXuint mode);
+
+/// Outcome of lockFolder
+enum class LockStatus {
+  Locked,  ///< The lock is held
+  Busy,    ///< Another process holds it
+  Failed   ///< The folder could not be locked
+};
+
+/// Take the exclusive lock of an installation folder; it lasts until
+/// unlockFolder or the end of the process, whichever comes first
+LockStatus lockFolder(const FX::FXString& folder, FX::FXival& handle);
+
+/// Release a lock taken by lockFolder
+void unlockFolder(FX::FXival handle);
+
+
+/// A handle that names no file
+FX::FXInputHandle noFileHandle();
+
+/// Open a regular file for reading, never through a link; on Windows no one
+/// may write, rename or delete it while it is open. False for anything else
+bool openReadOnly(const FX::FXString& path, FX::FXInputHandle& handle);
+
+/// A second handle on the same open file, for a reader that closes its own
+bool duplicateHandle(FX::FXInputHandle handle, FX::FXInputHandle& copy);
+
+/// Close a handle from openReadOnly or duplicateHandle
+void closeHandle(FX::FXInputHandle handle);
 
 #endif

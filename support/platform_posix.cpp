@@ -4,6 +4,7 @@
 
 #include "support/Platform.h"
 
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <pthread.h>
@@ -259,4 +260,136 @@ bool startSockets() {
     }
   });
   return started;
+}
+
+namespace {
+
+// lstat of the entry itself: a trailing "/" would have the system follow a link.
+int statEntry(const FXString& path, struct stat& st) {
+  FXString entry = path;
+  while (entry.length() > 1 && entry[entry.length() - 1] == '/') entry.trunc(entry.length() - 1);
+  return ::lstat(entry.text(), &st);
+}
+
+}  // namespace
+
+EntryKind entryKind(const FXString& path) {
+  struct stat st;
+  if (statEntry(path, st) != 0) return errno == ENOENT || errno == ENOTDIR ? EntryKind::Missing : EntryKind::Other;
+  if (S_ISDIR(st.st_mode)) return EntryKind::Folder;
+  if (S_ISREG(st.st_mode)) return EntryKind::File;
+  return EntryKind::Other;
+}
+
+namespace {
+
+// Made by this user, writable by no one else, and (for a file) reachable by one name only.
+bool privateStat(const struct stat& st) {
+  if (st.st_uid != ::geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH))) return false;
+  return S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && st.st_nlink == 1);
+}
+
+}  // namespace
+
+bool ownedPrivately(const FXString& path) {
+  struct stat st;
+  return statEntry(path, st) == 0 && privateStat(st);
+}
+
+bool makePrivateFolder(const FXString& path) {
+  // The umask can only take bits away from 0700.
+  return ::mkdir(path.text(), 0700) == 0;
+}
+
+bool readPrivateFile(const FXString& path, FXlong limit, std::string& bytes) {
+  // O_NONBLOCK: opening a pipe must not wait for a writer.
+  int fd = ::open(path.text(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && privateStat(st) && st.st_size <= limit;
+  if (ok) {
+    bytes.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    while (ok && got < bytes.size()) {
+      ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      ok = n > 0;
+      if (ok) got += static_cast<size_t>(n);
+    }
+  }
+  ::close(fd);
+  return ok;
+}
+
+bool writePrivateFile(const FXString& path, WriteMode mode, const std::string& bytes) {
+  const int flags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_CREAT |
+                    (mode == WriteMode::CreateNew ? O_EXCL : O_APPEND);
+  int fd = ::open(path.text(), flags, 0600);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && privateStat(st);
+  size_t put = 0;
+  while (ok && put < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + put, bytes.size() - put);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) put += static_cast<size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  return ::close(fd) == 0 && ok;
+}
+
+bool setModeNoFollow(const FXString& path, FXuint mode) {
+  int fd = ::open(path.text(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fchmod(fd, mode & 0777) == 0;
+  ::close(fd);
+  return ok;
+}
+
+LockStatus lockFolder(const FXString& folder, FXival& handle) {
+  // The folder itself carries the lock: nothing is left in it, and the
+  // system drops the lock with the process.
+  int fd = ::open(folder.text(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return LockStatus::Failed;
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    const bool busy = errno == EWOULDBLOCK;
+    ::close(fd);
+    return busy ? LockStatus::Busy : LockStatus::Failed;
+  }
+  handle = fd;
+  return LockStatus::Locked;
+}
+
+void unlockFolder(FXival handle) {
+  if (handle >= 0) ::close(static_cast<int>(handle));
+}
+
+FXInputHandle noFileHandle() {
+  return -1;
+}
+
+bool openReadOnly(const FXString& path, FXInputHandle& handle) {
+  int fd = ::open(path.text(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  handle = fd;
+  return true;
+}
+
+bool duplicateHandle(FXInputHandle handle, FXInputHandle& copy) {
+  int fd = ::fcntl(handle, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return false;
+  copy = fd;
+  return true;
+}
+
+void closeHandle(FXInputHandle handle) {
+  if (handle >= 0) ::close(handle);
 }

@@ -10,6 +10,7 @@
 #include <process.h>
 #include <shlobj.h>
 #include <shobjidl.h>
+#include <sddl.h>
 
 #include <mutex>
 #include <string>
@@ -226,4 +227,145 @@ FXString desktopDirectory() {
   if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Desktop, 0, nullptr, &path))) folder = fromWide(path);
   CoTaskMemFree(path);
   return folder;
+}
+
+namespace {
+
+// Attributes of the entry itself, a reparse point never followed.
+bool attributesOf(const FXString& path, DWORD& attributes) {
+  std::wstring wide;
+  if (!toWide(path, wide, true) || wide.empty()) return false;
+  while (wide.size() > 3 && wide.back() == L'\\') wide.pop_back();
+  attributes = GetFileAttributesW(wide.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES;
+}
+
+// A handle on the entry itself (a reparse point is opened, not followed).
+HANDLE openEntry(const FXString& path, DWORD access, DWORD share, DWORD disposition) {
+  std::wstring wide;
+  if (!toWide(path, wide, true) || wide.empty()) return INVALID_HANDLE_VALUE;
+  return CreateFileW(wide.c_str(), access, share, nullptr, disposition,
+                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
+// An ordinary file on a disk, reachable by one name only.
+bool regularHandle(HANDLE file) {
+  BY_HANDLE_FILE_INFORMATION info;
+  return GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info) &&
+         !(info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) &&
+         info.nNumberOfLinks == 1;
+}
+
+}  // namespace
+
+EntryKind entryKind(const FXString& path) {
+  DWORD attributes = 0;
+  if (!attributesOf(path, attributes)) {
+    DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? EntryKind::Missing : EntryKind::Other;
+  }
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return EntryKind::Other;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return EntryKind::Folder;
+  if (attributes & FILE_ATTRIBUTE_DEVICE) return EntryKind::Other;
+  return EntryKind::File;
+}
+
+// The access lists of what the installer makes are its own
+// (makePrivateFolder); owners and lists are not compared here.
+bool ownedPrivately(const FXString& path) {
+  return entryKind(path) != EntryKind::Missing;
+}
+
+bool makePrivateFolder(const FXString& path) {
+  std::wstring wide;
+  if (!toWide(path, wide, true) || wide.empty()) return false;
+  // Protected from inheritance: full control for its owner and the system alone.
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;OICI;FA;;;OW)(A;OICI;FA;;;SY)", SDDL_REVISION_1,
+                                                            &descriptor, nullptr)) {
+    return false;
+  }
+  SECURITY_ATTRIBUTES attributes = {sizeof(attributes), descriptor, FALSE};
+  const bool made = CreateDirectoryW(wide.c_str(), &attributes) != 0;
+  LocalFree(descriptor);
+  return made;
+}
+
+bool readPrivateFile(const FXString& path, FXlong limit, std::string& bytes) {
+  HANDLE file = openEntry(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER size;
+  bool ok = regularHandle(file) && GetFileSizeEx(file, &size) && size.QuadPart <= limit;
+  if (ok) {
+    bytes.resize(static_cast<size_t>(size.QuadPart));
+    DWORD got = 0;
+    ok = bytes.empty() || (ReadFile(file, &bytes[0], static_cast<DWORD>(bytes.size()), &got, nullptr) &&
+                           got == bytes.size());
+  }
+  CloseHandle(file);
+  return ok;
+}
+
+bool writePrivateFile(const FXString& path, WriteMode mode, const std::string& bytes) {
+  HANDLE file = openEntry(path, mode == WriteMode::Append ? FILE_APPEND_DATA : GENERIC_WRITE, 0,
+                          mode == WriteMode::CreateNew ? CREATE_NEW : OPEN_ALWAYS);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD put = 0;
+  bool ok = regularHandle(file) &&
+            (bytes.empty() || (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr) &&
+                               put == bytes.size()));
+  ok = ok && FlushFileBuffers(file);
+  return CloseHandle(file) && ok;
+}
+
+// The system keeps no permission bits; a reparse point is refused all the same.
+bool setModeNoFollow(const FXString& path, FXuint) {
+  return entryKind(path) == EntryKind::File;
+}
+
+LockStatus lockFolder(const FXString& folder, FXival& handle) {
+  // A file nobody else may open, deleted by the system when the handle
+  // closes, the process's end included.
+  FXString path = folder;
+  if (path.empty() || path[path.length() - 1] != '/') path.append('/');
+  std::wstring wide;
+  if (!toWide(path + "installer_lock", wide, true)) return LockStatus::Failed;
+  HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT,
+                            nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ? LockStatus::Busy : LockStatus::Failed;
+  }
+  handle = reinterpret_cast<FXival>(file);
+  return LockStatus::Locked;
+}
+
+void unlockFolder(FXival handle) {
+  if (handle != 0 && handle != -1) CloseHandle(reinterpret_cast<HANDLE>(handle));
+}
+
+FXInputHandle noFileHandle() {
+  return INVALID_HANDLE_VALUE;
+}
+
+bool openReadOnly(const FXString& path, FXInputHandle& handle) {
+  // Shared for reading only: no writer, no rename, no deletion while it is open.
+  HANDLE file = openEntry(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  if (!regularHandle(file)) {
+    CloseHandle(file);
+    return false;
+  }
+  handle = file;
+  return true;
+}
+
+bool duplicateHandle(FXInputHandle handle, FXInputHandle& copy) {
+  HANDLE process = GetCurrentProcess();
+  return DuplicateHandle(process, handle, process, &copy, 0, FALSE, DUPLICATE_SAME_ACCESS) != 0;
+}
+
+void closeHandle(FXInputHandle handle) {
+  if (handle != INVALID_HANDLE_VALUE && handle != nullptr) CloseHandle(handle);
 }

@@ -19,6 +19,27 @@ long ProgressWatch::onTimeout(FX::FXObject*, FX::FXSelector, void*) {
   return 1;
 }
 
+FXDEFMAP(SwapAfterCheck) SwapAfterCheckMap[] = {
+  FXMAPFUNC(FX::SEL_TIMEOUT, 0, SwapAfterCheck::onTimeout),
+};
+
+FXIMPLEMENT(SwapAfterCheck, FX::FXObject, SwapAfterCheckMap, ARRAYNUMBER(SwapAfterCheckMap))
+
+long SwapAfterCheck::onTimeout(FX::FXObject*, FX::FXSelector, void*) {
+  checking = checking || installer->statusLabel->getText() == "Vérification de la signature";
+  if (checking) {
+    for (const auto& [package, signature] : places) {
+      if (fs::exists(package) && !fs::exists(signature)) {
+        fs::rename(replacement, package);
+        swapped = true;
+        return 1;
+      }
+    }
+  }
+  installer->getApp()->addTimeout(this, 0, 1);
+  return 1;
+}
+
 FXDEFMAP(CloseDuringDownload) CloseDuringDownloadMap[] = {
   FXMAPFUNC(FX::SEL_TIMEOUT, 0, CloseDuringDownload::onTimeout),
 };

@@ -48,13 +48,12 @@ inline std::string run(const std::vector<std::string>& command, int& status) {
   return out;
 }
 
-// Runs a program (no shell) with exactly the environment given ("NAME=value"
-// entries), its standard output and error into two files. Returns its exit
-// status (128 + the signal when one ended it), -1 when it did not start;
-// after timeoutMs it is killed.
-inline int runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                      const std::vector<std::string>& environment, const std::string& outFile,
-                      const std::string& errFile, int timeoutMs) {
+// Starts a program (no shell) with exactly the environment given ("NAME=value"
+// entries), its standard output and error into two files. Its process id, -1
+// when it did not start.
+inline pid_t startProgram(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::vector<std::string>& environment, const std::string& outFile,
+                          const std::string& errFile) {
   std::vector<std::string> args = {program}, env = environment;
   args.insert(args.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv, envp;
@@ -70,13 +69,26 @@ inline int runProgram(const std::string& program, const std::vector<std::string>
   pid_t pid = -1;
   const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
+  return spawned == 0 ? pid : -1;
+}
+
+// Waits for a started program to end; after timeoutMs it is killed. Its exit
+// status (128 + the signal when one ended it), -1 for no program.
+inline int waitProgram(pid_t pid, int timeoutMs) {
+  if (pid <= 0) return -1;
   int status = 0;
   if (!waitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, timeoutMs, 20)) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Runs a program as startProgram does and waits for it as waitProgram does.
+inline int runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::vector<std::string>& environment, const std::string& outFile,
+                      const std::string& errFile, int timeoutMs) {
+  return waitProgram(startProgram(program, arguments, environment, outFile, errFile), timeoutMs);
 }
 
 inline bool haveTool(const std::string& name) {
@@ -154,6 +166,13 @@ inline bool makeZipWithCorruptLastEntry(const std::string& tree, const std::stri
 // package (already in the folder) partly moved in, the journal saying so.
 inline bool interruptMoves(const std::string& package, const std::string& folder, const std::string& scratch) {
   return transactiontest::interruptRun(package, folder, FXInstallTransaction::MovedIn, 2, scratch + "/pret");
+}
+
+// Where the installer keeps the package it downloaded until "Fermer": a name
+// of its own, in a folder of its own, whatever name the server gave.
+inline std::string downloadedPackage(const std::string& target, const std::string& served) {
+  const bool zip = served.size() >= 3 && served.compare(served.size() - 3, 3, "zip") == 0;
+  return target + ".selvar-download/paquet." + (zip ? "zip" : "sva");
 }
 
 // A package in the installer's own format, made by the selvar-archive tool.
@@ -242,6 +261,24 @@ public:
     installer = window;
     package = path;
     app->addTimeout(this, 0, 10);
+  }
+};
+
+// Once the signature check is over (its status shown, the signature file
+// deleted) and before the extraction, replaces the checked package, at
+// whichever of the places it may lie, by another file, with one rename.
+class SwapAfterCheck : public FX::FXObject {
+  FXDECLARE(SwapAfterCheck)
+public:
+  InstallerProbe* installer = nullptr;
+  std::vector<std::pair<std::string, std::string>> places;  // package and its signature
+  std::string replacement;
+  bool checking = false;
+  bool swapped = false;
+  long onTimeout(FX::FXObject*, FX::FXSelector, void*);
+  void start(FX::FXApp* app, InstallerProbe* window) {
+    installer = window;
+    app->addTimeout(this, 0, 1);
   }
 };
 

@@ -63,7 +63,8 @@ TEST_P(PackageKind, FreshInstallationFillsTheFolderAndTheDesktop) {
   EXPECT_TRUE(installer->nextButton->isEnabled());
   EXPECT_FALSE(installer->cancelButton->isEnabled());
   for (const auto& [name, content] : packageFiles()) EXPECT_EQ(readFile(target() + name), content) << name;
-  EXPECT_EQ(readFile(target() + package), readFile(servers->ftpRoot() + "/" + package));
+  EXPECT_EQ(readFile(downloadedPackage(target(), package)), readFile(servers->ftpRoot() + "/" + package));
+  EXPECT_FALSE(fs::exists(target() + package));
   struct stat marker;
   ASSERT_EQ(::stat((target() + "installer_i").c_str(), &marker), 0);
   EXPECT_EQ(marker.st_size, 0);
@@ -86,7 +87,7 @@ TEST_P(PackageKind, FreshInstallationFillsTheFolderAndTheDesktop) {
   }
 
   fermer();
-  EXPECT_FALSE(fs::exists(target() + package));
+  EXPECT_FALSE(fs::exists(target() + ".selvar-download"));
   EXPECT_TRUE(fs::exists(target() + "installer_i"));
   EXPECT_TRUE(fs::exists(target() + "docs/lisezmoi.txt"));
   EXPECT_FALSE(installerWindowOpen());
@@ -255,7 +256,7 @@ TEST_F(InterruptedInstallFlow, TheNextStartRemovesWhatItHadInstalled) {
             "Saisissez le nom de votre magasin, puis cliquez sur 'Suivant'.\n");
   EXPECT_EQ(before, transactiontest::hashTree(target()));
   EXPECT_FALSE(fs::exists(target() + "installer_journal"));
-  EXPECT_FALSE(fs::exists(home->path() + "/.selvar_vendara.update"));
+  EXPECT_FALSE(fs::exists(target() + ".selvar-update"));
 }
 
 TEST_F(FreshFlow, WildcardPackageNameDeletesNothingElse) {
@@ -298,7 +299,7 @@ TEST_F(ThrottledFlow, ClosingDuringTheDownloadEndsCleanly) {
   ASSERT_TRUE(makeCustom(tree, servers->ftpRoot() + "/paquet12.sva"));
   serve("Vendara", 0x10, "paquet12.sva");
   CloseDuringDownload closer;
-  closer.start(app, installer, target() + "paquet12.sva");
+  closer.start(app, installer, target() + ".selvar-download/paquet12.sva");
   installer->shopField->setText("Vendara");
   next();
   next();

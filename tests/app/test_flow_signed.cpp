@@ -77,6 +77,7 @@ protected:
     for (const auto& [name, content] : packageFiles()) EXPECT_FALSE(fs::exists(target() + name)) << name;
     EXPECT_FALSE(fs::exists(target() + package));
     EXPECT_FALSE(fs::exists(target() + package + ".minisig"));
+    EXPECT_FALSE(fs::exists(target() + ".selvar-download"));
     EXPECT_FALSE(fs::exists(target() + "installer_i"));
     EXPECT_FALSE(fs::exists(desktop() + "Logiciel Selvar.lnk"));
   }
@@ -129,8 +130,10 @@ TEST_P(SignedPackage, OnlyTheVendorsUnchangedPackageIsInstalled) {
     EXPECT_TRUE(fs::exists(target() + "installer_i"));
     // The signature has served its purpose; the package goes with "Fermer".
     EXPECT_FALSE(fs::exists(target() + package + ".minisig"));
+    EXPECT_FALSE(fs::exists(target() + ".selvar-download/" + package + ".minisig"));
+    EXPECT_TRUE(fs::exists(downloadedPackage(target(), package)));
     fermer();
-    EXPECT_FALSE(fs::exists(target() + package));
+    EXPECT_FALSE(fs::exists(target() + ".selvar-download"));
   } else {
     EXPECT_EQ(result(), refused(c.result));
     EXPECT_TRUE(installer->nextButton->isEnabled());
@@ -161,6 +164,27 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return name;
     });
+
+// The package is swapped by its name between the signature check and the
+// extraction: what is unpacked is still the package that was checked.
+TEST_F(SignedFlow, APackageSwappedAfterItsCheckIsNotWhatIsUnpacked) {
+  ASSERT_TRUE(minisign::sign(keys + "editeur.key", served(), signature(), false));
+  useKey(minisign::publicKeyLine(keys + "editeur.pub"));
+  const std::string other = home->path() + "/autre";
+  writeFile(other + "/docs/lisezmoi.txt", "version que personne n'a signée\n");
+  SwapAfterCheck swapper;
+  swapper.replacement = home->path() + "/autre.zip";
+  ASSERT_TRUE(makeZip(other, swapper.replacement));
+  const std::string kept = downloadedPackage(target(), package);
+  swapper.places = {{kept, target() + ".selvar-download/" + package + ".minisig"},
+                    {target() + package, target() + package + ".minisig"}};
+  swapper.start(app, installer);
+  install();
+  app->removeTimeout(&swapper, 0);
+  ASSERT_TRUE(swapper.swapped) << "the package was not swapped between its check and its extraction";
+  EXPECT_EQ(result(), success);
+  EXPECT_EQ(readFile(target() + "docs/lisezmoi.txt"), packageFiles().at("docs/lisezmoi.txt"));
+}
 
 // Without a key, nothing is asked of the server beyond the package: a
 // signature lying beside it, even a broken one, is neither fetched nor read.

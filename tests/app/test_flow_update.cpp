@@ -1,4 +1,8 @@
 // An update without the major choice, against real local servers.
+#include <sys/file.h>
+
+#include <cerrno>
+
 #include "app/FlowHarness.h"
 
 using namespace FX;
@@ -53,8 +57,9 @@ TEST_F(UpdateFlow, LicenceIsSkippedAndTheCurrentVersionInstalled) {
   EXPECT_FALSE(fs::exists(target() + "installer_i"));
   EXPECT_FALSE(fs::exists(desktop() + "Logiciel Selvar.lnk"));
   EXPECT_NE(requests().find("read_fichier?version=12&system=win32"), std::string::npos);
+  EXPECT_TRUE(fs::exists(downloadedPackage(target(), "maj12.zip")));
   fermer();
-  EXPECT_FALSE(fs::exists(target() + "maj12.zip"));
+  EXPECT_FALSE(fs::exists(target() + ".selvar-download"));
 }
 
 TEST_F(UpdateFlow, ExistingMarkerIsLeftUntouched) {
@@ -86,7 +91,9 @@ TEST_F(UpdateFlow, ACorruptPackageLeavesTheInstalledVersionAsItWas) {
   // The bar stopped where the extraction did.
   EXPECT_LT(installer->progressBar->getProgress(), installer->progressBar->getTotal());
   Tree after = hashTree(target());
-  EXPECT_EQ(1u, after.erase("maj12.zip"));  // the download, which "Fermer" removes
+  // The download, which "Fermer" removes.
+  EXPECT_EQ(1u, after.erase(".selvar-download/paquet.zip"));
+  EXPECT_EQ(1u, after.erase(".selvar-download/"));
   EXPECT_EQ(before, after);
 }
 
@@ -122,6 +129,56 @@ TEST_F(InterruptedUpdateFlow, TheNextStartUndoesItBeforeAnythingElse) {
   EXPECT_EQ(result(), updated);
   EXPECT_EQ(readFile(target() + "version.txt"), "12");
   EXPECT_EQ(readFile(target() + "docs/magasin.txt"), "notes du magasin, absentes du paquet");
+}
+
+// Another process holds the folder's lock (flock(1) takes the same kind of
+// lock as the installer) over what looks like an interrupted run: the
+// wizard says so at once and leaves the journal and the files alone.
+class LockedUpdateFlow : public UpdateFlow {
+protected:
+  Tree before;
+  pid_t holder = -1;
+
+  void prepareHome(const std::string& path) override {
+    UpdateFlow::prepareHome(path);
+    if (!haveTool("flock")) GTEST_SKIP() << "flock(1) is not installed";
+    writeOldVersion(target());
+    std::string source = path + "/version13";
+    for (const auto& [name, content] : packageFiles()) writeFile(source + "/" + name, "13 " + content);
+    ASSERT_TRUE(makeZip(source, target() + "maj13.zip"));
+    ASSERT_TRUE(interruptMoves(target() + "maj13.zip", target(), path));
+    before = hashTree(target());
+    holder = startProgram("/usr/bin/flock", {"-x", target(), "sleep", "120"}, {"PATH=/usr/bin:/bin"},
+                          path + "/flock.out", path + "/flock.err");
+    ASSERT_GT(holder, 0);
+    ASSERT_TRUE(waitUntil([&] { return lockedElsewhere(target()); }, 10000));
+  }
+
+  void TearDown() override {
+    if (holder > 0) {
+      kill(holder, SIGKILL);
+      waitProgram(holder, 10000);
+    }
+    UpdateFlow::TearDown();
+  }
+
+  static bool lockedElsewhere(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return busy;
+  }
+};
+
+TEST_F(LockedUpdateFlow, TheWizardSaysAnotherRunIsUnderWayAndTouchesNothing) {
+  EXPECT_EQ(installer->switcher->getCurrent(), Installer::PAGE_RESULT);
+  EXPECT_EQ(result(), "Une autre installation est en cours dans ce dossier.\n");
+  EXPECT_EQ(installer->nextButton->getText(), "Fermer");
+  EXPECT_EQ(before, hashTree(target()));
+  EXPECT_TRUE(fs::exists(target() + "installer_journal"));
+  fermer();
+  EXPECT_EQ(before, hashTree(target()));
 }
 
 }  // namespace

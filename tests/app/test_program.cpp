@@ -214,10 +214,10 @@ TEST_F(ProgramFlow, FreshInstallationThenFermerEndsWithStatus0) {
   click(layout().next);
   ASSERT_TRUE(waitPage(4, 30000));
   ASSERT_TRUE(fs::exists(target() + "installer_i"));
-  EXPECT_TRUE(fs::exists(target() + "paquet.zip"));
+  EXPECT_TRUE(fs::exists(downloadedPackage(target(), "paquet.zip")));
   click(layout().next);
   EXPECT_EQ(waitExit(10000), 0);
-  EXPECT_FALSE(fs::exists(target() + "paquet.zip"));
+  EXPECT_FALSE(fs::exists(target() + ".selvar-download"));
   EXPECT_EQ(readFile(target() + "docs/lisezmoi.txt"), packageFiles().at("docs/lisezmoi.txt"));
   EXPECT_TRUE(fs::exists(dir.path() + "/home/Desktop/Logiciel Selvar.lnk"));
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <thread>
 
 #include "app/FlowHarness.h"
 #include "common/Minisign.h"
@@ -15,6 +16,14 @@ using transactiontest::Tree;
 namespace {
 
 const char program[] = SELVAR_BINARY_DIR "/bin/install_selvar";
+
+// Stops a running program and waits until it has stopped: a signal alone
+// may leave it a few more instructions.
+void freeze(pid_t pid) {
+  kill(pid, SIGSTOP);
+  int status = 0;
+  waitpid(pid, &status, WUNTRACED);
+}
 
 // What a run of the program left: its exit code and its two outputs.
 struct Outcome {
@@ -104,6 +113,7 @@ protected:
   void expectInstalled(const std::string& folder, const std::string& package) {
     for (const auto& [name, content] : packageFiles()) EXPECT_EQ(readFile(folder + name), content) << name;
     EXPECT_FALSE(fs::exists(folder + package));
+    EXPECT_FALSE(fs::exists(folder + ".selvar-download"));
   }
 
   void expectNothingInstalled(const std::string& folder) {
@@ -179,7 +189,25 @@ protected:
     serveShop(0x20, 12, 14, {{12, "maj12.zip"}, {14, "maj14.zip"}});
   }
 
+  // Serves version 12 with enough files in "lot/" for its moves to be caught
+  // under way, starts its update (output in NAME.out and NAME.err) and
+  // freezes it once its journal says it moves files: its process id, and
+  // moving false when the run never got there.
+  pid_t startFrozenInItsMoves(const std::string& name, bool& moving) {
+    for (int i = 0; i < files; ++i) writeFile(tree + "/lot/f" + std::to_string(i) + ".txt", "12:" + std::to_string(i));
+    writeFile(tree + "/version.txt", "12");
+    servePackage("maj12.zip");
+    const pid_t pid = startProgram(program, {"--unattended", "--update", folder, "Boutique"}, environment,
+                                   dir.path() + "/" + name + ".out", dir.path() + "/" + name + ".err");
+    moving = pid > 0 && waitUntil([&] { return readFile(journal()).find("moving\n") != std::string::npos; }, 60000, 1);
+    if (moving) freeze(pid);
+    return pid;
+  }
+
+  std::string journal() const { return folder + "installer_journal"; }
+
   std::string folder;
+  const int files = 4000;
 };
 
 // The update run with or without --major.
@@ -254,6 +282,162 @@ TEST_F(Update, AnUpdateKilledEarlierIsUndoneFirst) {
       << r.err;
   EXPECT_EQ(readFile(folder + "version.txt"), "12");
   EXPECT_FALSE(fs::exists(folder + "installer_journal"));
+}
+
+// A fresh installation killed once its files and marker were committed: the
+// next start finishes it, shortcut included, instead of only tidying up.
+TEST_F(Unattended, AnInstallationKilledAfterItsCommitIsFinishedByTheNextStart) {
+  const std::string folder = dir.path() + "/magasin/";
+  fs::create_directories(folder);
+  ASSERT_TRUE(makeZip(tree, folder + "paquet.zip"));
+  ASSERT_TRUE(transactiontest::interruptRun(folder + "paquet.zip", folder, FXInstallTransaction::Committed, 1,
+                                            dir.path() + "/pret", -1, "installer_i"));
+  ASSERT_TRUE(fs::exists(folder + "installer_journal"));
+  ASSERT_FALSE(fs::exists(desktop() + "Logiciel Selvar.lnk"));
+  Outcome r = run({"--unattended", "--install", "Boutique", "--folder", folder, "--accept-licence"});
+  // The folder now holds an installation: a new one is refused, as always.
+  EXPECT_EQ(r.code, 6) << r.out << r.err;
+  EXPECT_TRUE(fs::exists(desktop() + "Logiciel Selvar.lnk"));
+  EXPECT_TRUE(fs::exists(folder + "installer_i"));
+  EXPECT_FALSE(fs::exists(folder + "installer_journal"));
+  for (const auto& [name, content] : packageFiles()) EXPECT_EQ(readFile(folder + name), content) << name;
+}
+
+// Setting the modes of the installed programs never goes through a link:
+// a planted link in the new installer's place leaves its target as it was.
+TEST_F(Update, ALinkInTheNewInstallersPlaceKeepsItsTargetsMode) {
+  const std::string target = dir.path() + "/cible";
+  writeFile(target, "un fichier d'ailleurs");
+  fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::create_symlink(target, folder + "install_selvar_win32.exe.new");
+  Outcome r = run({"--unattended", "--update", folder, "Boutique"});
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::mask,
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_TRUE(fs::is_symlink(folder + "install_selvar_win32.exe.new"));
+}
+
+// Two runs of one folder, as a scheduled run and a user's wizard may meet:
+// the second, started while the first moves its files, stops at once and
+// touches nothing; the first ends as if it had been alone.
+TEST_F(Update, ASecondRunWhileTheFirstMovesFilesStopsWithCode8) {
+  bool moving = false;
+  const pid_t first = startFrozenInItsMoves("first", moving);
+  ASSERT_GT(first, 0);
+  const std::string phase = readFile(journal());
+  const bool caught = moving && phase.size() >= 7 && phase.compare(phase.size() - 7, 7, "moving\n") == 0;
+  if (!caught) {
+    kill(first, SIGCONT);
+    waitProgram(first, 90000);
+    FAIL() << "the first run was not caught moving its files: " << phase;
+  }
+  const Tree during = hashTree(folder);
+  Outcome second = run({"--unattended", "--update", folder, "Boutique"});
+  const Tree after = hashTree(folder);
+  kill(first, SIGCONT);
+  const int firstCode = waitProgram(first, 90000);
+
+  EXPECT_EQ(second.code, 8) << second.out << second.err;
+  EXPECT_EQ(second.lines("result"), std::vector<std::string>{"result busy 8"});
+  EXPECT_EQ(second.err, "Une autre installation est en cours dans ce dossier.\n");
+  EXPECT_EQ(during, after) << "the second run touched the folder";
+  EXPECT_EQ(firstCode, 0) << readFile(dir.path() + "/first.err");
+  EXPECT_EQ(readFile(folder + "version.txt"), "12");
+  for (int i = 0; i < files; i += 397) {
+    EXPECT_EQ(readFile(folder + "lot/f" + std::to_string(i) + ".txt"), "12:" + std::to_string(i));
+  }
+  EXPECT_FALSE(fs::exists(journal()));
+  EXPECT_TRUE(fs::exists(folder + "installer_u"));
+}
+
+// The package's name in the server's answer is plain HTTP: whatever it
+// names, the installed files are not touched through it.
+struct ServedNameCase {
+  const char* name;
+  const char* served;   // the file name the update server gives
+  bool signedPackage;   // the vendor's key is set and the package signed with it
+  int code;
+};
+
+std::ostream& operator<<(std::ostream& out, const ServedNameCase& c) { return out << c.name; }
+
+class ServedName : public Update, public ::testing::WithParamInterface<ServedNameCase> {};
+
+TEST_P(ServedName, NeverDesignatesAnInstalledFile) {
+  const ServedNameCase& c = GetParam();
+  writeFile(folder + "ventes.db", "les ventes du magasin");
+  writeFile(folder + "selvar_vendara_win32.exe", "programme installé");
+  writeFile(tree + "/version.txt", "12");
+  servePackage("maj12.zip");
+  // Any name not ending in "zip" is read as the installer's own format.
+  ASSERT_TRUE(makeCustom(tree, servers->ftpRoot() + "/version.txt"));
+  writeFile(servers->ftpRoot() + "/selvar_vendara_win32.exe", "un programme que personne n'a signé");
+  serveShop(0x20, 12, 14, {{12, c.served}});
+  if (c.signedPackage || c.code == 7) {
+    if (!minisign::available()) GTEST_SKIP() << "minisign is not installed";
+    const std::string keys = dir.path() + "/";
+    ASSERT_TRUE(minisign::makeKeys(keys + "editeur.pub", keys + "editeur.key"));
+    setting("SELVAR_PACKAGE_KEY", minisign::publicKeyLine(keys + "editeur.pub"));
+    if (c.signedPackage) {
+      const std::string served = servers->ftpRoot() + "/" + c.served;
+      ASSERT_TRUE(minisign::sign(keys + "editeur.key", served, served + ".minisig", false));
+    }
+  }
+  Outcome r = run({"--unattended", "--update", folder, "Boutique"});
+  EXPECT_EQ(r.code, c.code) << r.out << r.err;
+  EXPECT_EQ(readFile(folder + "ventes.db"), "les ventes du magasin");
+  EXPECT_EQ(readFile(folder + "version.txt"), c.code == 0 ? "12" : "11");
+  if (c.code == 0) {
+    EXPECT_EQ(readFile(folder + "selvar_vendara_win32.exe"), packageFiles().at("selvar_vendara_win32.exe"));
+  } else {
+    EXPECT_EQ(readFile(folder + "selvar_vendara_win32.exe"), "programme installé");
+  }
+  EXPECT_FALSE(fs::exists(folder + ".selvar-download"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ServedName,
+    ::testing::Values(ServedNameCase{"AnInstalledFileNotOnTheServer", "ventes.db", false, 4},
+                      ServedNameCase{"TheInstalledProgramUnsigned", "selvar_vendara_win32.exe", false, 7},
+                      ServedNameCase{"AFileThePackageHoldsSigned", "version.txt", true, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A move that fails and a rollback that fails too: the outcome keeps its
+// grade, the folder's (code 6) with the text saying it was not restored,
+// never the package's "the folder is as it was". Made by freezing the run
+// in its moves and making a folder it has moved files into unchangeable,
+// which only root can do.
+TEST_F(Update, ARollbackThatFailsEndsWithCode6AndSaysTheFolderIsNotRestored) {
+  bool moving = false;
+  const pid_t updater = startFrozenInItsMoves("run", moving);
+  ASSERT_GT(updater, 0);
+  // Let it run a little at a time until some of the folder's files are in.
+  int movedIn = 0;
+  for (int step = 0; moving && step < 2000 && movedIn == 0; ++step) {
+    if (step) {
+      kill(updater, SIGCONT);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      freeze(updater);
+    }
+    if (fs::is_directory(folder + "lot")) {
+      for (auto& entry : fs::directory_iterator(folder + "lot")) movedIn += entry.is_regular_file();
+    }
+  }
+  const bool frozen = movedIn > 0 && movedIn < files && transactiontest::setImmutable(folder + "lot", true);
+  kill(updater, SIGCONT);
+  const int code = waitProgram(updater, 90000);
+  if (frozen) transactiontest::setImmutable(folder + "lot", false);
+  if (!frozen) {
+    GTEST_SKIP() << "the run was not frozen half-way through the folder (" << movedIn
+                 << " files in), or this user cannot lock it";
+  }
+  const std::string out = readFile(dir.path() + "/run.out"), err = readFile(dir.path() + "/run.err");
+  EXPECT_EQ(code, 6) << out << err;
+  EXPECT_NE(out.find("result folder 6"), std::string::npos) << out;
+  EXPECT_NE(err.find("l'installation précédente n'a pas pu être rétablie"), std::string::npos) << err;
+  EXPECT_EQ(err.find("tel qu'il était"), std::string::npos) << err;
+  // The journal stays for a later recovery to finish the rollback.
+  EXPECT_TRUE(fs::exists(journal()));
 }
 
 // A fresh installation that fails: the exit code of its kind, the wizard's
@@ -357,6 +541,7 @@ TEST_P(Usage, IsRefusedWithCode2) {
   std::vector<std::string> args = GetParam().args;
   for (std::string& a : args) {
     if (a == "@") a = dir.path() + "/magasin";
+    if (a == "~") a = home();
   }
   Outcome r = run(args);
   EXPECT_EQ(r.code, 2) << r.out << r.err;
@@ -382,7 +567,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--unattended", "--install", "Boutique", "--update", "@", "Boutique", "--accept-licence"},
                   "Une seule des options"},
         UsageCase{"BlankShopName", {"--unattended", "--install", "  ", "--folder", "@", "--accept-licence"},
-                  "Vous devez saisir un nom de magasin."}),
+                  "Vous devez saisir un nom de magasin."},
+        UsageCase{"UpdateOfAnEmptyFolder", {"--unattended", "--update", "", "Boutique"},
+                  "ne peut pas être un dossier d'installation."},
+        UsageCase{"UpdateOfABlankFolder", {"--unattended", "--update", "  ", "Boutique"},
+                  "ne peut pas être un dossier d'installation."},
+        UsageCase{"UpdateOfTheRoot", {"--unattended", "--update", "//", "Boutique"},
+                  "ne peut pas être un dossier d'installation."},
+        UsageCase{"UpdateOfTheHomeFolder", {"--unattended", "--update", "~", "Boutique"},
+                  "ne peut pas être un dossier d'installation."},
+        UsageCase{"InstallationIntoABlankFolder",
+                  {"--unattended", "--install", "Boutique", "--folder", " ", "--accept-licence"},
+                  "L'option --folder attend un dossier."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Unattended, HelpListsTheFormsAndTheExitCodes) {
@@ -391,7 +587,7 @@ TEST_F(Unattended, HelpListsTheFormsAndTheExitCodes) {
   EXPECT_EQ(r.err, "");
   for (const char* part : {"--unattended --update DOSSIER MAGASIN [--major]",
                            "--unattended --install MAGASIN [--folder DOSSIER] --accept-licence", "--log FICHIER",
-                           "  0  ", "  2  ", "  3  ", "  4  ", "  5  ", "  6  ", "  7  "}) {
+                           "  0  ", "  2  ", "  3  ", "  4  ", "  5  ", "  6  ", "  7  ", "  8  "}) {
     EXPECT_NE(r.out.find(part), std::string::npos) << part;
   }
 }

@@ -6,7 +6,9 @@
 // at a chosen step. POSIX only.
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,18 +79,36 @@ inline pid_t spawnProgram(const std::vector<std::string>& args) {
  * Runs the transaction of package into folder in the runner, kills it with
  * SIGKILL when it reaches step (its number) for the count-th time, and
  * waits for it to end. With failAt >= 0 the first file move from that index
- * on fails, so that a rollback runs. True when the runner was killed there.
+ * on fails, so that a rollback runs. With a marker, the run leaves that
+ * marker file. True when the runner was killed there.
  */
 inline bool interruptRun(const std::string& package, const std::string& folder, int step, int count,
-                         const std::string& ready, int failAt = -1) {
-  pid_t pid = spawnProgram({runnerPath(), "run", package, folder, std::to_string(step), std::to_string(count), ready,
-                            std::to_string(failAt)});
+                         const std::string& ready, int failAt = -1, const std::string& marker = "") {
+  std::vector<std::string> args = {runnerPath(), "run", package, folder, std::to_string(step), std::to_string(count),
+                                   ready, std::to_string(failAt)};
+  if (!marker.empty()) args.push_back(marker);
+  pid_t pid = spawnProgram(args);
   if (pid <= 0) return false;
   bool paused = waitUntil([&] { return std::filesystem::exists(ready); }, 60000);
   ::kill(pid, SIGKILL);
   int status = 0;
   bool ended = waitpid(pid, &status, 0) == pid;
   return paused && ended && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// Puts the immutable flag on or off: even root can then neither rename nor
+// delete the file, nor change the folder's entries.
+inline bool setImmutable(const std::string& path, bool on) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (ok) {
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return ok;
 }
 
 }  // namespace transactiontest

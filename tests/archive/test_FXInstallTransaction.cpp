@@ -8,15 +8,15 @@
 
 #include <gtest/gtest.h>
 
-// The tests lock files the Linux way.
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <ostream>
 
 using namespace FX;
@@ -39,16 +39,16 @@ std::ostream& operator<<(std::ostream& os, const WorkCase& c) {
 
 class WorkFolder : public ::testing::TestWithParam<WorkCase> {};
 
-TEST_P(WorkFolder, IsAHiddenSiblingOfTheInstallation) {
+TEST_P(WorkFolder, IsHiddenInsideTheInstallation) {
   EXPECT_EQ(std::string(GetParam().work), FXInstallJournal(GetParam().folder).workFolder().text());
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, WorkFolder, ::testing::Values(
-    WorkCase{"/x/boutique/", "/x/.boutique.update/"},
-    WorkCase{"/x/boutique", "/x/.boutique.update/"},
-    WorkCase{"c:\\selvar_vendara\\", "c:/.selvar_vendara.update/"},
-    WorkCase{"/", "/.selvar.update/"},
-    WorkCase{"c:/", "c:/.selvar.update/"}));
+    WorkCase{"/x/boutique/", "/x/boutique/.selvar-update/"},
+    WorkCase{"/x/boutique", "/x/boutique/.selvar-update/"},
+    WorkCase{"c:\\selvar_vendara\\", "c:/selvar_vendara/.selvar-update/"},
+    WorkCase{"/", "/.selvar-update/"},
+    WorkCase{"c:/", "c:/.selvar-update/"}));
 
 class Journal : public ::testing::Test {
 protected:
@@ -108,21 +108,6 @@ TEST_F(Journal, MovesComeBackAsWrittenWhateverTheirNames) {
 
 // ---- the transaction ----
 
-// Puts the immutable flag on or off: even root can then neither rename nor
-// delete the file, nor change the folder's entries.
-bool setImmutable(const std::string& path, bool on) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  if (ok) {
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  }
-  ::close(fd);
-  return ok;
-}
-
 // An installation folder, an older installation in it, and a package of the
 // next version: files replaced, files added in old and new folders, files
 // the package leaves alone, empty files, and files with their own modes.
@@ -167,7 +152,7 @@ protected:
   }
 
   bool leftovers() {
-    return fs::exists(dir.file(".boutique.update")) || fs::exists(folder + "/installer_journal");
+    return fs::exists(folder + "/.selvar-update") || fs::exists(folder + "/installer_journal");
   }
 
   int countFiles(const std::string& root) {
@@ -215,7 +200,7 @@ TEST_F(Transaction, AFreshInstallationFillsTheEmptyFolder) {
   FXInstallTransaction transaction((fresh + "/paquet.zip").c_str(), fresh.c_str());
   EXPECT_EQ(FXInstallTransaction::Installed, transaction.run());
   EXPECT_EQ(hashTree(direct), hashTree(fresh));
-  EXPECT_FALSE(fs::exists(dir.file(".neuf.update")) || fs::exists(fresh + "/installer_journal"));
+  EXPECT_FALSE(fs::exists(fresh + "/.selvar-update") || fs::exists(fresh + "/installer_journal"));
 }
 
 TEST_F(Transaction, ProgressCoversTheExtractionThenEachMove) {
@@ -294,6 +279,12 @@ TEST_P(Refused, LeavesEveryInstalledFileAsItWas) {
         entries.back().uncompressed = static_cast<uint32_t>(declared);
       }
     });
+  } else if (name == "journal name in capitals") {
+    packByHand([](std::vector<ZipEntry>& entries) { entries.emplace_back("INSTALLER_JOURNAL", "moving\n"); });
+  } else if (name == "work folder name in the package") {
+    packByHand([](std::vector<ZipEntry>& entries) { entries.emplace_back(".Selvar-Update/moves", "E"); });
+  } else if (name == "NUL byte in a name") {
+    packByHand([](std::vector<ZipEntry>& entries) { entries.emplace_back(std::string("zz/a\0.txt", 9), "x"); });
   } else if (name == "file where a folder is") {
     fs::create_directories(folder + "/module1/fichier0.txt.d");
     writeFile(source + "/module1/fichier0.txt.d", "un fichier");
@@ -317,7 +308,11 @@ INSTANTIATE_TEST_SUITE_P(Packages, Refused, ::testing::Values(
     Refusal{"corrupt last entry", FXInstallTransaction::NotExtracted, "FXUncompress : échec d'extraction"},
     Refusal{"cut package", FXInstallTransaction::BadFormat, "FXUncompress : format incorrect"},
     Refusal{"disk too small", FXInstallTransaction::DiskFull, "FXUncompress : espace disque insuffisant ("},
-    Refusal{"file where a folder is", FXInstallTransaction::NotExtracted, "FXUncompress : échec d'extraction"}),
+    Refusal{"file where a folder is", FXInstallTransaction::NotExtracted, "FXUncompress : échec d'extraction"},
+    Refusal{"journal name in capitals", FXInstallTransaction::NotExtracted, "FXUncompress : échec d'extraction"},
+    Refusal{"work folder name in the package", FXInstallTransaction::NotExtracted,
+            "FXUncompress : échec d'extraction"},
+    Refusal{"NUL byte in a name", FXInstallTransaction::NotExtracted, "FXUncompress : échec d'extraction"}),
     [](const auto& info) {
       std::string n = info.param.name;
       std::replace(n.begin(), n.end(), ' ', '_');
@@ -464,6 +459,7 @@ TEST_P(Killed, TheNextStartFindsTheWholeOldOrTheWholeNewInstallation) {
   std::string copy = dir.file("copie");
   fs::copy(folder, copy, fs::copy_options::recursive);
   WatchedTransaction probe((copy + "/paquet.zip").c_str(), copy.c_str());
+  probe.setMarker("installer_u");
   int moves = 0, replaced = 0;
   probe.onStep = [&](FXInstallTransaction::Step step, FXint index) {
     if (step == FXInstallTransaction::Staged) moves = index;
@@ -474,7 +470,8 @@ TEST_P(Killed, TheNextStartFindsTheWholeOldOrTheWholeNewInstallation) {
   const int failAt = k.failMoves ? moves * 3 / 4 : -1;
   int count = std::max(1, occurrences(k.step, moves, replaced) * k.percent / 100);
 
-  ASSERT_TRUE(interruptRun(package, folder, static_cast<int>(k.step), count, dir.file("pret"), failAt))
+  // The update's marker is part of what it commits.
+  ASSERT_TRUE(interruptRun(package, folder, static_cast<int>(k.step), count, dir.file("pret"), failAt, "installer_u"))
       << "the runner was not killed at the step";
   ASSERT_TRUE(fs::exists(folder + "/installer_journal"));
 
@@ -486,7 +483,9 @@ TEST_P(Killed, TheNextStartFindsTheWholeOldOrTheWholeNewInstallation) {
   pclose(out);
   EXPECT_EQ(k.endsNew ? FXInstallTransaction::Finished : FXInstallTransaction::Undone, atoi(line));
 
-  EXPECT_EQ(k.endsNew ? after : before, hashTree(folder));
+  Tree withMarker = after;
+  withMarker["installer_u"] = FileState{0, crc32(0, nullptr, 0), 0666};
+  EXPECT_EQ(k.endsNew ? withMarker : before, hashTree(folder));
   EXPECT_FALSE(leftovers());
   EXPECT_EQ(FXInstallTransaction::NothingFound, FXInstallTransaction::recover(folder.c_str()));
 }
@@ -500,6 +499,205 @@ INSTANTIATE_TEST_SUITE_P(Phases, Killed, ::testing::Values(
     Kill{"last_move_made", FXInstallTransaction::MovedIn, 100, false, false},
     Kill{"committed", FXInstallTransaction::Committed, 100, false, true},
     Kill{"rolling_back", FXInstallTransaction::Restored, 50, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+
+// ---- hostile work folders and journals ----
+
+// What a folder holds, links and pipes included, never followed nor opened
+// (but regular files read): type, mode, and content or link target.
+std::map<std::string, std::string> snapshot(const std::string& root) {
+  std::map<std::string, std::string> entries;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    const fs::file_status status = it->symlink_status();
+    const std::string rel = it->path().lexically_relative(root).string();
+    const std::string mode = std::to_string(static_cast<unsigned>(status.permissions()));
+    switch (status.type()) {
+      case fs::file_type::symlink:
+        entries[rel] = "link " + fs::read_symlink(it->path()).string();
+        break;
+      case fs::file_type::regular:
+        entries[rel] = "file " + mode + " " + readFile(it->path().string());
+        break;
+      case fs::file_type::directory:
+        entries[rel] = "folder " + mode;
+        break;
+      default:
+        entries[rel] = "other " + mode;
+    }
+  }
+  return entries;
+}
+
+// A move list in the journal's own format.
+std::string moveList(const std::vector<std::pair<char, std::string>>& moves) {
+  std::string bytes;
+  for (const auto& [kind, path] : moves) bytes += kind + std::to_string(path.size()) + ":" + path;
+  return bytes + "E";
+}
+
+// An installation with the user's files, and files outside it that nothing
+// may touch, among them a folder laid out like a work folder.
+class Hostile;
+
+struct HostileCase {
+  const char* name;
+  std::function<void(Hostile&)> plant;
+};
+
+std::ostream& operator<<(std::ostream& os, const HostileCase& c) {
+  return os << c.name;
+}
+
+class Hostile : public ::testing::TestWithParam<HostileCase> {
+public:
+  TempDir dir;
+  std::string folder = dir.file("boutique") + "/";
+  std::string outside = dir.file("ailleurs") + "/";
+  std::string work = folder + ".selvar-update/";
+  std::string journal = folder + "installer_journal";
+
+  void SetUp() override {
+    writeFile(folder + "ventes.db", "les ventes du magasin");
+    writeFile(folder + "selvar", "programme installé");
+    writeFile(folder + "sous/notes.txt", "notes");
+    writeFile(outside + "victime.txt", "à personne d'autre");
+    writeFile(outside + "backup/0", "copie de sauvegarde étrangère");
+    writeFile(outside + "liste", moveList({{'N', "ventes.db"}}));
+    writeFile(outside + "journal", "selvar installer journal 1\nmoving\n");
+  }
+
+  // The installer's own layout, owner-only, as a run in its moving phase leaves it.
+  void work_(const std::vector<std::pair<char, std::string>>& moves, const std::string& phase = "moving") {
+    for (const char* sub : {"", "staging", "backup"}) {
+      fs::create_directories(work + sub);
+      fs::permissions(work + sub, fs::perms::owner_all);
+    }
+    privateFile(work + "moves", moveList(moves));
+    privateFile(journal, "selvar installer journal 1\nstaging\n" + phase + "\n");
+  }
+
+  void privateFile(const std::string& path, const std::string& bytes) {
+    writeFile(path, bytes);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  }
+};
+
+TEST_P(Hostile, RecoveryTouchesNothingAndSaysSo) {
+  GetParam().plant(*this);
+  const auto inside = snapshot(folder), beyond = snapshot(outside);
+  // In a process of its own: a recovery that waits for ever must not take the test with it.
+  const std::string output = dir.file("sortie");
+  pid_t pid = fork();
+  if (pid == 0) {
+    int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, 1);
+    execl(runnerPath().c_str(), runnerPath().c_str(), "recover", folder.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  const bool ended = waitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 20000);
+  if (!ended) {
+    ::kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  ASSERT_TRUE(ended) << "the recovery never ended";
+  EXPECT_EQ(std::to_string(FXInstallTransaction::Refused) + "\n", readFile(output));
+  EXPECT_EQ(inside, snapshot(folder));
+  EXPECT_EQ(beyond, snapshot(outside));
+}
+
+const auto escape = [](Hostile& h, char kind, const std::string& path) {
+  h.work_({{'N', "selvar"}, {kind, path}});
+  if (kind == 'R') h.privateFile(h.work + "backup/1", "remplaçant étranger");
+};
+
+INSTANTIATE_TEST_SUITE_P(Plantings, Hostile, ::testing::Values(
+    HostileCase{"new_file_above", [](Hostile& h) { escape(h, 'N', "../ailleurs/victime.txt"); }},
+    HostileCase{"replaced_file_above", [](Hostile& h) { escape(h, 'R', "../ailleurs/victime.txt"); }},
+    HostileCase{"absolute_path", [](Hostile& h) { escape(h, 'N', h.outside + "victime.txt"); }},
+    HostileCase{"dot_dot_inside", [](Hostile& h) { escape(h, 'N', "sous/../../ailleurs/victime.txt"); }},
+    HostileCase{"backslashes", [](Hostile& h) { escape(h, 'N', "..\\ailleurs\\victime.txt"); }},
+    HostileCase{"drive_letter", [](Hostile& h) { escape(h, 'N', "c:/ailleurs/victime.txt"); }},
+    HostileCase{"nul_byte", [](Hostile& h) { escape(h, 'N', std::string("ventes.db\0.neuf", 15)); }},
+    HostileCase{"empty_component", [](Hostile& h) { escape(h, 'N', "sous//notes.txt"); }},
+    HostileCase{"linked_folder_on_the_way", [](Hostile& h) {
+      fs::create_directory_symlink(h.outside, h.folder + "lien");
+      escape(h, 'N', "lien/victime.txt");
+    }},
+    HostileCase{"linked_folder_for_a_replaced_file", [](Hostile& h) {
+      fs::create_directory_symlink(h.outside, h.folder + "lien");
+      escape(h, 'R', "lien/victime.txt");
+    }},
+    HostileCase{"work_folder_linked_without_journal", [](Hostile& h) {
+      fs::create_directory_symlink(h.outside, h.folder + ".selvar-update");
+    }},
+    HostileCase{"work_folder_linked_after_commit", [](Hostile& h) {
+      fs::create_directory_symlink(h.outside, h.folder + ".selvar-update");
+      h.privateFile(h.journal, "selvar installer journal 1\ncommitted\n");
+    }},
+    HostileCase{"work_folder_open_to_all", [](Hostile& h) {
+      h.work_({{'N', "ventes.db"}});
+      fs::permissions(h.work, fs::perms::all);
+    }},
+    HostileCase{"work_folder_is_a_file", [](Hostile& h) {
+      writeFile(h.folder + ".selvar-update", "pas un dossier");
+      h.privateFile(h.journal, "selvar installer journal 1\nundone\n");
+    }},
+    HostileCase{"journal_linked_outside", [](Hostile& h) {
+      h.work_({{'N', "ventes.db"}});
+      fs::remove(h.journal);
+      fs::create_symlink(h.outside + "journal", h.journal);
+    }},
+    HostileCase{"journal_is_a_pipe", [](Hostile& h) {
+      h.work_({{'N', "ventes.db"}});
+      fs::remove(h.journal);
+      ASSERT_EQ(0, mkfifo(h.journal.c_str(), 0600));
+    }},
+    HostileCase{"journal_hard_linked_outside", [](Hostile& h) {
+      h.work_({{'N', "ventes.db"}});
+      fs::remove(h.journal);
+      fs::permissions(h.outside + "journal", fs::perms::owner_read | fs::perms::owner_write);
+      fs::create_hard_link(h.outside + "journal", h.journal);
+    }},
+    HostileCase{"journal_open_to_all", [](Hostile& h) {
+      h.work_({{'N', "ventes.db"}});
+      fs::permissions(h.journal, fs::perms::all);
+    }},
+    HostileCase{"journal_is_a_folder", [](Hostile& h) {
+      h.work_({{'N', "ventes.db"}});
+      fs::remove(h.journal);
+      fs::create_directories(h.journal + "/x");
+    }},
+    HostileCase{"backup_folder_linked_outside", [](Hostile& h) {
+      h.work_({{'R', "ventes.db"}});
+      fs::remove(h.work + "backup");
+      fs::create_directory_symlink(h.outside + "backup", h.work + "backup");
+    }},
+    HostileCase{"staging_folder_linked_outside", [](Hostile& h) {
+      h.work_({{'N', "ventes.db"}});
+      fs::remove(h.work + "staging");
+      fs::create_directory_symlink(h.outside, h.work + "staging");
+    }},
+    HostileCase{"move_list_linked_outside", [](Hostile& h) {
+      h.work_({});
+      fs::remove(h.work + "moves");
+      fs::create_symlink(h.outside + "liste", h.work + "moves");
+    }},
+    HostileCase{"move_list_is_a_pipe", [](Hostile& h) {
+      h.work_({});
+      fs::remove(h.work + "moves");
+      ASSERT_EQ(0, mkfifo((h.work + "moves").c_str(), 0600));
+    }},
+    HostileCase{"move_list_open_to_all_naming_user_files", [](Hostile& h) {
+      h.work_({{'N', "ventes.db"}, {'N', "sous/notes.txt"}});
+      fs::permissions(h.work + "moves", fs::perms::all);
+    }},
+    HostileCase{"backup_is_a_folder", [](Hostile& h) {
+      h.work_({{'R', "ventes.db"}});
+      fs::create_directories(h.work + "backup/0/x");
+    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

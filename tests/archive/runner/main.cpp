@@ -1,11 +1,11 @@
 // Runs one FXInstallTransaction in a process of its own, so that a test can
 // kill it at a chosen point, or recovers a folder as the next start would.
 //
-//   transaction_runner run PACKAGE FOLDER STEP COUNT READY [FAIL]
+//   transaction_runner run PACKAGE FOLDER STEP COUNT READY [FAIL [MARKER]]
 //       When the transaction reaches STEP (its number) for the COUNTth time,
 //       creates the file READY and waits to be killed. With FAIL, the staged file of
 //       move FAIL is deleted when the moves begin, so that move fails and a
-//       rollback follows.
+//       rollback follows. With MARKER, the run leaves that marker file.
 //   transaction_runner recover FOLDER
 //
 // Prints the outcome's number; exits 0.
@@ -58,12 +58,13 @@ int main(int argc, char** argv) {
     printf("%d\n", static_cast<int>(FXInstallTransaction::recover(argv[2])));
     return 0;
   }
-  if ((argc == 7 || argc == 8) && FXString(argv[1]) == "run") {
+  if (argc >= 7 && argc <= 9 && FXString(argv[1]) == "run") {
     PausingTransaction transaction(argv[2], argv[3], atoi(argv[4]), atoi(argv[5]), argv[6],
-                                   argc == 8 ? atoi(argv[7]) : -1);
+                                   argc >= 8 ? atoi(argv[7]) : -1);
+    if (argc == 9) transaction.setMarker(argv[8]);
     printf("%d\n", static_cast<int>(transaction.run()));
     return 0;
   }
-  fprintf(stderr, "usage: %s run PACKAGE FOLDER STEP COUNT READY [FAIL] | recover FOLDER\n", argv[0]);
+  fprintf(stderr, "usage: %s run PACKAGE FOLDER STEP COUNT READY [FAIL [MARKER]] | recover FOLDER\n", argv[0]);
   return 2;
 }
