@@ -44,13 +44,25 @@ protected:
     fs::create_directories(local());
     setLogPath(dir.file("log.txt").c_str());
     setenv("SELVAR_FTP_PASSWORD", password, 1);
+    // Plain FTP unless a test asks for TLS; no proxy of the caller's.
+    setenv("SELVAR_FTP_TLS", "off", 1);
+    for (const char* variable : networkVariables) unsetenv(variable);
+    // Short waits between tries keep the suite fast; the restart test uses the real ones.
+    FXFTP2::setRetryWaits(20, 40, 60);
   }
 
   void TearDown() override {
+    FXFTP2::setRetryWaits(0, 0, 0);
     setLogPath("");
     unsetenv("SELVAR_FTP_PASSWORD");
+    for (const char* variable : networkVariables) unsetenv(variable);
+    unsetenv("SELVAR_FTP_TLS");
     EXPECT_EQ(log().find(password), std::string::npos) << "password in the log:\n" << log();
   }
+
+  static constexpr const char* networkVariables[] = {"SELVAR_CA_FILE", "SELVAR_PROXY", "http_proxy", "https_proxy",
+                                                     "HTTPS_PROXY", "ftp_proxy", "FTP_PROXY", "all_proxy",
+                                                     "ALL_PROXY", "no_proxy", "NO_PROXY"};
 
   void startServer(std::vector<std::string> switches = {}) {
     std::vector<std::string> command = {LocalServer::python(), LocalServer::script("ftp_server.py"), "--root",
@@ -167,6 +179,8 @@ TEST_F(FtpTest, RefusedSizeLeavesTotalUnknownAndStillDownloads) {
 struct CutCase {
   const char* name;
   std::vector<std::string> switches;
+  bool note;
+  const char* failure;  // logged once every try has failed
 };
 
 std::ostream& operator<<(std::ostream& out, const CutCase& c) {
@@ -175,9 +189,11 @@ std::ostream& operator<<(std::ostream& out, const CutCase& c) {
 
 class CutTransfer : public FtpTest, public ::testing::WithParamInterface<CutCase> {};
 
-TEST_P(CutTransfer, EndsWithSuccessFalse) {
+// Every try is cut at the same place of the file: all of them fail, and
+// only then does the server's refusal reach the log.
+TEST_P(CutTransfer, EndsWithSuccessFalseAfterEveryTry) {
   writeFile(root() + "/paquet.zip", randomBytes(1000000, 5));
-  std::vector<std::string> switches = {"--drop-after", "300000"};
+  std::vector<std::string> switches = {"--drop-after", "300000", "--count-file", dir.file("count.txt")};
   switches.insert(switches.end(), GetParam().switches.begin(), GetParam().switches.end());
   startServer(switches);
   auto ftp = connect();
@@ -185,8 +201,20 @@ TEST_P(CutTransfer, EndsWithSuccessFalse) {
   ASSERT_TRUE(waitUntil([&] { return !ftp->isPending(); }, 20000));
   EXPECT_FALSE(ftp->getSuccess());
   EXPECT_EQ(ftp->getDone(), 300000);
+  EXPECT_EQ(ftp->getAttempt(), FXFTP2::maxAttempts);
   EXPECT_EQ(fs::file_size(local() + "/paquet.zip"), 300000u);  // what arrived stays
-  EXPECT_NE(log().find("  Erreur FTP 426 "), std::string::npos) << log();
+  // A size and time known leave their note for a later run; without the size there is none.
+  EXPECT_EQ(fs::exists(local() + "/paquet.zip" + FXFTP2::partSuffix), GetParam().note);
+  // The first try sent the start; each later one asked for the rest from there.
+  EXPECT_EQ(readFile(dir.file("count.txt")), "0 300000\n300000 0\n300000 0\n300000 0\n");
+  const std::string text = log();
+  const std::string failure = std::string("  Erreur FTP ") + GetParam().failure;
+  EXPECT_NE(text.find(failure), std::string::npos) << text;
+  EXPECT_EQ(text.find(failure), text.rfind(failure)) << text;
+  for (int next = 2; next <= FXFTP2::maxAttempts; ++next) {
+    EXPECT_NE(text.find("  Reprise FTP paquet.zip : tentative " + std::to_string(next) + " sur 4 dans "),
+              std::string::npos) << text;
+  }
 
   // The session survives the cut.
   writeFile(root() + "/petit.txt", "12345");
@@ -195,7 +223,9 @@ TEST_P(CutTransfer, EndsWithSuccessFalse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ftp, CutTransfer,
-                         ::testing::Values(CutCase{"size_known", {}}, CutCase{"size_refused", {"--refuse-size"}}),
+                         ::testing::Values(CutCase{"size_known", {}, true,
+                                                   "paquet.zip : transfert coupé, 300000 octets reçus sur 1000000\n"},
+                                           CutCase{"size_refused", {"--refuse-size"}, false, "426 "}),
                          [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
 
 // The data connection falls silent and stays open: the transfer fails
@@ -223,7 +253,7 @@ protected:
   const int limitMs = 800;
 };
 
-TEST_P(StalledTransfer, FailsAfterTheNoProgressLimit) {
+TEST_P(StalledTransfer, FailsAfterTheNoProgressLimitOfEveryTry) {
   Watchdog guard(60000, "a download from a stalling server");
   writeFile(root() + "/paquet.zip", randomBytes(1000000, 7));
   startServer(GetParam().switches);
@@ -232,8 +262,9 @@ TEST_P(StalledTransfer, FailsAfterTheNoProgressLimit) {
   ASSERT_TRUE(ftp->download("", fx(local()), "paquet.zip"));
   ASSERT_TRUE(waitUntil([&] { return !ftp->isPending(); }, 20000));
   auto took = std::chrono::steady_clock::now() - start;
-  EXPECT_GE(took, std::chrono::milliseconds(limitMs));
+  EXPECT_GE(took, std::chrono::milliseconds(limitMs * FXFTP2::maxAttempts));
   EXPECT_FALSE(ftp->getSuccess());
+  EXPECT_EQ(ftp->getAttempt(), FXFTP2::maxAttempts);
   EXPECT_EQ(ftp->getDone(), GetParam().received);
   EXPECT_EQ(fs::file_size(local() + "/paquet.zip"), static_cast<uintmax_t>(GetParam().received));
   EXPECT_NE(log().find("  Erreur FTP paquet.zip : transfert sans progression\n"), std::string::npos) << log();
