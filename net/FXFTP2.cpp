@@ -172,7 +172,8 @@ size_t FXFTP2::onWrite(char* data, size_t size, size_t count, void* self) {
   FXFTP2* ftp = static_cast<FXFTP2*>(self);
   const size_t length = size * count;
   ftp->lastProgress = Clock::now();
-  if (!ftp->file) return 0;
+  // A request without body hands its header lines here: nothing to keep.
+  if (!ftp->file) return length;
   // Size and time are known by the first block: a killed run leaves them beside the part.
   if (!ftp->notePath.empty() && ftp->total >= 0 && !ftp->modified.empty()) {
     FXFile note(ftp->notePath, FXIO::Writing);

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -17,73 +19,10 @@
 #include "common/TempDir.h"
 #include "common/Wait.h"
 #include "common/Watchdog.h"
+#include "FtpTest.h"
 
 using namespace FX;
 namespace fs = std::filesystem;
-
-namespace {
-
-const char user[] = "magasin01";
-const char password[] = "Mdp-s3cret";
-
-std::string randomBytes(size_t count, unsigned seed) {
-  std::mt19937 generator(seed);
-  std::string bytes(count, '\0');
-  for (char& c : bytes) c = static_cast<char>(generator());
-  return bytes;
-}
-
-FXString fx(const std::string& text) {
-  return FXString(text.c_str());
-}
-
-class FtpTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    fs::create_directories(root());
-    fs::create_directories(local());
-    setLogPath(dir.file("log.txt").c_str());
-    setenv("SELVAR_FTP_PASSWORD", password, 1);
-    // Plain FTP unless a test asks for TLS; no proxy of the caller's.
-    setenv("SELVAR_FTP_TLS", "off", 1);
-    for (const char* variable : networkVariables) unsetenv(variable);
-    // Short waits between tries keep the suite fast; the restart test uses the real ones.
-    FXFTP2::setRetryWaits(20, 40, 60);
-  }
-
-  void TearDown() override {
-    FXFTP2::setRetryWaits(0, 0, 0);
-    setLogPath("");
-    unsetenv("SELVAR_FTP_PASSWORD");
-    for (const char* variable : networkVariables) unsetenv(variable);
-    unsetenv("SELVAR_FTP_TLS");
-    EXPECT_EQ(log().find(password), std::string::npos) << "password in the log:\n" << log();
-  }
-
-  static constexpr const char* networkVariables[] = {"SELVAR_CA_FILE", "SELVAR_PROXY", "http_proxy", "https_proxy",
-                                                     "HTTPS_PROXY", "ftp_proxy", "FTP_PROXY", "all_proxy",
-                                                     "ALL_PROXY", "no_proxy", "NO_PROXY"};
-
-  void startServer(std::vector<std::string> switches = {}) {
-    std::vector<std::string> command = {LocalServer::python(), LocalServer::script("ftp_server.py"), "--root",
-                                        root(), "--user", user};
-    command.insert(command.end(), switches.begin(), switches.end());
-    ASSERT_TRUE(server.start(command)) << server.error();
-  }
-
-  std::unique_ptr<FXFTP2> connect(const std::string& pass = password) {
-    return std::make_unique<FXFTP2>(nullptr, server.hostPort().c_str(), user, pass.c_str());
-  }
-
-  std::string root() const { return dir.file("root"); }
-  std::string local() const { return dir.file("local"); }
-  std::string log() const { return readFile(dir.file("log.txt")); }
-
-  TempDir dir;
-  LocalServer server;
-};
-
-}  // namespace
 
 TEST_F(FtpTest, DownloadPublishesProgressWhileThePollerWaits) {
   // Sent slowly enough to be watched, the last block holding a single byte.
@@ -108,7 +47,7 @@ TEST_F(FtpTest, DownloadPublishesProgressWhileThePollerWaits) {
   EXPECT_TRUE(ftp->getSuccess());
   EXPECT_EQ(ftp->getTotal(), size);
   EXPECT_EQ(ftp->getDone(), size);
-  EXPECT_EQ(readFile(local() + "/paquet.zip"), content);
+  EXPECT_TRUE(readFile(local() + "/paquet.zip") == content) << "the local file differs from the remote one";
   EXPECT_EQ(totalWhileRunning, size);
   size_t between = 0;
   for (size_t i = 1; i < seen.size(); ++i) EXPECT_LE(seen[i - 1], seen[i]);
@@ -171,7 +110,7 @@ TEST_F(FtpTest, RefusedSizeLeavesTotalUnknownAndStillDownloads) {
   EXPECT_TRUE(ftp->downloadWait("", fx(local()), "paquet.zip"));
   EXPECT_EQ(ftp->getTotal(), -1);
   EXPECT_EQ(ftp->getDone(), static_cast<FXlong>(content.size()));
-  EXPECT_EQ(readFile(local() + "/paquet.zip"), content);
+  EXPECT_TRUE(readFile(local() + "/paquet.zip") == content) << "the local file differs from the remote one";
   EXPECT_NE(log().find("  Erreur FTP 502 Command not implemented.\n"), std::string::npos) << log();
 }
 
@@ -406,3 +345,158 @@ TEST_F(FtpTest, ServerThatNeverGreetsLeavesNoWorker) {
   EXPECT_TRUE(fs::is_empty(local()));
   EXPECT_NE(log().find("  Connexion impossible sur " + server.hostPort() + "\n"), std::string::npos) << log();
 }
+
+// A server that stops answering at one command: at the login the client
+// gives up without a worker; during a download every try ends at the
+// no-progress limit and the download fails. Never a hang.
+struct SilenceCase {
+  const char* command;  // the fixture's --silent-on
+  bool atLogin;         // the silence comes before the worker starts
+};
+
+std::ostream& operator<<(std::ostream& out, const SilenceCase& c) {
+  return out << c.command;
+}
+
+class SilentServer : public FtpTest, public ::testing::WithParamInterface<SilenceCase> {
+protected:
+  void TearDown() override {
+    FXFTP2::setIdleLimit(0);
+    FtpTest::TearDown();
+  }
+  const int limitMs = 500;
+};
+
+TEST_P(SilentServer, EndsWithinTheLimits) {
+  Watchdog guard(30000, std::string("a server silent at ") + GetParam().command);
+  writeFile(root() + "/paquet.zip", randomBytes(100000, 9));
+  startServer({"--silent-on", GetParam().command});
+  FXFTP2::setIdleLimit(limitMs);
+  const auto start = std::chrono::steady_clock::now();
+  auto ftp = connect();
+  if (GetParam().atLogin) {
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, std::chrono::milliseconds(limitMs));
+    EXPECT_FALSE(ftp->running());
+    EXPECT_FALSE(ftp->downloadWait("", fx(local()), "paquet.zip"));
+    EXPECT_NE(log().find("  Connexion impossible sur " + server.hostPort() + "\n"), std::string::npos) << log();
+  } else {
+    ASSERT_TRUE(ftp->running()) << log();
+    ASSERT_TRUE(ftp->download("", fx(local()), "paquet.zip"));
+    ASSERT_TRUE(waitUntil([&] { return !ftp->isPending(); }, 20000));
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, std::chrono::milliseconds(limitMs * FXFTP2::maxAttempts));
+    EXPECT_FALSE(ftp->getSuccess());
+    EXPECT_EQ(ftp->getAttempt(), FXFTP2::maxAttempts);
+    EXPECT_NE(log().find("  Erreur FTP paquet.zip : transfert sans progression\n"), std::string::npos) << log();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ftp, SilentServer,
+                         ::testing::Values(SilenceCase{"ANY", true}, SilenceCase{"USER", true},
+                                           SilenceCase{"PASV", false}, SilenceCase{"RETR", false}),
+                         [](const ::testing::TestParamInfo<SilenceCase>& info) {
+                           return std::string(info.param.command);
+                         });
+
+// Cut at half by the server, the download goes on from there: the second
+// try asks for the rest only, and the progress never goes back.
+TEST_F(FtpTest, CutDownloadResumesWhereItStopped) {
+  const std::string content = randomBytes(1000000, 10);
+  writeFile(root() + "/paquet.zip", content);
+  startServer({"--cut-after", "500000", "--throttle", "2000000", "--count-file", dir.file("count.txt")});
+  auto ftp = connect();
+  ASSERT_TRUE(ftp->download("", fx(local()), "paquet.zip"));
+  std::vector<FXlong> seen;
+  FXint lastAttempt = 0;
+  ASSERT_TRUE(waitUntil([&] {
+    const bool ended = !ftp->isPending();
+    const FXlong done = ftp->getDone();
+    if (seen.empty() || seen.back() != done) seen.push_back(done);
+    lastAttempt = std::max(lastAttempt, ftp->getAttempt());
+    return ended;
+  }, 20000, 2));
+  EXPECT_TRUE(ftp->getSuccess()) << log();
+  EXPECT_TRUE(readFile(local() + "/paquet.zip") == content) << "the local file differs from the remote one";
+  EXPECT_EQ(ftp->getDone(), 1000000);
+  EXPECT_EQ(lastAttempt, 2);
+  EXPECT_EQ(readFile(dir.file("count.txt")), "0 500000\n500000 500000\n");
+  for (size_t i = 1; i < seen.size(); ++i) EXPECT_LE(seen[i - 1], seen[i]) << ::testing::PrintToString(seen);
+  EXPECT_FALSE(fs::exists(local() + "/paquet.zip" + FXFTP2::partSuffix));
+  const std::string text = log();
+  EXPECT_NE(text.find("  Reprise FTP paquet.zip : tentative 2 sur 4 dans "), std::string::npos) << text;
+  EXPECT_EQ(text.find("Erreur FTP"), std::string::npos) << text;
+}
+
+// The server goes away in the middle and comes back 3 s later on the same
+// port: the real waits (1 s, then 4 s) bring the download through.
+class RestartedServer : public FtpTest {};
+
+TEST_F(RestartedServer, DownloadCompletesWithoutUserAction) {
+  Watchdog guard(60000, "a download across a server restart");
+  FXFTP2::setRetryWaits(0, 0, 0);
+  const std::string content = randomBytes(1500000, 11);
+  writeFile(root() + "/paquet.zip", content);
+  const std::string port = std::to_string(LocalServer::freePort());
+  startServer({"--port", port, "--throttle", "300000"});
+  auto ftp = connect();
+  ASSERT_TRUE(ftp->download("", fx(local()), "paquet.zip"));
+  ASSERT_TRUE(waitUntil([&] { return ftp->getDone() > 300000; }, 20000)) << log();
+  server.stop();
+  const FXlong kept = ftp->getDone();
+  std::this_thread::sleep_for(std::chrono::seconds(3));  // the outage itself, not a wait for a result
+  startServer({"--port", port, "--count-file", dir.file("count.txt")});
+  ASSERT_TRUE(waitUntil([&] { return !ftp->isPending(); }, 30000)) << log();
+  EXPECT_TRUE(ftp->getSuccess()) << log();
+  EXPECT_TRUE(readFile(local() + "/paquet.zip") == content) << "the local file differs from the remote one";
+  // Only the rest came from the restarted server.
+  const std::string count = readFile(dir.file("count.txt"));
+  EXPECT_GE(std::stoll(count), kept) << count;
+  const std::string text = log();
+  EXPECT_NE(text.find(" sur 4 dans 1 s ("), std::string::npos) << text;
+  EXPECT_NE(text.find(" sur 4 dans 4 s ("), std::string::npos) << text;
+  EXPECT_EQ(text.find("Erreur FTP"), std::string::npos) << text;
+}
+
+// What a killed run left is resumed only when the note still describes the
+// remote file; anything else starts again from the first byte.
+struct PartialCase {
+  const char* name;
+  const char* note;    // null: no note
+  size_t kept;         // bytes of the package left locally
+  const char* served;  // the server's count line: offset and bytes sent
+};
+
+std::ostream& operator<<(std::ostream& out, const PartialCase& c) {
+  return out << c.name;
+}
+
+class PartialFromEarlierRun : public FtpTest, public ::testing::WithParamInterface<PartialCase> {};
+
+TEST_P(PartialFromEarlierRun, ResumesOnlyWhenTheNoteMatches) {
+  const std::string content = randomBytes(1000000, 12);
+  writeFile(root() + "/paquet.zip", content);
+  // 14 November 2023, 22:13:20 UTC: MDTM answers 20231114221320.
+  const auto when = std::filesystem::file_time_type::clock::now() -
+                    (std::chrono::system_clock::now() - std::chrono::system_clock::from_time_t(1700000000));
+  fs::last_write_time(root() + "/paquet.zip", when);
+  std::string left = content.substr(0, std::min(GetParam().kept, content.size()));
+  left.resize(GetParam().kept, 'x');
+  writeFile(local() + "/paquet.zip", left);
+  if (GetParam().note) writeFile(local() + "/paquet.zip" + FXFTP2::partSuffix, GetParam().note);
+  startServer({"--count-file", dir.file("count.txt")});
+  auto ftp = connect();
+  EXPECT_TRUE(ftp->downloadWait("", fx(local()), "paquet.zip")) << log();
+  EXPECT_TRUE(readFile(local() + "/paquet.zip") == content) << "the local file differs from the remote one";
+  EXPECT_EQ(readFile(dir.file("count.txt")), GetParam().served) << log();
+  EXPECT_FALSE(fs::exists(local() + "/paquet.zip" + FXFTP2::partSuffix));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ftp, PartialFromEarlierRun,
+    ::testing::Values(PartialCase{"note_matches", "1000000 20231114221320\n", 400000, "400000 600000\n"},
+                      PartialCase{"size_changed", "999999 20231114221320\n", 400000, "0 1000000\n"},
+                      PartialCase{"time_changed", "1000000 20231114221321\n", 400000, "0 1000000\n"},
+                      PartialCase{"no_note", nullptr, 400000, "0 1000000\n"},
+                      PartialCase{"longer_than_remote", "1000000 20231114221320\n", 1200000, "0 1000000\n"}),
+    [](const ::testing::TestParamInfo<PartialCase>& info) { return std::string(info.param.name); });
