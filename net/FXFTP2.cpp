@@ -92,7 +92,7 @@ FXFTP2::FXFTP2(FXWindow** windowReference, const FXString& hostName, const FXStr
                const FXString& secret)
     : SyncGuiThread2(windowReference), operation(OP_NONE), host(hostName), user(userName), password(secret),
       success(true), total(0), done(0), attempt(0), started(false), tls(NetworkOptions::TLS_TRY), secure(false),
-      heard(false), stalled(false), fileError(0) {
+      heard(false), stalled(false), tlsAccepted(false), fileError(0) {
   curlError[0] = '\0';
   if (!startSockets()) logMessage("Network failed to start");
   NetworkOptions options;
@@ -142,6 +142,7 @@ FXFTP2::FXFTP2(FXWindow** windowReference, const FXString& hostName, const FXStr
     logMessage("Connexion impossible sur " + host + (tlsFailure ? " : " + reason(result) : FXString::null));
     return;
   }
+  secure = tlsAccepted;
   if (!secure && tls == NetworkOptions::TLS_TRY) {
     logMessage("Avertissement FTP : " + host +
                " ne propose pas TLS, le compte passe en clair (réglage ftpTls=required conseillé)");
@@ -230,7 +231,7 @@ void FXFTP2::heardReply(const FXString& line) {
     modified = code == 213 ? line.mid(4, line.length()) : FXString::null;
     modified.trim();
   } else if (command == "AUTH" && code == 234) {
-    secure = true;
+    tlsAccepted = true;
   }
 }
 

@@ -104,11 +104,12 @@ protected:
 private:
   bool started;                      // The worker was started (connection and login succeeded)
   NetworkOptions::FtpTls tls;        // How TLS is used
-  bool secure;                       // The server accepted AUTH TLS at the login
+  bool secure;                       // The login went over TLS (set once, before the worker starts)
   // Worker side of the transfer under way (the caller's during the login):
   Clock::time_point lastProgress;    // When a byte of reply or data last arrived
   bool heard;                        // The server has sent something during this transfer
   bool stalled;                      // The transfer was given up for lack of progress
+  bool tlsAccepted;                  // A server accepted AUTH TLS
   FX::FXString command;              // Verb of the last command sent
   FX::FXString reply;                // Server's last reply line
   FX::FXString sizeReply;            // Reply to the task's last SIZE; empty when none was sent

@@ -358,7 +358,7 @@ std::ostream& operator<<(std::ostream& out, const SilenceCase& c) {
   return out << c.command;
 }
 
-class SilentServer : public FtpTest, public ::testing::WithParamInterface<SilenceCase> {
+class SilentFtpServer : public FtpTest, public ::testing::WithParamInterface<SilenceCase> {
 protected:
   void TearDown() override {
     FXFTP2::setIdleLimit(0);
@@ -367,7 +367,7 @@ protected:
   const int limitMs = 500;
 };
 
-TEST_P(SilentServer, EndsWithinTheLimits) {
+TEST_P(SilentFtpServer, EndsWithinTheLimits) {
   Watchdog guard(30000, std::string("a server silent at ") + GetParam().command);
   writeFile(root() + "/paquet.zip", randomBytes(100000, 9));
   startServer({"--silent-on", GetParam().command});
@@ -392,7 +392,7 @@ TEST_P(SilentServer, EndsWithinTheLimits) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ftp, SilentServer,
+INSTANTIATE_TEST_SUITE_P(Ftp, SilentFtpServer,
                          ::testing::Values(SilenceCase{"ANY", true}, SilenceCase{"USER", true},
                                            SilenceCase{"PASV", false}, SilenceCase{"RETR", false}),
                          [](const ::testing::TestParamInfo<SilenceCase>& info) {

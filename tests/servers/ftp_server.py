@@ -149,6 +149,22 @@ def make_counting_dtp(base, path):
     return CountingDTPHandler
 
 
+class PatientTLSDTPHandler(TLS_DTPHandler):
+    """A TLS data connection that lets the client start TLS before its command.
+
+    libcurl's FTPS client starts TLS on a passive data connection as soon as
+    it has connected, before it sends RETR or STOR (Python's ftplib starts it
+    after). Until a command has come, pyftpdlib's data handler is not
+    readable and closes itself when asked whether it is, so it dropped the
+    connection in the middle of libcurl's handshake.
+    """
+
+    def readable(self):
+        if not self.receive and not self._initialized:
+            return not self._closed
+        return super().readable()
+
+
 def main():
     parser = argparse.ArgumentParser(description="Local FTP server for tests, demo and benchmark.")
     parser.add_argument("--root", required=True)
@@ -200,7 +216,7 @@ def main():
     Handler.auth_failed_timeout = 0.1  # pyftpdlib delays a refusal by 3 s otherwise
     if options.tls:
         Handler.certfile = options.tls
-    dtp = TLS_DTPHandler if options.tls else DTPHandler
+    dtp = PatientTLSDTPHandler if options.tls else DTPHandler
     if options.throttle:
         dtp = make_paced_dtp(dtp, options.throttle)
         Handler.use_sendfile = False  # sendfile() would bypass the pacing
