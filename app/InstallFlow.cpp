@@ -180,10 +180,15 @@ void InstallFlow::removePackage() {
 // Polls a requested transfer until it ends or the watcher stops; true
 // when it completed. With progress, the watcher hears of the bytes received.
 bool InstallFlow::waitForTransfer(FXFTP2& ftp, StepWatcher& watcher, bool progress) {
+  FXint attempt = 1;
   while (ftp.isPending() && !watcher.stopped()) {
     watcher.idle();
     sleepMs(50);
     if (progress) watcher.progress(StepWatcher::STEP_DOWNLOAD, ftp.getDone(), ftp.getTotal());
+    if (ftp.getAttempt() > attempt) {
+      attempt = ftp.getAttempt();
+      watcher.retrying(StepWatcher::STEP_DOWNLOAD, attempt, FXFTP2::maxAttempts);
+    }
   }
   return !ftp.isPending() && ftp.getSuccess();
 }
@@ -212,7 +217,9 @@ FXString InstallFlow::signatureRefusal(const FXString& key) {
 }
 
 InstallFlow::Result InstallFlow::download(StepWatcher& watcher) {
-  removePackage();
+  // What an earlier, killed run left of the package stays: the client
+  // resumes it when its note still matches the server's file, and starts
+  // it again otherwise.
   const FXString localFolder = folder.left(folder.length() - 1);
   watcher.started(StepWatcher::STEP_DOWNLOAD, "Téléchargement en cours");
   // With the vendor's key set, a package is unpacked only once its signature holds.

@@ -418,6 +418,9 @@ void FXFTP2::doDownload() {
   const FXString remotePath = remoteFolder + fileName;
   const FXString localPath = localFolder + fileName;
   const FXString note = localPath + partSuffix;
+  // A link planted where the package goes is not followed: it goes, the file takes its place.
+  if (FXStat::isLink(localPath)) deleteOneFile(localPath);
+  if (FXStat::isLink(note)) deleteOneFile(note);
   FXlong offset = resumeOffset(remotePath, localPath);
   if (offset == 0) deleteOneFile(note);
   const bool fresh = offset == 0;
