@@ -5,6 +5,7 @@
 #include <system_error>
 #include <thread>
 
+#include "net/UpdateServer.h"
 #include "support/Log.h"
 #include "support/Platform.h"
 
@@ -25,19 +26,13 @@ int replyCode(const FXString& line) {
   return FXIntVal(line.left(3));
 }
 
-// libcurl reads URLs: everything but unreserved characters and "/" goes encoded.
+// libcurl reads URLs: each segment of the path goes percent-encoded, the "/" between them stays.
 FXString encodePath(const FXString& path) {
-  static const FXchar hex[] = "0123456789ABCDEF";
   FXString encoded;
-  for (FXint i = 0; i < path.length(); ++i) {
-    const FXuchar c = static_cast<FXuchar>(path[i]);
-    if (Ascii::isAlphaNumeric(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
-      encoded.append(static_cast<FXchar>(c));
-    } else {
-      encoded.append('%');
-      encoded.append(hex[c >> 4]);
-      encoded.append(hex[c & 15]);
-    }
+  const FXint segments = path.contains('/') + 1;
+  for (FXint i = 0; i < segments; ++i) {
+    if (i) encoded.append('/');
+    encoded.append(percentEncode(path.section('/', i)));
   }
   return encoded;
 }

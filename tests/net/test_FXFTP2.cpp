@@ -500,3 +500,15 @@ INSTANTIATE_TEST_SUITE_P(
                       PartialCase{"no_note", nullptr, 400000, "0 1000000\n"},
                       PartialCase{"longer_than_remote", "1000000 20231114221320\n", 1200000, "0 1000000\n"}),
     [](const ::testing::TestParamInfo<PartialCase>& info) { return std::string(info.param.name); });
+
+// A name goes into the commands as it stands, whatever URL syntax it holds.
+TEST_F(FtpTest, NamesWithUrlCharactersReachTheServerAsTheyAre) {
+  const std::string name = "paquet 12#%41?;é.zip";
+  writeFile(root() + "/dépôt x/" + name, "contenu");
+  startServer();
+  auto ftp = connect();
+  EXPECT_TRUE(ftp->downloadWait("dépôt x", fx(local()), fx(name))) << log();
+  EXPECT_EQ(readFile(local() + "/" + name), "contenu");
+  EXPECT_TRUE(ftp->sizeWait("/dépôt x/", fx(name))) << log();
+  EXPECT_EQ(ftp->getTotal(), 7);
+}

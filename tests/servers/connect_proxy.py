@@ -18,23 +18,6 @@ import threading
 import serverlib
 
 
-def pump(source, sink):
-    try:
-        while True:
-            data = source.recv(65536)
-            if not data:
-                break
-            sink.sendall(data)
-    except OSError:
-        pass
-    finally:
-        for s in (source, sink):
-            try:
-                s.shutdown(socket.SHUT_RDWR)
-            except OSError:
-                pass
-
-
 def serve(client, log, lock):
     head = b""
     while b"\r\n\r\n" not in head:
@@ -62,8 +45,8 @@ def serve(client, log, lock):
     client.sendall(b"HTTP/1.1 200 Connection established\r\n\r\n")
     if rest:
         server.sendall(rest)
-    threading.Thread(target=pump, args=(server, client), daemon=True).start()
-    pump(client, server)
+    threading.Thread(target=serverlib.pump, args=(server, client), daemon=True).start()
+    serverlib.pump(client, server)
 
 
 def main():
@@ -75,11 +58,7 @@ def main():
     options = parser.parse_args()
     if options.exit_with_parent:
         serverlib.exit_with_parent()
-    listener = socket.socket()
-    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    listener.bind(("127.0.0.1", options.port))
-    listener.listen(16)
-    serverlib.announce_port(listener.getsockname()[1], options.port_file)
+    listener = serverlib.listen(options.port, options.port_file)
     lock = threading.Lock()
     while True:
         client, _ = listener.accept()

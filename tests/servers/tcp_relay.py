@@ -18,26 +18,6 @@ import threading
 import serverlib
 
 
-def pump(source, sink, capture, lock):
-    try:
-        while True:
-            data = source.recv(65536)
-            if not data:
-                break
-            if capture:
-                with lock, open(capture, "ab") as f:
-                    f.write(data)
-            sink.sendall(data)
-    except OSError:
-        pass
-    finally:
-        for s in (source, sink):
-            try:
-                s.shutdown(socket.SHUT_RDWR)
-            except OSError:
-                pass
-
-
 def main():
     parser = argparse.ArgumentParser(description="Recording TCP relay for tests.")
     parser.add_argument("--target", required=True)
@@ -49,17 +29,18 @@ def main():
     host, port = options.target.rsplit(":", 1)
     if options.exit_with_parent:
         serverlib.exit_with_parent()
-    listener = socket.socket()
-    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    listener.bind(("127.0.0.1", options.port))
-    listener.listen(16)
-    serverlib.announce_port(listener.getsockname()[1], options.port_file)
+    listener = serverlib.listen(options.port, options.port_file)
     lock = threading.Lock()
+
+    def record(data):
+        with lock, open(options.capture, "ab") as f:
+            f.write(data)
+
     while True:
         client, _ = listener.accept()
         server = socket.create_connection((host, int(port)))
-        threading.Thread(target=pump, args=(client, server, options.capture, lock), daemon=True).start()
-        threading.Thread(target=pump, args=(server, client, None, lock), daemon=True).start()
+        threading.Thread(target=serverlib.pump, args=(client, server, record), daemon=True).start()
+        threading.Thread(target=serverlib.pump, args=(server, client), daemon=True).start()
 
 
 if __name__ == "__main__":
