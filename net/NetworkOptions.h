@@ -10,8 +10,9 @@
  * transfer: the certificates it trusts and the proxy it goes through.
  *
  * Certificates are checked against the system's store; the caFile setting
- * adds a vendor's own authority to it (Debian's bundle and the vendor's
- * file are handed over together). A caFile that cannot be read is handed
+ * adds a vendor's own authority to it (libcurl's bundle and the vendor's
+ * file are handed over together; Schannel on Windows has no bundle and
+ * trusts either its store or the file, so there the file alone). A caFile that cannot be read is handed
  * to libcurl as it stands, so that every TLS connection fails rather than
  * trusting less or more than asked. The proxy setting, when set, names the
  * proxy of every transfer; otherwise libcurl's usual variables (http_proxy,
