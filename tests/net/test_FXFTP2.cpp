@@ -10,7 +10,6 @@
 #include <fstream>
 #include <random>
 #include <sstream>
-#include <thread>
 #include <string>
 #include <vector>
 
@@ -425,36 +424,6 @@ TEST_F(FtpTest, CutDownloadResumesWhereItStopped) {
   EXPECT_FALSE(fs::exists(local() + "/paquet.zip" + FXFTP2::partSuffix));
   const std::string text = log();
   EXPECT_NE(text.find("  Reprise FTP paquet.zip : tentative 2 sur 4 dans "), std::string::npos) << text;
-  EXPECT_EQ(text.find("Erreur FTP"), std::string::npos) << text;
-}
-
-// The server goes away in the middle and comes back 3 s later on the same
-// port: the real waits (1 s, then 4 s) bring the download through.
-class RestartedServer : public FtpTest {};
-
-TEST_F(RestartedServer, DownloadCompletesWithoutUserAction) {
-  Watchdog guard(60000, "a download across a server restart");
-  FXFTP2::setRetryWaits(0, 0, 0);
-  const std::string content = randomBytes(1500000, 11);
-  writeFile(root() + "/paquet.zip", content);
-  const std::string port = std::to_string(LocalServer::freePort());
-  startServer({"--port", port, "--throttle", "300000"});
-  auto ftp = connect();
-  ASSERT_TRUE(ftp->download("", fx(local()), "paquet.zip"));
-  ASSERT_TRUE(waitUntil([&] { return ftp->getDone() > 300000; }, 20000)) << log();
-  server.stop();
-  const FXlong kept = ftp->getDone();
-  std::this_thread::sleep_for(std::chrono::seconds(3));  // the outage itself, not a wait for a result
-  startServer({"--port", port, "--count-file", dir.file("count.txt")});
-  ASSERT_TRUE(waitUntil([&] { return !ftp->isPending(); }, 30000)) << log();
-  EXPECT_TRUE(ftp->getSuccess()) << log();
-  EXPECT_TRUE(readFile(local() + "/paquet.zip") == content) << "the local file differs from the remote one";
-  // Only the rest came from the restarted server.
-  const std::string count = readFile(dir.file("count.txt"));
-  EXPECT_GE(std::stoll(count), kept) << count;
-  const std::string text = log();
-  EXPECT_NE(text.find(" sur 4 dans 1 s ("), std::string::npos) << text;
-  EXPECT_NE(text.find(" sur 4 dans 4 s ("), std::string::npos) << text;
   EXPECT_EQ(text.find("Erreur FTP"), std::string::npos) << text;
 }
 

@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/Files.h"
+#include "common/Wait.h"
 #include "common/LocalServer.h"
 #include "common/Watchdog.h"
 #include "FtpTest.h"
@@ -267,5 +269,43 @@ TEST_F(FtpsTest, UpdateServerThroughTheProxySetting) {
   EXPECT_EQ(readFile(dir.file("proxy.txt")), https.hostPort() + "\n");
   unsetenv("SELVAR_UPDATE_SERVER");
 }
+
+// The server goes away in the middle and comes back 3 s later on the same
+// port, in clear and over TLS: the real waits (1 s, then 4 s) bring the
+// download through, and only the rest comes from the restarted server.
+class RestartedServer : public FtpsTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RestartedServer, DownloadCompletesWithoutUserAction) {
+  Watchdog guard(60000, "a download across a server restart");
+  FXFTP2::setRetryWaits(0, 0, 0);
+  const std::string certificate = GetParam();
+  const std::string content = randomBytes(1500000, 11);
+  writeFile(root() + "/paquet.zip", content);
+  const std::string port = std::to_string(LocalServer::freePort());
+  startFtps(certificate, {"--port", port, "--throttle", "300000"});
+  useTls(certificate.empty() ? "off" : "required", "ca.pem");
+  auto ftp = connect();
+  ASSERT_TRUE(ftp->download("", fx(local()), "paquet.zip"));
+  ASSERT_TRUE(waitUntil([&] { return ftp->getDone() > 300000; }, 20000)) << log();
+  server.stop();
+  const FXlong kept = ftp->getDone();
+  std::this_thread::sleep_for(std::chrono::seconds(3));  // the outage itself, not a wait for a result
+  startFtps(certificate, {"--port", port, "--count-file", dir.file("count.txt")});
+  ASSERT_TRUE(waitUntil([&] { return !ftp->isPending(); }, 30000)) << log();
+  EXPECT_TRUE(ftp->getSuccess()) << log();
+  EXPECT_TRUE(readFile(local() + "/paquet.zip") == content) << "the local file differs from the remote one";
+  const std::string count = readFile(dir.file("count.txt"));
+  ASSERT_FALSE(count.empty());
+  EXPECT_GE(std::stoll(count), kept) << count;
+  const std::string text = log();
+  EXPECT_NE(text.find(" sur 4 dans 1 s ("), std::string::npos) << text;
+  EXPECT_NE(text.find(" sur 4 dans 4 s ("), std::string::npos) << text;
+  EXPECT_EQ(text.find("Erreur FTP"), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ftp, RestartedServer, ::testing::Values("", "good.pem"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(*info.param ? "tls" : "plain");
+                         });
 
 }  // namespace
