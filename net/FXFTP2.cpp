@@ -103,6 +103,7 @@ FXFTP2::FXFTP2(FXWindow** windowReference, const FXString& hostName, const FXStr
   curl_easy_setopt(transfer, CURLOPT_USERNAME, user.text());
   curl_easy_setopt(transfer, CURLOPT_PASSWORD, password.text());
   curl_easy_setopt(transfer, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(transfer, CURLOPT_PROTOCOLS_STR, "ftp");
   curl_easy_setopt(transfer, CURLOPT_ERRORBUFFER, curlError);
   curl_easy_setopt(transfer, CURLOPT_BUFFERSIZE, bufferSize);
   curl_easy_setopt(transfer, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectLimitMs));
