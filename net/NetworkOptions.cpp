@@ -1,10 +1,12 @@
 #include "net/NetworkOptions.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "support/Log.h"
+#include "support/Platform.h"
 #include "support/Settings.h"
 
 using namespace FX;
@@ -26,6 +28,36 @@ NetworkOptions::NetworkOptions()
     : caFile(Settings::caFile()), proxy(Settings::proxy()), ftpTls(parseTls(Settings::ftpTls())) {
   caFile.trim();
   proxy.trim();
+  // libcurl's own variables come before the system's setting.
+  bool variables = false;
+  for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "ftp_proxy", "FTP_PROXY", "all_proxy",
+                           "ALL_PROXY"}) {
+    variables = variables || getenv(name) != nullptr;
+  }
+  if (proxy.empty() && !variables) proxy = proxyFromList(systemProxyList());
+}
+
+FXString NetworkOptions::proxyFromList(const FXString& list) {
+  FXString text(list);
+  text.substitute(';', ' ');
+  text.simplify();
+  FXString plain;
+  FXString http;
+  FXString https;
+  for (FXint i = 0; i < text.contains(' ') + 1; ++i) {
+    const FXString entry = text.section(' ', i);
+    const FXint equals = entry.find('=');
+    if (equals < 0) {
+      if (plain.empty()) plain = entry;
+    } else if (comparecase(entry.left(equals), "https") == 0) {
+      https = entry.mid(equals + 1, entry.length());
+    } else if (comparecase(entry.left(equals), "http") == 0) {
+      http = entry.mid(equals + 1, entry.length());
+    }
+  }
+  if (!https.empty()) return https;
+  if (!http.empty()) return http;
+  return plain;
 }
 
 NetworkOptions::FtpTls NetworkOptions::parseTls(const FXString& text) {

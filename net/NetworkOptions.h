@@ -16,7 +16,8 @@
  * to libcurl as it stands, so that every TLS connection fails rather than
  * trusting less or more than asked. The proxy setting, when set, names the
  * proxy of every transfer; otherwise libcurl's usual variables (http_proxy,
- * https_proxy, ftp_proxy, all_proxy, no_proxy) apply. FTP goes through an
+ * https_proxy, ftp_proxy, all_proxy, no_proxy) apply, and when none of them
+ * is set, the system's own proxy setting (Windows). FTP goes through an
  * HTTP proxy as a tunnel (CONNECT), so that FTPS stays end to end.
  *
  * The settings are read by the caller's thread when the options are made.
@@ -43,6 +44,10 @@ public:
   /// The ftpTls setting's value for a text: "required", "try", "off" (any case), empty for the default; an
   /// unknown text gives TLS_REQUIRED, the safe reading of a mistyped value
   static FtpTls parseTls(const FX::FXString& text);
+
+  /// The proxy to use from a system proxy list: "host:port" alone, or the https=, else http=, else first entry
+  /// of a list such as "http=a:80;https=b:443" (entries apart by ";" or blanks); empty for an empty list
+  static FX::FXString proxyFromList(const FX::FXString& list);
 
   /// Set the certificates and the proxy on a transfer; tunnel asks an HTTP proxy for a CONNECT tunnel
   void apply(CURL* transfer, bool tunnel) const;
