@@ -253,10 +253,15 @@ void InstallFlow::removePackage() {
 // Polls a requested transfer until it ends or the watcher stops; true
 // when it completed. With progress, the watcher hears of the bytes received.
 bool InstallFlow::waitForTransfer(FXFTP2& ftp, StepWatcher& watcher, bool progress) {
+  FXint attempt = 1;
   while (ftp.isPending() && !watcher.stopped()) {
     watcher.idle();
     sleepMs(50);
     if (progress) watcher.progress(StepWatcher::STEP_DOWNLOAD, ftp.getDone(), ftp.getTotal());
+    if (ftp.getAttempt() > attempt) {
+      attempt = ftp.getAttempt();
+      watcher.retrying(StepWatcher::STEP_DOWNLOAD, attempt, FXFTP2::maxAttempts);
+    }
   }
   return !ftp.isPending() && ftp.getSuccess();
 }
@@ -291,15 +296,20 @@ FXString InstallFlow::signatureRefusal(const FXString& key) {
 }
 
 InstallFlow::Result InstallFlow::download(StepWatcher& watcher) {
-  // Under the folder's lock: what is there was left by an earlier run.
+  // Under the folder's lock, what is there was left by an earlier run. A
+  // download folder of this installer's own is kept: the client resumes the
+  // package in it when its note still matches the server's file, and starts
+  // it again otherwise. Anything else in its place goes first.
   removePackage();
-  FXInstallJournal::removeTree(folder + downloadName);
-  if (!makePrivateFolder(downloadFolder())) {
-    return result(FOLDER, "L'installation de SELVAR a échoué.\n\nImpossible de créer le dossier '" +
-                              downloadFolder() + "'.\n");
+  const FXString localFolder = folder + downloadName;
+  if (entryKind(localFolder) != EntryKind::Folder || !ownedPrivately(localFolder)) {
+    FXInstallJournal::removeTree(localFolder);
+    if (!makePrivateFolder(downloadFolder())) {
+      return result(FOLDER, "L'installation de SELVAR a échoué.\n\nImpossible de créer le dossier '" +
+                                downloadFolder() + "'.\n");
+    }
   }
   downloadMade = true;
-  const FXString localFolder = folder + downloadName;
   watcher.started(StepWatcher::STEP_DOWNLOAD, "Téléchargement en cours");
   // With the vendor's key set, a package is unpacked only once its signature holds.
   FXString key = Settings::packageKey();

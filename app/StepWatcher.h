@@ -24,6 +24,9 @@ public:
   /// Progress of the step so far; total is 0 or -1 while unknown
   virtual void progress(Step step, FX::FXlong done, FX::FXlong total) = 0;
 
+  /// The step's transfer broke and is tried again: attempt of attempts is about to start after a short wait
+  virtual void retrying(Step /*step*/, FX::FXint /*attempt*/, FX::FXint /*attempts*/) {}
+
   /// Between two polls: whatever the front end must keep doing meanwhile
   virtual void idle() = 0;
 

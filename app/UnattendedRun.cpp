@@ -163,6 +163,11 @@ void UnattendedRun::progress(Step step, FXlong done, FXlong total) {
   line(FXString("progress ") + stepName(step) + " " + FXStringVal(percent) + "%");
 }
 
+// A broken download taken up again: "retry download 2/4".
+void UnattendedRun::retrying(Step step, FXint attempt, FXint attempts) {
+  line(FXString("retry ") + stepName(step) + " " + FXStringVal(attempt) + "/" + FXStringVal(attempts));
+}
+
 // Nothing to keep alive between two polls.
 void UnattendedRun::idle() {}
 

@@ -51,6 +51,7 @@ private:
   int steps();
   void started(Step step, const FX::FXString& text) override;
   void progress(Step step, FX::FXlong done, FX::FXlong total) override;
+  void retrying(Step step, FX::FXint attempt, FX::FXint attempts) override;
   void idle() override;
   bool stopped() const override;
 public:

@@ -1,97 +1,234 @@
 #include "net/FXFTP2.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <system_error>
-#include <vector>
+#include <thread>
 
-#include <ftplib.h>
-
-#include "support/Platform.h"
+#include "net/UpdateServer.h"
 #include "support/Log.h"
+#include "support/Platform.h"
 
 using namespace FX;
 
 namespace {
 
-const int blockSize = 65536;     // bytes per read or write on the data connection
-const FXuint idleTickMs = 200;   // how often a silent transfer looks at its limit and at a stop
+const long tickMs = 100;         // longest wait between two looks at the limits and at a stop
+const long bufferSize = 262144;  // libcurl's receive buffer: fewer, larger blocks on fast lines
+const FXuint defaultWaits[FXFTP2::maxAttempts - 1] = {1000, 4000, 15000};
 
 std::atomic<FXuint> idleLimit(idleLimitMs);
+std::atomic<FXuint> retryWaits[FXFTP2::maxAttempts - 1] = {{defaultWaits[0]}, {defaultWaits[1]}, {defaultWaits[2]}};
 
-struct FileCloser {
-  void operator()(FILE* file) const { fclose(file); }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
+// The numeric code at the start of a reply line; 0 when there is none.
+int replyCode(const FXString& line) {
+  if (line.length() < 3 || !Ascii::isDigit(line[0]) || !Ascii::isDigit(line[1]) || !Ascii::isDigit(line[2])) return 0;
+  return FXIntVal(line.left(3));
+}
 
-// The server's last reply without its line end, for a one-line log entry.
-FXString lastReply(netbuf* connection) {
-  FXString reply(connection ? FtpLastResponse(connection) : "");
-  FXint end = reply.length();
-  while (end > 0 && (reply[end - 1] == '\r' || reply[end - 1] == '\n')) --end;
-  return reply.left(end);
+// libcurl reads URLs: each segment of the path goes percent-encoded, the "/" between them stays.
+FXString encodePath(const FXString& path) {
+  FXString encoded;
+  const FXint segments = path.contains('/') + 1;
+  for (FXint i = 0; i < segments; ++i) {
+    if (i) encoded.append('/');
+    encoded.append(percentEncode(path.section('/', i)));
+  }
+  return encoded;
+}
+
+// A host, or host:port, with nothing that would change the URL's meaning.
+bool plainHost(const FXString& host) {
+  if (host.empty()) return false;
+  for (FXint i = 0; i < host.length(); ++i) {
+    const FXuchar c = static_cast<FXuchar>(host[i]);
+    if (!Ascii::isAlphaNumeric(c) && c != '.' && c != '-' && c != ':' && c != '[' && c != ']') return false;
+  }
+  return true;
+}
+
+// Breaks that another try may mend; a refusal by the server, a certificate
+// or a local failure would only come again.
+bool worthRetrying(CURLcode result) {
+  switch (result) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_FTP_ACCEPT_FAILED:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+    case CURLE_FTP_WEIRD_PASV_REPLY:
+    case CURLE_FTP_CANT_GET_HOST:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_FTP_PORT_FAILED:
+    case CURLE_GOT_NOTHING:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_FTP_COULDNT_USE_REST:
+      return true;
+    default:
+      return false;
+  }
+}
+
+FXString fileText(const FXString& path) {
+  FXFile in(path, FXIO::Reading);
+  if (!in.isOpen()) return FXString::null;
+  FXchar text[128];
+  FXival count = in.readBlock(text, sizeof(text) - 1);
+  text[count > 0 ? count : 0] = '\0';
+  return FXString(text);
 }
 
 }  // namespace
 
-// ftplib calls it on the worker while a data connection stays silent; 0 ends the transfer.
-struct FtpIdleCallback {
-  static int call(netbuf*, fsz_t, void* self) { return static_cast<FXFTP2*>(self)->keepWaiting() ? 1 : 0; }
-};
-
-void FXFTP2::Quit::operator()(NetBuf* session) const {
-  FtpQuit(session);
-}
-
 FXFTP2::FXFTP2(FXWindow** windowReference, const FXString& hostName, const FXString& userName,
                const FXString& secret)
     : SyncGuiThread2(windowReference), operation(OP_NONE), host(hostName), user(userName), password(secret),
-      success(true), total(0), done(0), started(false), stalled(false) {
-  FtpInit();
+      success(true), total(0), done(0), attempt(0), started(false), tls(NetworkOptions::TLS_TRY), secure(false),
+      heard(false), stalled(false), tlsAccepted(false), fileError(0) {
+  curlError[0] = '\0';
   if (!startSockets()) logMessage("Network failed to start");
-  // A bare host means the standard port; naming it spares ftplib a services lookup.
-  FXString address = host.find(':') < 0 ? host + ":21" : host;
-  // ftplib waits for the greeting without a limit: a server that accepts and
-  // says nothing would hold the caller for ever, so see it speak first.
-  FXint colon = address.rfind(':');
-  if (!serverGreets(address.left(colon), FXIntVal(address.mid(colon + 1, address.length())), connectLimitMs,
-                    idleLimit)) {
+  NetworkOptions options;
+  tls = options.tlsMode();
+  session.reset(curl_easy_init());
+  driver.reset(curl_multi_init());
+  if (!session || !driver || !plainHost(host)) {
+    session.reset();
     logMessage("Connexion impossible sur " + host);
     return;
   }
-  netbuf* session = nullptr;
-  if (!FtpConnect(address.text(), &session)) {
-    logMessage("Connexion impossible sur " + host);
+  CURL* transfer = session.get();
+  curl_easy_setopt(transfer, CURLOPT_USERNAME, user.text());
+  curl_easy_setopt(transfer, CURLOPT_PASSWORD, password.text());
+  curl_easy_setopt(transfer, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(transfer, CURLOPT_PROTOCOLS_STR, "ftp");
+  curl_easy_setopt(transfer, CURLOPT_ERRORBUFFER, curlError);
+  curl_easy_setopt(transfer, CURLOPT_BUFFERSIZE, bufferSize);
+  curl_easy_setopt(transfer, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectLimitMs));
+  // Replies are watched through the debug stream: every phase counts as progress.
+  curl_easy_setopt(transfer, CURLOPT_VERBOSE, 1L);
+  curl_easy_setopt(transfer, CURLOPT_DEBUGFUNCTION, &FXFTP2::onDebug);
+  curl_easy_setopt(transfer, CURLOPT_DEBUGDATA, this);
+  curl_easy_setopt(transfer, CURLOPT_WRITEFUNCTION, &FXFTP2::onWrite);
+  curl_easy_setopt(transfer, CURLOPT_WRITEDATA, this);
+  curl_easy_setopt(transfer, CURLOPT_READFUNCTION, &FXFTP2::onRead);
+  curl_easy_setopt(transfer, CURLOPT_READDATA, this);
+  // The path goes whole into each command, as the server names it.
+  curl_easy_setopt(transfer, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
+  curl_easy_setopt(transfer, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
+  const long useSsl = tls == NetworkOptions::TLS_REQUIRED ? CURLUSESSL_ALL
+                      : tls == NetworkOptions::TLS_OFF    ? CURLUSESSL_NONE
+                                                          : CURLUSESSL_TRY;
+  curl_easy_setopt(transfer, CURLOPT_USE_SSL, useSsl);
+  options.apply(transfer, true);
+
+  // Log in now: a path-less request connects, logs in and transfers nothing.
+  prepare(FXString::null, true, false);
+  const CURLcode result = perform();
+  if (result == CURLE_LOGIN_DENIED) {
+    logMessage("Echec de login, " + reply);
     return;
   }
-  connection.reset(session);
-  if (!FtpLogin(user.text(), password.text(), session)) {
-    logMessage("Echec de login, " + lastReply(session));
+  if (result != CURLE_OK) {
+    // A refused encryption or certificate says why; a silent or absent server does not need to.
+    const bool tlsFailure = result == CURLE_USE_SSL_FAILED || result == CURLE_PEER_FAILED_VERIFICATION ||
+                            result == CURLE_SSL_CACERT_BADFILE || result == CURLE_SSL_CONNECT_ERROR;
+    logMessage("Connexion impossible sur " + host + (tlsFailure ? " : " + reason(result) : FXString::null));
     return;
   }
-  // The data connections inherit the watch: it wakes every tick of silence.
-  FtpCallbackOptions watch = {&FtpIdleCallback::call, this, 0, idleTickMs};
-  FtpSetCallback(&watch, session);
+  secure = tlsAccepted;
+  if (!secure && tls == NetworkOptions::TLS_TRY) {
+    logMessage("Avertissement FTP : " + host +
+               " ne propose pas TLS, le compte passe en clair (réglage ftpTls=required conseillé)");
+  }
   started = start();
   if (!started) logMessage("Erreur FTP : le thread de transfert ne démarre pas");
 }
 
 FXFTP2::~FXFTP2() {
-  // The worker uses the connection: it must be gone before QUIT.
+  // The worker uses the session: it must be gone before the session closes (QUIT).
   joinWorker();
-  connection.reset();
+  driver.reset();
+  session.reset();
 }
 
 void FXFTP2::setIdleLimit(FXuint ms) {
   idleLimit = ms ? ms : idleLimitMs;
 }
 
-// Worker side: a stop asked by the owner, or too long without a byte, ends the transfer.
-bool FXFTP2::keepWaiting() {
-  if (!alive) return false;
-  if (Clock::now() - lastProgress < std::chrono::milliseconds(idleLimit.load())) return true;
-  stalled = true;
-  return false;
+void FXFTP2::setRetryWaits(FXuint secondMs, FXuint thirdMs, FXuint fourthMs) {
+  const bool defaults = !secondMs && !thirdMs && !fourthMs;
+  retryWaits[0] = defaults ? defaultWaits[0] : secondMs;
+  retryWaits[1] = defaults ? defaultWaits[1] : thirdMs;
+  retryWaits[2] = defaults ? defaultWaits[2] : fourthMs;
+}
+
+size_t FXFTP2::onWrite(char* data, size_t size, size_t count, void* self) {
+  FXFTP2* ftp = static_cast<FXFTP2*>(self);
+  const size_t length = size * count;
+  ftp->lastProgress = Clock::now();
+  // A request without body hands its header lines here: nothing to keep.
+  if (!ftp->file) return length;
+  // Size and time are known by the first block: a killed run leaves them beside the part.
+  if (!ftp->notePath.empty() && ftp->total >= 0 && !ftp->modified.empty()) {
+    FXFile note(ftp->notePath, FXIO::Writing);
+    const FXString text = FXStringVal(ftp->total.load()) + " " + ftp->modified + "\n";
+    if (note.isOpen()) note.writeBlock(text.text(), text.length());
+  }
+  ftp->notePath = FXString::null;
+  if (fwrite(data, 1, length, ftp->file.get()) != length) {
+    ftp->fileError = errno ? errno : EIO;
+    return 0;
+  }
+  ftp->done.fetch_add(static_cast<FXlong>(length));
+  return length;
+}
+
+size_t FXFTP2::onRead(char* data, size_t size, size_t count, void* self) {
+  FXFTP2* ftp = static_cast<FXFTP2*>(self);
+  if (!ftp->file) return CURL_READFUNC_ABORT;
+  const size_t length = fread(data, 1, size * count, ftp->file.get());
+  if (length == 0 && ferror(ftp->file.get())) {
+    ftp->fileError = errno ? errno : EIO;
+    return CURL_READFUNC_ABORT;
+  }
+  ftp->done.fetch_add(static_cast<FXlong>(length));
+  ftp->lastProgress = Clock::now();
+  return length;
+}
+
+// Only the verb of a command is kept: PASS carries the password.
+int FXFTP2::onDebug(CURL*, curl_infotype type, char* data, size_t size, void* self) {
+  FXFTP2* ftp = static_cast<FXFTP2*>(self);
+  if (type == CURLINFO_HEADER_OUT) {
+    size_t verb = 0;
+    while (verb < size && data[verb] != ' ' && data[verb] != '\r' && data[verb] != '\n') ++verb;
+    ftp->command.assign(data, static_cast<FXint>(verb));
+    ftp->command.upper();
+  } else if (type == CURLINFO_HEADER_IN) {
+    FXint end = static_cast<FXint>(size);
+    while (end > 0 && (data[end - 1] == '\r' || data[end - 1] == '\n')) --end;
+    ftp->heardReply(FXString(data, end));
+  }
+  return 0;
+}
+
+void FXFTP2::heardReply(const FXString& line) {
+  reply = line;
+  heard = true;
+  lastProgress = Clock::now();
+  const int code = replyCode(line);
+  if (command == "SIZE") {
+    sizeReply = line;
+    if (code == 213) total = FXLongVal(line.mid(4, line.length()));
+  } else if (command == "MDTM") {
+    modified = code == 213 ? line.mid(4, line.length()) : FXString::null;
+    modified.trim();
+  } else if (command == "AUTH" && code == 234) {
+    tlsAccepted = true;
+  }
 }
 
 // Every request resets the task's state the same way, then hands it over.
@@ -111,6 +248,7 @@ bool FXFTP2::request(Operation task, const FXString& remote, const FXString& loc
   success = true;
   total = -1;
   done = -1;
+  attempt = 0;
   if (!started) {
     success = false;
     return false;
@@ -155,6 +293,7 @@ FXint FXFTP2::run() {
     } catch (...) {
       success = false;
     }
+    file.reset();
     taskDone();
   }
   endLoop();
@@ -162,8 +301,8 @@ FXint FXFTP2::run() {
 }
 
 void FXFTP2::performTask() {
-  stalled = false;
-  lastProgress = Clock::now();
+  sizeReply = FXString::null;
+  modified = FXString::null;
   switch (operation) {
     case OP_DOWNLOAD:
       doDownload();
@@ -179,125 +318,255 @@ void FXFTP2::performTask() {
   }
 }
 
-void FXFTP2::reportFailure() {
-  logMessage("Erreur FTP " + lastReply(connection.get()));
+// An absolute path keeps its leading "/" as "%2F": libcurl would take it for the URL's separator.
+FXString FXFTP2::url(const FXString& remotePath) const {
+  FXString path = remotePath;
+  FXString start = "/";
+  if (!path.empty() && path[0] == '/') {
+    start = "/%2F";
+    path = path.mid(1, path.length());
+  }
+  return "ftp://" + host + start + encodePath(path);
 }
 
-// A transfer ended early by the no-progress limit or by its owner's stop.
-void FXFTP2::reportCut(const FXString& remotePath) {
-  logMessage("Erreur FTP " + remotePath + (stalled ? " : transfert sans progression" : " : transfert interrompu"));
-  success = false;
+// Options that change from one transfer to the next.
+void FXFTP2::prepare(const FXString& remotePath, bool noBody, bool upload) {
+  CURL* transfer = session.get();
+  curl_easy_setopt(transfer, CURLOPT_URL, url(remotePath).text());
+  curl_easy_setopt(transfer, CURLOPT_NOBODY, noBody ? 1L : 0L);
+  curl_easy_setopt(transfer, CURLOPT_UPLOAD, upload ? 1L : 0L);
+  curl_easy_setopt(transfer, CURLOPT_FILETIME, 0L);
+  curl_easy_setopt(transfer, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(0));
+  curl_easy_setopt(transfer, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(-1));
 }
 
-void FXFTP2::reportLocalFailure(const FXString& path, int error) {
-  logMessage("Erreur FTP " + path + " : " + std::error_code(error, std::generic_category()).message().c_str());
+// Runs the prepared transfer to its end, a stop or a time limit. Before the
+// server has said anything, the connection's own limit comes first.
+CURLcode FXFTP2::perform() {
+  CURL* transfer = session.get();
+  CURLM* multi = driver.get();
+  curlError[0] = '\0';
+  fileError = 0;
+  heard = false;
+  stalled = false;
+  command = FXString::null;
+  lastProgress = Clock::now();
+  if (curl_multi_add_handle(multi, transfer) != CURLM_OK) return CURLE_FAILED_INIT;
+  CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+  bool connected = false;
+  int running = 1;
+  for (;;) {
+    curl_multi_perform(multi, &running);
+    if (running == 0) {
+      int left = 0;
+      while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        if (message->msg == CURLMSG_DONE) result = message->data.result;
+      }
+      break;
+    }
+    if (!alive) break;
+    if (!connected) {
+      curl_off_t connectTime = 0;
+      connected = curl_easy_getinfo(transfer, CURLINFO_CONNECT_TIME_T, &connectTime) == CURLE_OK && connectTime > 0;
+      if (connected && !heard) lastProgress = Clock::now();
+    }
+    const Clock::duration limit =
+        std::chrono::milliseconds(idleLimit.load()) + std::chrono::milliseconds(connected || heard ? 0 : connectLimitMs);
+    const Clock::duration silent = Clock::now() - lastProgress;
+    if (silent >= limit) {
+      stalled = true;
+      result = CURLE_OPERATION_TIMEDOUT;
+      break;
+    }
+    const long left = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(limit - silent).count());
+    curl_multi_poll(multi, nullptr, 0, static_cast<int>(std::max(1L, std::min(tickMs, left))), nullptr);
+  }
+  curl_multi_remove_handle(multi, transfer);
+  return result;
+}
+
+// The offset a download starts from: what an earlier run left, when its
+// note still matches the remote file; 0 otherwise.
+FXlong FXFTP2::resumeOffset(const FXString& remotePath, const FXString& localPath) {
+  const FXString note = fileText(localPath + partSuffix);
+  FXStat local;
+  if (note.empty() || !FXStat::statFile(localPath, local) || !local.isFile()) return 0;
+  prepare(remotePath, true, false);
+  curl_easy_setopt(session.get(), CURLOPT_FILETIME, 1L);
+  const CURLcode result = perform();
+  const FXString now = FXStringVal(total.load()) + " " + modified + "\n";
+  if (result == CURLE_OK && total >= 0 && !modified.empty() && note == now && local.size() <= total) {
+    return local.size();
+  }
+  logMessage("Reprise FTP " + remotePath + " : le fichier distant a changé, téléchargement depuis le début");
+  return 0;
+}
+
+bool FXFTP2::waitBeforeRetry(FXuint ms) {
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
+  while (alive && Clock::now() < end) {
+    std::this_thread::sleep_for(std::min<Clock::duration>(end - Clock::now(), std::chrono::milliseconds(tickMs)));
+  }
+  return alive;
 }
 
 void FXFTP2::doDownload() {
-  FXString remotePath = remoteFolder + fileName;
-  FXString localPath = localFolder + fileName;
-  unsigned int size = 0;
-  if (FtpSize(remotePath.text(), &size, FTPLIB_IMAGE, connection.get())) {
-    total = static_cast<FXlong>(size);
-  } else {
-    reportFailure();
-  }
-  File local(fopen(localPath.text(), "wb"));
-  if (!local) {
-    reportLocalFailure(localPath, errno);
-    success = false;
-    return;
-  }
-  netbuf* data = nullptr;
-  if (!FtpAccess(remotePath.text(), FTPLIB_FILE_READ, FTPLIB_IMAGE, connection.get(), &data)) {
-    // Refused before any byte came: leave no empty file behind.
-    local.reset();
-    FXFile::remove(localPath);
-    reportFailure();
-    success = false;
-    return;
-  }
-  done = 0;
-  lastProgress = Clock::now();
-  std::vector<char> block(blockSize);
-  int writeError = 0;
-  int count;
-  // A stop asked by the owner (the window is closing) ends the transfer early.
-  while (alive && (count = FtpRead(block.data(), blockSize, data)) > 0) {
-    if (fwrite(block.data(), 1, count, local.get()) != static_cast<size_t>(count)) {
-      writeError = errno ? errno : EIO;
-      break;
+  const FXString remotePath = remoteFolder + fileName;
+  const FXString localPath = localFolder + fileName;
+  const FXString note = localPath + partSuffix;
+  // A link planted where the package goes is not followed: it goes, the file takes its place.
+  if (FXStat::isLink(localPath)) deleteOneFile(localPath);
+  if (FXStat::isLink(note)) deleteOneFile(note);
+  FXlong offset = resumeOffset(remotePath, localPath);
+  if (offset == 0) deleteOneFile(note);
+  const bool fresh = offset == 0;
+  bool sizeLogged = false;
+  for (FXint tries = 1;; ++tries) {
+    attempt = tries;
+    file.reset(fopen(localPath.text(), offset > 0 ? "ab" : "wb"));
+    if (!file) {
+      reportLocalFailure(localPath, errno);
+      success = false;
+      return;
     }
-    done.fetch_add(count);
-    lastProgress = Clock::now();
-  }
-  if (fclose(local.release()) != 0 && !writeError) writeError = errno ? errno : EIO;
-  // The data connection closes the same way whether the file ended or the
-  // connection broke: the server's final reply (226 or 426) tells them apart.
-  bool completed = FtpClose(data) != 0;
-  if (writeError) {
-    reportLocalFailure(localPath, writeError);
+    done = offset;
+    notePath = note;
+    prepare(remotePath, false, false);
+    curl_easy_setopt(session.get(), CURLOPT_FILETIME, 1L);
+    curl_easy_setopt(session.get(), CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(offset));
+    const CURLcode result = perform();
+    notePath = FXString::null;
+    if (fclose(file.release()) != 0 && !fileError) fileError = errno ? errno : EIO;
+    if (!sizeLogged && !sizeReply.empty() && replyCode(sizeReply) != 213) {
+      logMessage("Erreur FTP " + sizeReply);
+      sizeLogged = true;
+    }
+    const bool whole = result == CURLE_OK && (total < 0 || done == total);
+    if (whole && !fileError) {
+      deleteOneFile(note);
+      return;
+    }
+    if (fileError) {
+      reportLocalFailure(localPath, fileError);
+    } else if (!alive) {
+      reportCut(remotePath);
+      return;
+    } else if ((result == CURLE_OK || worthRetrying(result)) && tries < maxAttempts) {
+      const FXuint wait = retryWaits[tries - 1];
+      attempt = tries + 1;
+      logMessage("Reprise FTP " + remotePath + " : tentative " + FXStringVal(tries + 1) + " sur " +
+                 FXStringVal(maxAttempts) + " dans " + FXStringVal((wait + 500) / 1000) + " s (" +
+                 (result == CURLE_OK ? FXString("fichier incomplet") : reason(result)) + ")");
+      FXStat local;
+      offset = FXStat::statFile(localPath, local) ? local.size() : 0;
+      if (waitBeforeRetry(wait)) continue;
+      reportCut(remotePath);
+      return;
+    } else if (result == CURLE_OK) {
+      logMessage("Erreur FTP " + remotePath + " : " + FXStringVal(done.load()) + " octets reçus sur " +
+                 FXStringVal(total.load()));
+    } else {
+      reportFailure(result, remotePath);
+    }
     success = false;
-  } else if (stalled || !alive) {
-    reportCut(remotePath);
-  } else if (!completed) {
-    reportFailure();
-    success = false;
-  } else if (total >= 0 && done != total) {
-    logMessage("Erreur FTP " + remotePath + " : " + FXStringVal(done.load()) + " octets reçus sur " +
-               FXStringVal(total.load()));
-    success = false;
+    // Refused before any byte came: leave no empty file behind.
+    FXStat local;
+    if (fresh && !worthRetrying(result) && FXStat::statFile(localPath, local) && local.size() == 0) {
+      deleteOneFile(localPath);
+      deleteOneFile(note);
+    }
+    return;
   }
 }
 
 void FXFTP2::doUpload() {
-  FXString remotePath = remoteFolder + fileName;
-  FXString localPath = localFolder + fileName;
-  File local(fopen(localPath.text(), "rb"));
-  if (!local) {
+  const FXString remotePath = remoteFolder + fileName;
+  const FXString localPath = localFolder + fileName;
+  file.reset(fopen(localPath.text(), "rb"));
+  if (!file) {
     reportLocalFailure(localPath, errno);
     success = false;
     return;
   }
-  netbuf* data = nullptr;
-  if (!FtpAccess(remotePath.text(), FTPLIB_FILE_WRITE, FTPLIB_IMAGE, connection.get(), &data)) {
-    reportFailure();
-    success = false;
-    return;
-  }
+  attempt = 1;
   done = 0;
-  lastProgress = Clock::now();
-  std::vector<char> block(blockSize);
-  bool sent = true;
-  size_t count;
-  while (alive && (count = fread(block.data(), 1, blockSize, local.get())) > 0) {
-    if (FtpWrite(block.data(), static_cast<int>(count), data) != static_cast<int>(count)) {
-      sent = false;
-      break;
-    }
-    done.fetch_add(static_cast<FXlong>(count));
-    lastProgress = Clock::now();
+  prepare(remotePath, false, true);
+  FXStat local;
+  if (FXStat::statFile(localPath, local)) {
+    curl_easy_setopt(session.get(), CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(local.size()));
   }
-  int readError = ferror(local.get()) ? (errno ? errno : EIO) : 0;
-  bool completed = FtpClose(data) != 0;
-  if (readError) {
-    reportLocalFailure(localPath, readError);
+  const CURLcode result = perform();
+  file.reset();
+  if (fileError) {
+    reportLocalFailure(localPath, fileError);
     success = false;
-  } else if (stalled || !alive) {
+  } else if (!alive) {
     reportCut(remotePath);
-  } else if (!sent || !completed) {
-    reportFailure();
+  } else if (result != CURLE_OK) {
+    reportFailure(result, remotePath);
     success = false;
   }
 }
 
 void FXFTP2::doSize() {
-  FXString remotePath = remoteFolder + fileName;
-  unsigned int size = 0;
-  if (FtpSize(remotePath.text(), &size, FTPLIB_IMAGE, connection.get())) {
-    total = static_cast<FXlong>(size);
+  const FXString remotePath = remoteFolder + fileName;
+  prepare(remotePath, true, false);
+  const CURLcode result = perform();
+  if (!alive) {
+    reportCut(remotePath);
+  } else if (replyCode(sizeReply) == 213) {
+    // total was read from the reply
+  } else if (result == CURLE_OK && !sizeReply.empty()) {
+    logMessage("Erreur FTP " + sizeReply);
+    success = false;
   } else {
-    reportFailure();
+    reportFailure(result, remotePath);
     success = false;
   }
+}
+
+// What went wrong, in French, for the failures that are not a server's reply.
+FXString FXFTP2::reason(CURLcode result) const {
+  switch (result) {
+    case CURLE_USE_SSL_FAILED:
+      return "le serveur ne propose pas TLS alors que le réglage ftpTls l'exige";
+    case CURLE_PEER_FAILED_VERIFICATION:
+      return FXString("certificat du serveur refusé (") + curlError + ")";
+    case CURLE_SSL_CACERT_BADFILE:
+      return "fichier de certificats illisible (réglage caFile)";
+    case CURLE_SSL_CONNECT_ERROR:
+      return FXString("échec de la négociation TLS (") + curlError + ")";
+    case CURLE_OPERATION_TIMEDOUT:
+      return stalled ? "transfert sans progression" : "délai de connexion dépassé";
+    case CURLE_PARTIAL_FILE:
+      return "transfert coupé, " + FXStringVal(done.load()) + " octets reçus sur " + FXStringVal(total.load());
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return FXString("connexion impossible (") + curlError + ")";
+    default:
+      return curlError[0] ? FXString(curlError) : FXString(curl_easy_strerror(result));
+  }
+}
+
+// The server's refusal when it sent one, else what libcurl saw.
+void FXFTP2::reportFailure(CURLcode result, const FXString& remotePath) {
+  const int code = replyCode(reply);
+  if (result == CURLE_OPERATION_TIMEDOUT && stalled) {
+    logMessage("Erreur FTP " + remotePath + " : transfert sans progression");
+  } else if (code >= 400 && result != CURLE_PEER_FAILED_VERIFICATION && result != CURLE_SSL_CONNECT_ERROR) {
+    logMessage("Erreur FTP " + reply);
+  } else {
+    logMessage("Erreur FTP " + remotePath + " : " + reason(result));
+  }
+}
+
+// A transfer ended early by its owner's stop.
+void FXFTP2::reportCut(const FXString& remotePath) {
+  logMessage("Erreur FTP " + remotePath + " : transfert interrompu");
+  success = false;
+}
+
+void FXFTP2::reportLocalFailure(const FXString& path, int error) {
+  logMessage("Erreur FTP " + path + " : " + std::error_code(error, std::generic_category()).message().c_str());
 }

@@ -5,45 +5,61 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 
+#include <curl/curl.h>
+
+#include "net/NetworkOptions.h"
 #include "net/TimeLimits.h"
 #include "thread/SyncGuiThread2.h"
 
-struct NetBuf;
-
 /*
- * FTP transfer of one file at a time in a worker thread.
+ * FTP transfer of one file at a time in a worker thread, on libcurl.
  *
- * The constructor connects and logs in on the caller's thread (ftplib, a
- * host:port connects to that port, a bare host to port 21) and starts the
- * worker when the login succeeded. Each request hands one task to the
- * worker: a binary download, upload or size query of folder + file name on
- * both sides. The caller polls isPending(), then reads getSuccess(); during
- * a transfer getDone() counts the bytes moved so far, after every block of
- * at most 64 kB, and getTotal() holds the remote size once known (-1 while
- * unknown). Transfers go through ftplib's data connection calls (FtpAccess,
- * FtpRead/FtpWrite, FtpClose) rather than FtpGet/FtpPut: the blocks are
- * larger than ftplib's 8 kB, and the server's final reply decides success.
+ * The constructor connects and logs in on the caller's thread (a host:port
+ * connects to that port, a bare host to port 21) and starts the worker when
+ * the login succeeded; the logged-in connection stays with the object and
+ * serves the tasks (libcurl reconnects on its own when the server has closed
+ * it meanwhile). Each request hands one task to the worker: a binary
+ * download, upload or size query of folder + file name on both sides, in
+ * passive mode, each path sent whole in one command. The caller polls
+ * isPending(), then reads getSuccess(); during a transfer getDone() counts
+ * the bytes of the local file so far and getTotal() holds the remote size
+ * once known (-1 while unknown).
  *
- * Failures are logged ("Connexion impossible sur " + host, "Echec de
- * login, " + reply, "Erreur FTP " + reply); the password never is. When
- * the connection or the login failed there is no worker: every request
- * completes at once with success false. A download whose data connection
- * breaks, or that ends short of the announced size, fails; the bytes
- * received stay in the local file. A local file that cannot be created
- * fails the download and nothing is created. A remote path holding a
- * carriage return or line feed is refused at once, like a request without
- * worker: it would smuggle a second command onto the control connection.
+ * TLS follows the ftpTls setting (NetworkOptions): "required" sends AUTH TLS
+ * before anything else and gives up when the server refuses it, so the login
+ * never goes out in clear; "try" uses TLS when the server offers it and logs
+ * a warning when it does not; "off" never asks. The server's certificate is
+ * checked against the system's store and the caFile setting; a proxy setting
+ * is used as a CONNECT tunnel.
  *
- * A transfer during which the data connection stays silent for the
- * no-progress limit (idleLimitMs of net/TimeLimits.h) fails ("Erreur FTP "
- * + path + " : transfert sans progression"), and one whose owner stops the
- * worker ends within a fraction of a second, however slow the server. A
- * server that does not accept the connection within connectLimitMs, or
- * does not greet within the no-progress limit, gives "Connexion impossible
- * sur " + host. Once it has greeted, ftplib waits for its replies on the
- * control connection as long as they take.
+ * A download that breaks (connection cut or refused, server restarted,
+ * transfer without progress) is taken up again from the bytes already in the
+ * local file (REST), up to maxAttempts tries in all, after waits of about 1,
+ * 4 and 15 s; getAttempt() tells which try is under way or about to start,
+ * and each new try is logged ("Reprise FTP "). While a download runs, a note
+ * beside the file (its name + partSuffix) keeps the remote size and
+ * modification time (SIZE, MDTM): a later download of the same file resumes
+ * what an earlier, killed run left when both still match, and starts again
+ * otherwise. A download that succeeded leaves no note.
+ *
+ * Failures are logged once every try has failed ("Connexion impossible sur "
+ * + host, "Echec de login, " + reply, "Erreur FTP " + reply or path and
+ * reason); the password never is. When the connection or the login failed
+ * there is no worker: every request completes at once with success false. A
+ * download that ends short of the announced size fails; the bytes received
+ * stay in the local file. A local file that cannot be created fails the
+ * download and nothing is created. A remote path holding a carriage return
+ * or line feed is refused at once, like a request without worker.
+ *
+ * Time limits cover every phase: the connection must be made within
+ * connectLimitMs, and the server may stay silent (greeting, each reply, the
+ * data) for at most the no-progress limit (idleLimitMs of net/TimeLimits.h);
+ * past it the try ends ("transfert sans progression" once all have failed).
+ * A worker whose owner stops it ends within a fraction of a second, however
+ * slow the server.
  */
 class FXFTP2 : public SyncGuiThread2 {
 public:
@@ -54,14 +70,27 @@ public:
     OP_UPLOAD = 2,    ///< Local file to remote file
     OP_SIZE = 3       ///< Size of the remote file into the total
   };
+
+  /// Tries of one download before it fails
+  static constexpr FX::FXint maxAttempts = 4;
+
+  /// Added to the local file's name for the note of a download under way
+  static constexpr FX::FXchar partSuffix[] = ".reprise";
 private:
-  struct Quit {
-    void operator()(NetBuf* connection) const;  // Sends QUIT and releases the connection
+  struct EasyCleanup {
+    void operator()(CURL* transfer) const { curl_easy_cleanup(transfer); }
+  };
+  struct MultiCleanup {
+    void operator()(CURLM* driver) const { curl_multi_cleanup(driver); }
+  };
+  struct FileCloser {
+    void operator()(FILE* file) const { fclose(file); }
   };
   using Clock = std::chrono::steady_clock;
 protected:
   Operation operation;               // Task to perform
-  std::unique_ptr<NetBuf, Quit> connection; // Logged-in control connection; null when connecting failed
+  std::unique_ptr<CURL, EasyCleanup> session; // Transfer handle keeping the logged-in connection; null when it failed
+  std::unique_ptr<CURLM, MultiCleanup> driver; // Drives the session so that limits and stops are seen
   FX::FXString fileName;             // File name, the same on both sides
   FX::FXString host;                 // Server, host or host:port
   FX::FXString user;                 // Account name
@@ -70,20 +99,42 @@ protected:
   FX::FXString localFolder;          // Empty, or ending with "/"
   std::atomic<bool> success;         // False once the current task has failed
   std::atomic<FX::FXlong> total;     // Remote file size; -1 while unknown
-  std::atomic<FX::FXlong> done;      // Bytes moved by the current transfer; -1 before it starts
+  std::atomic<FX::FXlong> done;      // Bytes of the local file so far; -1 before the transfer starts
+  std::atomic<FX::FXint> attempt;    // Try under way or about to start, from 1
 private:
   bool started;                      // The worker was started (connection and login succeeded)
-  Clock::time_point lastProgress;    // When the current transfer last moved a byte (worker only)
-  bool stalled;                      // The current transfer was given up for lack of progress (worker only)
+  NetworkOptions::FtpTls tls;        // How TLS is used
+  bool secure;                       // The login went over TLS (set once, before the worker starts)
+  // Worker side of the transfer under way (the caller's during the login):
+  Clock::time_point lastProgress;    // When a byte of reply or data last arrived
+  bool heard;                        // The server has sent something during this transfer
+  bool stalled;                      // The transfer was given up for lack of progress
+  bool tlsAccepted;                  // A server accepted AUTH TLS
+  FX::FXString command;              // Verb of the last command sent
+  FX::FXString reply;                // Server's last reply line
+  FX::FXString sizeReply;            // Reply to the task's last SIZE; empty when none was sent
+  FX::FXString modified;             // Remote modification time from MDTM; empty while unknown
+  std::unique_ptr<FILE, FileCloser> file; // Local file of the transfer
+  FX::FXString notePath;             // Note to write once size and time are known; empty when written or none
+  int fileError;                     // errno of a failed local read or write; 0 when none
+  char curlError[CURL_ERROR_SIZE];   // libcurl's text about the last failure
 private:
+  static size_t onWrite(char* data, size_t size, size_t count, void* self);
+  static size_t onRead(char* data, size_t size, size_t count, void* self);
+  static int onDebug(CURL* transfer, curl_infotype type, char* data, size_t size, void* self);
+  void heardReply(const FX::FXString& line);
   bool request(Operation task, const FX::FXString& remote, const FX::FXString& local, const FX::FXString& file);
-  bool keepWaiting();
-  friend struct FtpIdleCallback;
+  FX::FXString url(const FX::FXString& remotePath) const;
+  void prepare(const FX::FXString& remotePath, bool noBody, bool upload);
+  CURLcode perform();
   void performTask();
   void doDownload();
   void doUpload();
   void doSize();
-  void reportFailure();
+  FX::FXlong resumeOffset(const FX::FXString& remotePath, const FX::FXString& localPath);
+  bool waitBeforeRetry(FX::FXuint ms);
+  FX::FXString reason(CURLcode result) const;
+  void reportFailure(CURLcode result, const FX::FXString& remotePath);
   void reportLocalFailure(const FX::FXString& path, int error);
   void reportCut(const FX::FXString& remotePath);
 protected:
@@ -99,6 +150,9 @@ public:
 
   /// No-progress limit of the transfers started from now on, in milliseconds; 0 restores the default
   static void setIdleLimit(FX::FXuint ms);
+
+  /// Waits before the second, third and fourth tries of a download, in milliseconds; all 0 restore 1, 4 and 15 s
+  static void setRetryWaits(FX::FXuint secondMs, FX::FXuint thirdMs, FX::FXuint fourthMs);
 
   /// Request a download and return at once; false when no worker could take it
   bool download(const FX::FXString& remoteFolder, const FX::FXString& localFolder, const FX::FXString& file);
@@ -118,8 +172,15 @@ public:
   /// Remote file size in bytes, -1 while unknown
   FX::FXlong getTotal() const { return total.load(); }
 
-  /// Bytes moved so far by the current transfer, -1 before it starts
+  /// Bytes of the local file so far in the current download (what an earlier try or run left counts), bytes sent
+  /// in an upload; -1 before the transfer starts
   FX::FXlong getDone() const { return done.load(); }
+
+  /// Try of the current download under way or about to start after a wait: 1 to maxAttempts
+  FX::FXint getAttempt() const { return attempt.load(); }
+
+  /// True when the login went over TLS
+  bool isSecure() const { return secure; }
 
   /// Normalised remote folder of the last request
   const FX::FXString& getRemoteFolder() const { return remoteFolder; }

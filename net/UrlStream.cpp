@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "net/NetworkOptions.h"
 #include "support/Log.h"
 
 using namespace FX;
@@ -81,6 +82,8 @@ void UrlStream::open(const FXString& url, const FXchar*) {
   curl_easy_setopt(transfer, CURLOPT_HEADERDATA, this);
   curl_easy_setopt(transfer, CURLOPT_HEADERFUNCTION, &UrlStream::onHeader);
   curl_easy_setopt(transfer, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectLimit.load()));
+  // An https:// base is checked like the FTP server; both go through the same proxy.
+  NetworkOptions().apply(transfer, false);
   driver = curl_multi_init();
   if (!driver) {
     curl_easy_cleanup(transfer);

@@ -11,10 +11,10 @@ export LANG=C.UTF-8
 
 SELVAR_PACKAGES=(
   build-essential cmake pkg-config
-  libfox-1.6-dev libcurl4-openssl-dev libftp-dev zlib1g-dev libpng-dev libjpeg-dev
+  libfox-1.6-dev libcurl4-openssl-dev zlib1g-dev libpng-dev libjpeg-dev
   libgtest-dev googletest
   xvfb xauth xdotool x11-utils x11-apps imagemagick
-  liblnk-utils libglib2.0-bin python3 python3-pyftpdlib curl
+  liblnk-utils libglib2.0-bin python3 python3-pyftpdlib python3-openssl openssl curl
   zip unzip libarchive-tools p7zip-full time libsodium-dev minisign
   clang libclang-rt-14-dev
 )

@@ -46,6 +46,11 @@ LocalTime localTime();
 /// Make the sockets layer ready for the network clients; false when it cannot start
 bool startSockets();
 
+/// The proxy list the system's own settings name for web traffic, as they
+/// give it ("host:port", or entries such as "http=host:port;https=host:port");
+/// empty when none is set, or on systems without such a setting
+FX::FXString systemProxyList();
+
 /// Whether a server at host and port accepts a connection within connectMs
 /// and then sends its first bytes within replyMs (the greeting of a protocol
 /// where the server speaks first); the connection is closed again

@@ -31,3 +31,15 @@ FXString Settings::logPath() {
 FXString Settings::packageKey() {
   return value("packageKey", "SELVAR_PACKAGE_KEY");
 }
+
+FXString Settings::ftpTls() {
+  return value("ftpTls", "SELVAR_FTP_TLS");
+}
+
+FXString Settings::caFile() {
+  return value("caFile", "SELVAR_CA_FILE");
+}
+
+FXString Settings::proxy() {
+  return value("proxy", "SELVAR_PROXY");
+}

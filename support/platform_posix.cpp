@@ -243,6 +243,11 @@ LocalTime localTime() {
   return LocalTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
 }
 
+// The proxy variables are the system's setting here; libcurl reads them itself.
+FXString systemProxyList() {
+  return FXString::null;
+}
+
 bool startSockets() {
   static std::once_flag once;
   static bool started = false;

@@ -11,6 +11,7 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 #include <sddl.h>
+#include <winhttp.h>
 
 #include <mutex>
 #include <string>
@@ -164,6 +165,19 @@ LocalTime localTime() {
   SYSTEMTIME now;
   GetLocalTime(&now);
   return LocalTime{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+}
+
+// The user's Internet settings (what the browsers use); a proxy found only by
+// automatic detection or a configuration script is not looked for.
+FXString systemProxyList() {
+  WINHTTP_CURRENT_USER_IE_PROXY_CONFIG config = {};
+  if (!WinHttpGetIEProxyConfigForCurrentUser(&config)) return FXString::null;
+  FXString list;
+  if (config.lpszProxy) list = fromWide(config.lpszProxy);
+  for (LPWSTR text : {config.lpszAutoConfigUrl, config.lpszProxy, config.lpszProxyBypass}) {
+    if (text) GlobalFree(text);
+  }
+  return list;
 }
 
 bool startSockets() {

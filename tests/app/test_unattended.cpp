@@ -258,6 +258,31 @@ TEST_F(Update, ACorruptPackageEndsWithCode5AndLeavesTheFolderAsItWas) {
   EXPECT_EQ(before, hashTree(folder));
 }
 
+// What a killed run left of the package is resumed when its note matches
+// the server's file; a byte changed meanwhile in the part already there
+// makes the joined package fail its checks, and nothing is installed.
+TEST_F(Update, AResumedPackageWithAChangedByteIsRefused) {
+  writeFile(tree + "/version.txt", "12");
+  writeFile(tree + "/gros.bin", noise(300000));
+  servePackage("maj12.zip");
+  const std::string remote = servers->ftpRoot() + "/maj12.zip";
+  // 14 November 2023, 22:13:20 UTC: MDTM answers 20231114221320.
+  fs::last_write_time(remote, fs::file_time_type::clock::now() - (std::chrono::system_clock::now() -
+                                                                   std::chrono::system_clock::from_time_t(1700000000)));
+  const std::string package = readFile(remote);
+  std::string part = package.substr(0, package.size() / 2);
+  part[part.size() / 2] = static_cast<char>(part[part.size() / 2] ^ 0x55);
+  writeFile(folder + "maj12.zip", part);
+  writeFile(folder + "maj12.zip.reprise", std::to_string(package.size()) + " 20231114221320\n");
+  Outcome r = run({"--unattended", "--update", folder, "Boutique"});
+  EXPECT_EQ(r.code, 5) << r.out << r.err;
+  EXPECT_EQ(r.lines("result"), std::vector<std::string>{"result package 5"});
+  EXPECT_EQ(readFile(folder + "version.txt"), "11");
+  EXPECT_FALSE(fs::exists(folder + "gros.bin"));
+  for (const auto& [name, content] : packageFiles()) EXPECT_FALSE(fs::exists(folder + name)) << name;
+  EXPECT_FALSE(fs::exists(folder + "installer_u"));
+}
+
 TEST_F(Update, AMissingFolderEndsWithCode6BeforeAnythingIsAsked) {
   Outcome r = run({"--unattended", "--update", dir.path() + "/absent", "Boutique"});
   EXPECT_EQ(r.code, 6) << r.out << r.err;
@@ -655,3 +680,25 @@ TEST_F(Throttled, ProgressLinesRiseAtMostOncePerSecond) {
 }
 
 }  // namespace
+
+// The server cuts the first download at 200 kB: the run takes it up again
+// from there, says so on a retry line and in the log, and installs.
+class CutOnce : public Unattended {
+protected:
+  std::vector<std::string> ftpOptions() const override { return {"--cut-after", "200000"}; }
+};
+
+TEST_F(CutOnce, DownloadResumesWithARetryLine) {
+  writeFile(tree + "/gros.bin", noise(450000));
+  servePackage("paquet12.sva");
+  serveShop(0x10, 12, 12, {{12, "paquet12.sva"}});
+  setting("SELVAR_LOG_PATH", dir.path() + "/install.log");
+  Outcome r = run({"--unattended", "--install", "Boutique", "--folder", dir.path() + "/magasin", "--accept-licence"});
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_EQ(r.lines("retry"), std::vector<std::string>{"retry download 2/4"}) << r.out;
+  expectInstalled(dir.path() + "/magasin/", "paquet12.sva");
+  EXPECT_EQ(readFile(dir.path() + "/magasin/gros.bin"), noise(450000));
+  EXPECT_NE(readFile(dir.path() + "/install.log").find("Reprise FTP paquet12.sva : tentative 2 sur 4 dans 1 s"),
+            std::string::npos)
+      << readFile(dir.path() + "/install.log");
+}

@@ -1,6 +1,7 @@
 #ifndef SELVAR_TESTS_LOCALSERVER_H
 #define SELVAR_TESTS_LOCALSERVER_H
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -82,7 +83,9 @@ public:
     portFile_ = pattern;
 
     std::vector<std::string> args = command;
-    args.insert(args.end(), {"--port", "0", "--port-file", portFile_, "--exit-with-parent"});
+    // A free port unless the command names one (a server restarted where it was).
+    if (std::find(args.begin(), args.end(), "--port") == args.end()) args.insert(args.end(), {"--port", "0"});
+    args.insert(args.end(), {"--port-file", portFile_, "--exit-with-parent"});
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

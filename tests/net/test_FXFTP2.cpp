@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -17,61 +18,10 @@
 #include "common/TempDir.h"
 #include "common/Wait.h"
 #include "common/Watchdog.h"
+#include "FtpTest.h"
 
 using namespace FX;
 namespace fs = std::filesystem;
-
-namespace {
-
-const char user[] = "magasin01";
-const char password[] = "Mdp-s3cret";
-
-std::string randomBytes(size_t count, unsigned seed) {
-  std::mt19937 generator(seed);
-  std::string bytes(count, '\0');
-  for (char& c : bytes) c = static_cast<char>(generator());
-  return bytes;
-}
-
-FXString fx(const std::string& text) {
-  return FXString(text.c_str());
-}
-
-class FtpTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    fs::create_directories(root());
-    fs::create_directories(local());
-    setLogPath(dir.file("log.txt").c_str());
-    setenv("SELVAR_FTP_PASSWORD", password, 1);
-  }
-
-  void TearDown() override {
-    setLogPath("");
-    unsetenv("SELVAR_FTP_PASSWORD");
-    EXPECT_EQ(log().find(password), std::string::npos) << "password in the log:\n" << log();
-  }
-
-  void startServer(std::vector<std::string> switches = {}) {
-    std::vector<std::string> command = {LocalServer::python(), LocalServer::script("ftp_server.py"), "--root",
-                                        root(), "--user", user};
-    command.insert(command.end(), switches.begin(), switches.end());
-    ASSERT_TRUE(server.start(command)) << server.error();
-  }
-
-  std::unique_ptr<FXFTP2> connect(const std::string& pass = password) {
-    return std::make_unique<FXFTP2>(nullptr, server.hostPort().c_str(), user, pass.c_str());
-  }
-
-  std::string root() const { return dir.file("root"); }
-  std::string local() const { return dir.file("local"); }
-  std::string log() const { return readFile(dir.file("log.txt")); }
-
-  TempDir dir;
-  LocalServer server;
-};
-
-}  // namespace
 
 TEST_F(FtpTest, DownloadPublishesProgressWhileThePollerWaits) {
   // Sent slowly enough to be watched, the last block holding a single byte.
@@ -96,7 +46,7 @@ TEST_F(FtpTest, DownloadPublishesProgressWhileThePollerWaits) {
   EXPECT_TRUE(ftp->getSuccess());
   EXPECT_EQ(ftp->getTotal(), size);
   EXPECT_EQ(ftp->getDone(), size);
-  EXPECT_EQ(readFile(local() + "/paquet.zip"), content);
+  EXPECT_TRUE(readFile(local() + "/paquet.zip") == content) << "the local file differs from the remote one";
   EXPECT_EQ(totalWhileRunning, size);
   size_t between = 0;
   for (size_t i = 1; i < seen.size(); ++i) EXPECT_LE(seen[i - 1], seen[i]);
@@ -159,7 +109,7 @@ TEST_F(FtpTest, RefusedSizeLeavesTotalUnknownAndStillDownloads) {
   EXPECT_TRUE(ftp->downloadWait("", fx(local()), "paquet.zip"));
   EXPECT_EQ(ftp->getTotal(), -1);
   EXPECT_EQ(ftp->getDone(), static_cast<FXlong>(content.size()));
-  EXPECT_EQ(readFile(local() + "/paquet.zip"), content);
+  EXPECT_TRUE(readFile(local() + "/paquet.zip") == content) << "the local file differs from the remote one";
   EXPECT_NE(log().find("  Erreur FTP 502 Command not implemented.\n"), std::string::npos) << log();
 }
 
@@ -167,6 +117,8 @@ TEST_F(FtpTest, RefusedSizeLeavesTotalUnknownAndStillDownloads) {
 struct CutCase {
   const char* name;
   std::vector<std::string> switches;
+  bool note;
+  const char* failure;  // logged once every try has failed
 };
 
 std::ostream& operator<<(std::ostream& out, const CutCase& c) {
@@ -175,9 +127,11 @@ std::ostream& operator<<(std::ostream& out, const CutCase& c) {
 
 class CutTransfer : public FtpTest, public ::testing::WithParamInterface<CutCase> {};
 
-TEST_P(CutTransfer, EndsWithSuccessFalse) {
+// Every try is cut at the same place of the file: all of them fail, and
+// only then does the server's refusal reach the log.
+TEST_P(CutTransfer, EndsWithSuccessFalseAfterEveryTry) {
   writeFile(root() + "/paquet.zip", randomBytes(1000000, 5));
-  std::vector<std::string> switches = {"--drop-after", "300000"};
+  std::vector<std::string> switches = {"--drop-after", "300000", "--count-file", dir.file("count.txt")};
   switches.insert(switches.end(), GetParam().switches.begin(), GetParam().switches.end());
   startServer(switches);
   auto ftp = connect();
@@ -185,8 +139,20 @@ TEST_P(CutTransfer, EndsWithSuccessFalse) {
   ASSERT_TRUE(waitUntil([&] { return !ftp->isPending(); }, 20000));
   EXPECT_FALSE(ftp->getSuccess());
   EXPECT_EQ(ftp->getDone(), 300000);
+  EXPECT_EQ(ftp->getAttempt(), FXFTP2::maxAttempts);
   EXPECT_EQ(fs::file_size(local() + "/paquet.zip"), 300000u);  // what arrived stays
-  EXPECT_NE(log().find("  Erreur FTP 426 "), std::string::npos) << log();
+  // A size and time known leave their note for a later run; without the size there is none.
+  EXPECT_EQ(fs::exists(local() + "/paquet.zip" + FXFTP2::partSuffix), GetParam().note);
+  // The first try sent the start; each later one asked for the rest from there.
+  EXPECT_EQ(readFile(dir.file("count.txt")), "0 300000\n300000 0\n300000 0\n300000 0\n");
+  const std::string text = log();
+  const std::string failure = std::string("  Erreur FTP ") + GetParam().failure;
+  EXPECT_NE(text.find(failure), std::string::npos) << text;
+  EXPECT_EQ(text.find(failure), text.rfind(failure)) << text;
+  for (int next = 2; next <= FXFTP2::maxAttempts; ++next) {
+    EXPECT_NE(text.find("  Reprise FTP paquet.zip : tentative " + std::to_string(next) + " sur 4 dans "),
+              std::string::npos) << text;
+  }
 
   // The session survives the cut.
   writeFile(root() + "/petit.txt", "12345");
@@ -195,7 +161,9 @@ TEST_P(CutTransfer, EndsWithSuccessFalse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ftp, CutTransfer,
-                         ::testing::Values(CutCase{"size_known", {}}, CutCase{"size_refused", {"--refuse-size"}}),
+                         ::testing::Values(CutCase{"size_known", {}, true,
+                                                   "paquet.zip : transfert coupé, 300000 octets reçus sur 1000000\n"},
+                                           CutCase{"size_refused", {"--refuse-size"}, false, "426 "}),
                          [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
 
 // The data connection falls silent and stays open: the transfer fails
@@ -223,7 +191,7 @@ protected:
   const int limitMs = 800;
 };
 
-TEST_P(StalledTransfer, FailsAfterTheNoProgressLimit) {
+TEST_P(StalledTransfer, FailsAfterTheNoProgressLimitOfEveryTry) {
   Watchdog guard(60000, "a download from a stalling server");
   writeFile(root() + "/paquet.zip", randomBytes(1000000, 7));
   startServer(GetParam().switches);
@@ -232,8 +200,9 @@ TEST_P(StalledTransfer, FailsAfterTheNoProgressLimit) {
   ASSERT_TRUE(ftp->download("", fx(local()), "paquet.zip"));
   ASSERT_TRUE(waitUntil([&] { return !ftp->isPending(); }, 20000));
   auto took = std::chrono::steady_clock::now() - start;
-  EXPECT_GE(took, std::chrono::milliseconds(limitMs));
+  EXPECT_GE(took, std::chrono::milliseconds(limitMs * FXFTP2::maxAttempts));
   EXPECT_FALSE(ftp->getSuccess());
+  EXPECT_EQ(ftp->getAttempt(), FXFTP2::maxAttempts);
   EXPECT_EQ(ftp->getDone(), GetParam().received);
   EXPECT_EQ(fs::file_size(local() + "/paquet.zip"), static_cast<uintmax_t>(GetParam().received));
   EXPECT_NE(log().find("  Erreur FTP paquet.zip : transfert sans progression\n"), std::string::npos) << log();
@@ -374,4 +343,141 @@ TEST_F(FtpTest, ServerThatNeverGreetsLeavesNoWorker) {
   EXPECT_FALSE(ftp.downloadWait("", fx(local()), "paquet.zip"));
   EXPECT_TRUE(fs::is_empty(local()));
   EXPECT_NE(log().find("  Connexion impossible sur " + server.hostPort() + "\n"), std::string::npos) << log();
+}
+
+// A server that stops answering at one command: at the login the client
+// gives up without a worker; during a download every try ends at the
+// no-progress limit and the download fails. Never a hang.
+struct SilenceCase {
+  const char* command;  // the fixture's --silent-on
+  bool atLogin;         // the silence comes before the worker starts
+};
+
+std::ostream& operator<<(std::ostream& out, const SilenceCase& c) {
+  return out << c.command;
+}
+
+class SilentFtpServer : public FtpTest, public ::testing::WithParamInterface<SilenceCase> {
+protected:
+  void TearDown() override {
+    FXFTP2::setIdleLimit(0);
+    FtpTest::TearDown();
+  }
+  const int limitMs = 500;
+};
+
+TEST_P(SilentFtpServer, EndsWithinTheLimits) {
+  Watchdog guard(30000, std::string("a server silent at ") + GetParam().command);
+  writeFile(root() + "/paquet.zip", randomBytes(100000, 9));
+  startServer({"--silent-on", GetParam().command});
+  FXFTP2::setIdleLimit(limitMs);
+  const auto start = std::chrono::steady_clock::now();
+  auto ftp = connect();
+  if (GetParam().atLogin) {
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, std::chrono::milliseconds(limitMs));
+    EXPECT_FALSE(ftp->running());
+    EXPECT_FALSE(ftp->downloadWait("", fx(local()), "paquet.zip"));
+    EXPECT_NE(log().find("  Connexion impossible sur " + server.hostPort() + "\n"), std::string::npos) << log();
+  } else {
+    ASSERT_TRUE(ftp->running()) << log();
+    ASSERT_TRUE(ftp->download("", fx(local()), "paquet.zip"));
+    ASSERT_TRUE(waitUntil([&] { return !ftp->isPending(); }, 20000));
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, std::chrono::milliseconds(limitMs * FXFTP2::maxAttempts));
+    EXPECT_FALSE(ftp->getSuccess());
+    EXPECT_EQ(ftp->getAttempt(), FXFTP2::maxAttempts);
+    EXPECT_NE(log().find("  Erreur FTP paquet.zip : transfert sans progression\n"), std::string::npos) << log();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ftp, SilentFtpServer,
+                         ::testing::Values(SilenceCase{"ANY", true}, SilenceCase{"USER", true},
+                                           SilenceCase{"PASV", false}, SilenceCase{"RETR", false}),
+                         [](const ::testing::TestParamInfo<SilenceCase>& info) {
+                           return std::string(info.param.command);
+                         });
+
+// Cut at half by the server, the download goes on from there: the second
+// try asks for the rest only, and the progress never goes back.
+TEST_F(FtpTest, CutDownloadResumesWhereItStopped) {
+  const std::string content = randomBytes(1000000, 10);
+  writeFile(root() + "/paquet.zip", content);
+  startServer({"--cut-after", "500000", "--throttle", "2000000", "--count-file", dir.file("count.txt")});
+  auto ftp = connect();
+  ASSERT_TRUE(ftp->download("", fx(local()), "paquet.zip"));
+  std::vector<FXlong> seen;
+  FXint lastAttempt = 0;
+  ASSERT_TRUE(waitUntil([&] {
+    const bool ended = !ftp->isPending();
+    const FXlong done = ftp->getDone();
+    if (seen.empty() || seen.back() != done) seen.push_back(done);
+    lastAttempt = std::max(lastAttempt, ftp->getAttempt());
+    return ended;
+  }, 20000, 2));
+  EXPECT_TRUE(ftp->getSuccess()) << log();
+  EXPECT_TRUE(readFile(local() + "/paquet.zip") == content) << "the local file differs from the remote one";
+  EXPECT_EQ(ftp->getDone(), 1000000);
+  EXPECT_EQ(lastAttempt, 2);
+  EXPECT_EQ(readFile(dir.file("count.txt")), "0 500000\n500000 500000\n");
+  for (size_t i = 1; i < seen.size(); ++i) EXPECT_LE(seen[i - 1], seen[i]) << ::testing::PrintToString(seen);
+  EXPECT_FALSE(fs::exists(local() + "/paquet.zip" + FXFTP2::partSuffix));
+  const std::string text = log();
+  EXPECT_NE(text.find("  Reprise FTP paquet.zip : tentative 2 sur 4 dans "), std::string::npos) << text;
+  EXPECT_EQ(text.find("Erreur FTP"), std::string::npos) << text;
+}
+
+// What a killed run left is resumed only when the note still describes the
+// remote file; anything else starts again from the first byte.
+struct PartialCase {
+  const char* name;
+  const char* note;    // null: no note
+  size_t kept;         // bytes of the package left locally
+  const char* served;  // the server's count line: offset and bytes sent
+};
+
+std::ostream& operator<<(std::ostream& out, const PartialCase& c) {
+  return out << c.name;
+}
+
+class PartialFromEarlierRun : public FtpTest, public ::testing::WithParamInterface<PartialCase> {};
+
+TEST_P(PartialFromEarlierRun, ResumesOnlyWhenTheNoteMatches) {
+  const std::string content = randomBytes(1000000, 12);
+  writeFile(root() + "/paquet.zip", content);
+  // 14 November 2023, 22:13:20 UTC: MDTM answers 20231114221320.
+  const auto when = std::filesystem::file_time_type::clock::now() -
+                    (std::chrono::system_clock::now() - std::chrono::system_clock::from_time_t(1700000000));
+  fs::last_write_time(root() + "/paquet.zip", when);
+  std::string left = content.substr(0, std::min(GetParam().kept, content.size()));
+  left.resize(GetParam().kept, 'x');
+  writeFile(local() + "/paquet.zip", left);
+  if (GetParam().note) writeFile(local() + "/paquet.zip" + FXFTP2::partSuffix, GetParam().note);
+  startServer({"--count-file", dir.file("count.txt")});
+  auto ftp = connect();
+  EXPECT_TRUE(ftp->downloadWait("", fx(local()), "paquet.zip")) << log();
+  EXPECT_TRUE(readFile(local() + "/paquet.zip") == content) << "the local file differs from the remote one";
+  EXPECT_EQ(readFile(dir.file("count.txt")), GetParam().served) << log();
+  EXPECT_FALSE(fs::exists(local() + "/paquet.zip" + FXFTP2::partSuffix));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ftp, PartialFromEarlierRun,
+    ::testing::Values(PartialCase{"note_matches", "1000000 20231114221320\n", 400000, "400000 600000\n"},
+                      PartialCase{"size_changed", "999999 20231114221320\n", 400000, "0 1000000\n"},
+                      PartialCase{"time_changed", "1000000 20231114221321\n", 400000, "0 1000000\n"},
+                      PartialCase{"no_note", nullptr, 400000, "0 1000000\n"},
+                      PartialCase{"longer_than_remote", "1000000 20231114221320\n", 1200000, "0 1000000\n"}),
+    [](const ::testing::TestParamInfo<PartialCase>& info) { return std::string(info.param.name); });
+
+// A name goes into the commands as it stands, whatever URL syntax it holds.
+TEST_F(FtpTest, NamesWithUrlCharactersReachTheServerAsTheyAre) {
+  const std::string name = "paquet 12#%41?;é.zip";
+  writeFile(root() + "/dépôt x/" + name, "contenu");
+  startServer();
+  auto ftp = connect();
+  EXPECT_TRUE(ftp->downloadWait("dépôt x", fx(local()), fx(name))) << log();
+  EXPECT_EQ(readFile(local() + "/" + name), "contenu");
+  EXPECT_TRUE(ftp->sizeWait("/dépôt x/", fx(name))) << log();
+  EXPECT_EQ(ftp->getTotal(), 7);
 }

@@ -8,7 +8,9 @@ Usage:
     /usr/bin/python3 ftp_server.py --root DIR [--port N] [--port-file FILE]
         [--user NAME] [--password-env VARIABLE]
         [--refuse-size] [--refuse-login] [--drop-after BYTES]
-        [--stall-after BYTES] [--throttle BYTES] [--exit-with-parent]
+        [--cut-after BYTES] [--stall-after BYTES] [--throttle BYTES]
+        [--silent-on COMMAND] [--count-file FILE] [--tls PEM]
+        [--exit-with-parent]
 
     --root DIR              folder served as the account's home
     --port N                port to listen on; 0 (the default) picks a free one
@@ -21,11 +23,27 @@ Usage:
                             when it is not set), so it stays off command lines
     --refuse-size           answer SIZE with "502 Command not implemented."
     --refuse-login          refuse every login ("530 Authentication failed.")
-    --drop-after BYTES      close the data connection of every download after
-                            BYTES bytes; the server then replies 426
-    --stall-after BYTES     send BYTES bytes of every download, then nothing
-                            more, the data connection held open; once the
-                            client closes it the server replies 426
+    --drop-after BYTES      close the data connection of every download once
+                            the file's first BYTES bytes are sent (a download
+                            resumed past them is cut at once); the server
+                            then replies 426
+    --cut-after BYTES       the same for the first download only; the later
+                            ones (a resumed download) are served whole
+    --stall-after BYTES     send every download up to the file's first BYTES
+                            bytes, then nothing more, the data connection
+                            held open; once the client closes it the server
+                            replies 426
+    --silent-on COMMAND     stop answering at that command, and from then on
+                            answer nothing on this connection: ANY (the first
+                            command after the greeting), USER, PASV (also
+                            EPSV) or RETR
+    --count-file FILE       append one line per download data connection once
+                            it closes: "OFFSET SENT" (the REST offset, the
+                            bytes sent)
+    --tls PEM               offer AUTH TLS (explicit FTPS), with the
+                            certificate chain and key of that PEM file;
+                            data connections are protected when the client
+                            asks (PROT P)
     --throttle BYTES        send downloads at about BYTES bytes a second, in
                             blocks of at most 16 kB (the pauses hold the whole
                             server: meant for one client at a time)
@@ -41,7 +59,7 @@ import sys
 import time
 
 from pyftpdlib.authorizers import AuthenticationFailed, DummyAuthorizer
-from pyftpdlib.handlers import DTPHandler, FTPHandler
+from pyftpdlib.handlers import DTPHandler, FTPHandler, TLS_DTPHandler, TLS_FTPHandler
 from pyftpdlib.servers import FTPServer
 
 import serverlib
@@ -66,14 +84,23 @@ def make_paced_dtp(base, rate):
     return PacedDTPHandler
 
 
-def make_dropping_dtp(base, limit):
+def make_dropping_dtp(base, limit, times):
+    """Cuts a download once the file's first `limit` bytes are sent, `times` times (None: always)."""
+    cuts = [0]
+
     class DroppingDTPHandler(base):
-        """Sends at most `limit` bytes of a download, then cuts the connection."""
+        cutting = None
 
         def send(self, data):
             if self.receive:
                 return super().send(data)
-            room = limit - self.tot_bytes_sent
+            if self.cutting is None:
+                self.cutting = times is None or cuts[0] < times
+                if self.cutting:
+                    cuts[0] += 1
+            if not self.cutting:
+                return super().send(data)
+            room = limit - self.cmd_channel.retr_offset - self.tot_bytes_sent
             if room <= 0:
                 self.handle_close()  # data left unsent: replies 426
                 return 0
@@ -91,7 +118,7 @@ def make_stalling_dtp(base, limit):
         def send(self, data):
             if self.receive:
                 return super().send(data)
-            room = limit - self.tot_bytes_sent
+            room = limit - self.cmd_channel.retr_offset - self.tot_bytes_sent
             if room <= 0:
                 # No more write events: silent, yet the client's close is still seen.
                 self.stalled = True
@@ -106,6 +133,38 @@ def make_stalling_dtp(base, limit):
     return StallingDTPHandler
 
 
+def make_counting_dtp(base, path):
+    class CountingDTPHandler(base):
+        """Tells the test how much of the file each download sent."""
+
+        counted = False
+
+        def close(self):
+            if not self.counted and not self.receive:
+                self.counted = True
+                with open(path, "a") as f:
+                    f.write("%d %d\n" % (self.cmd_channel.retr_offset, self.tot_bytes_sent))
+            super().close()
+
+    return CountingDTPHandler
+
+
+class PatientTLSDTPHandler(TLS_DTPHandler):
+    """A TLS data connection that lets the client start TLS before its command.
+
+    libcurl's FTPS client starts TLS on a passive data connection as soon as
+    it has connected, before it sends RETR or STOR (Python's ftplib starts it
+    after). Until a command has come, pyftpdlib's data handler is not
+    readable and closes itself when asked whether it is, so it dropped the
+    connection in the middle of libcurl's handshake.
+    """
+
+    def readable(self):
+        if not self.receive and not self._initialized:
+            return not self._closed
+        return super().readable()
+
+
 def main():
     parser = argparse.ArgumentParser(description="Local FTP server for tests, demo and benchmark.")
     parser.add_argument("--root", required=True)
@@ -117,7 +176,11 @@ def main():
     parser.add_argument("--refuse-login", action="store_true")
     parser.add_argument("--drop-after", type=int)
     parser.add_argument("--stall-after", type=int)
+    parser.add_argument("--cut-after", type=int)
     parser.add_argument("--throttle", type=int)
+    parser.add_argument("--silent-on", choices=["ANY", "USER", "PASV", "RETR"])
+    parser.add_argument("--count-file")
+    parser.add_argument("--tls")
     parser.add_argument("--exit-with-parent", action="store_true")
     options = parser.parse_args()
 
@@ -127,25 +190,45 @@ def main():
     authorizer = RefusingAuthorizer() if options.refuse_login else DummyAuthorizer()
     authorizer.add_user(options.user, password, os.path.abspath(options.root), perm="elradfmwMT")
 
-    class Handler(FTPHandler):
+    class Handler(TLS_FTPHandler if options.tls else FTPHandler):
+        retr_offset = 0  # REST offset of the last download
+        silent = False
+
         if options.refuse_size:
             def ftp_SIZE(self, path):
                 self.respond("502 Command not implemented.")
+
+        def ftp_RETR(self, file):
+            self.retr_offset = self._restart_position
+            return super().ftp_RETR(file)
+
+        def pre_process_command(self, line, cmd, arg):
+            wanted = options.silent_on
+            if wanted and (wanted == "ANY" or cmd == wanted or (wanted == "PASV" and cmd == "EPSV")):
+                self.silent = True
+            if self.silent:
+                return  # read, never answered
+            return super().pre_process_command(line, cmd, arg)
 
     Handler.authorizer = authorizer
     Handler.banner = "Selvar test FTP server ready."
     Handler.passive_ports = None
     Handler.auth_failed_timeout = 0.1  # pyftpdlib delays a refusal by 3 s otherwise
-    dtp = DTPHandler
+    if options.tls:
+        Handler.certfile = options.tls
+    dtp = PatientTLSDTPHandler if options.tls else DTPHandler
     if options.throttle:
         dtp = make_paced_dtp(dtp, options.throttle)
         Handler.use_sendfile = False  # sendfile() would bypass the pacing
-    if options.drop_after is not None:
-        dtp = make_dropping_dtp(dtp, options.drop_after)
+    if options.drop_after is not None or options.cut_after is not None:
+        cut_once = options.drop_after is None
+        dtp = make_dropping_dtp(dtp, options.cut_after if cut_once else options.drop_after, 1 if cut_once else None)
         Handler.use_sendfile = False  # sendfile() would bypass the cut
     if options.stall_after is not None:
         dtp = make_stalling_dtp(dtp, options.stall_after)
         Handler.use_sendfile = False  # sendfile() would bypass the stall
+    if options.count_file:
+        dtp = make_counting_dtp(dtp, options.count_file)
     Handler.dtp_handler = dtp
 
     if options.exit_with_parent:

@@ -17,7 +17,7 @@ system, or a missing key, is answered with a line starting with "Err".
 Usage:
     /usr/bin/python3 update_server.py [--port N] [--port-file FILE]
         [--catalogue FILE] [--requests FILE] [--case CASE] [--body TEXT]
-        [--delay SECONDS] [--exit-with-parent]
+        [--delay SECONDS] [--tls PEM] [--exit-with-parent]
 
     --port N            port to listen on; 0 (the default) picks a free one
     --port-file FILE    write the chosen port there (atomically) once listening;
@@ -44,6 +44,8 @@ Usage:
                                   without a byte until the client closes it
     --body TEXT         the body for --case raw
     --delay SECONDS     delay of --case slow (default 2)
+    --tls PEM           serve HTTPS with the certificate chain and key of
+                        that PEM file
     --exit-with-parent  end when the process that started the server ends
 
 Stop it with SIGTERM (or Ctrl-C).
@@ -52,6 +54,7 @@ Stop it with SIGTERM (or Ctrl-C).
 import argparse
 import json
 import os
+import ssl
 import sys
 import threading
 import time
@@ -176,6 +179,7 @@ def main():
                                  "silent"])
     parser.add_argument("--body", default="")
     parser.add_argument("--delay", type=float, default=2.0)
+    parser.add_argument("--tls")
     parser.add_argument("--exit-with-parent", action="store_true")
     options = parser.parse_args()
 
@@ -187,6 +191,10 @@ def main():
         serverlib.exit_with_parent()
 
     server = ThreadingHTTPServer(("127.0.0.1", options.port), make_handler(options, Catalogue(data)))
+    if options.tls:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(options.tls)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
     port = server.server_address[1]
     serverlib.announce_port(port, options.port_file)
     try:

@@ -1,0 +1,56 @@
+#ifndef SELVAR_NETWORKOPTIONS_H
+#define SELVAR_NETWORKOPTIONS_H
+
+#include <fox-1.6/fx.h>
+
+#include <curl/curl.h>
+
+/*
+ * What the update-server client and the FTP client set alike on a libcurl
+ * transfer: the certificates it trusts and the proxy it goes through.
+ *
+ * Certificates are checked against the system's store; the caFile setting
+ * adds a vendor's own authority to it (libcurl's bundle and the vendor's
+ * file are handed over together; Schannel on Windows has no bundle and
+ * trusts either its store or the file, so there the file alone). A caFile that cannot be read is handed
+ * to libcurl as it stands, so that every TLS connection fails rather than
+ * trusting less or more than asked. The proxy setting, when set, names the
+ * proxy of every transfer; otherwise libcurl's usual variables (http_proxy,
+ * https_proxy, ftp_proxy, all_proxy, no_proxy) apply, and when none of them
+ * is set, the system's own proxy setting (Windows). FTP goes through an
+ * HTTP proxy as a tunnel (CONNECT), so that FTPS stays end to end.
+ *
+ * The settings are read by the caller's thread when the options are made.
+ */
+class NetworkOptions {
+public:
+  /// How the FTP client uses TLS (setting ftpTls)
+  enum FtpTls {
+    TLS_TRY,       ///< TLS when the server offers it, clear otherwise (the default)
+    TLS_REQUIRED,  ///< TLS or nothing: the login never goes out in clear
+    TLS_OFF        ///< Always clear
+  };
+private:
+  FX::FXString caFile;  // Vendor's authority file; empty for the system store alone
+  FX::FXString proxy;   // Proxy of every transfer; empty for libcurl's variables
+  FtpTls ftpTls;        // How the FTP client uses TLS
+public:
+  /// Read the settings caFile, proxy and ftpTls
+  NetworkOptions();
+
+  /// How the FTP client uses TLS
+  FtpTls tlsMode() const { return ftpTls; }
+
+  /// The ftpTls setting's value for a text: "required", "try", "off" (any case), empty for the default; an
+  /// unknown text gives TLS_REQUIRED, the safe reading of a mistyped value
+  static FtpTls parseTls(const FX::FXString& text);
+
+  /// The proxy to use from a system proxy list: "host:port" alone, or the https=, else http=, else first entry
+  /// of a list such as "http=a:80;https=b:443" (entries apart by ";" or blanks); empty for an empty list
+  static FX::FXString proxyFromList(const FX::FXString& list);
+
+  /// Set the certificates and the proxy on a transfer; tunnel asks an HTTP proxy for a CONNECT tunnel
+  void apply(CURL* transfer, bool tunnel) const;
+};
+
+#endif
