@@ -272,8 +272,12 @@ TEST_F(Update, AResumedPackageWithAChangedByteIsRefused) {
   const std::string package = readFile(remote);
   std::string part = package.substr(0, package.size() / 2);
   part[part.size() / 2] = static_cast<char>(part[part.size() / 2] ^ 0x55);
-  writeFile(folder + "maj12.zip", part);
-  writeFile(folder + "maj12.zip.reprise", std::to_string(package.size()) + " 20231114221320\n");
+  // Where the installer downloads: its own folder, which only its owner may use.
+  const std::string downloads = folder + ".selvar-download/";
+  fs::create_directory(downloads);
+  fs::permissions(downloads, fs::perms::owner_all, fs::perm_options::replace);
+  writeFile(downloads + "maj12.zip", part);
+  writeFile(downloads + "maj12.zip.reprise", std::to_string(package.size()) + " 20231114221320\n");
   Outcome r = run({"--unattended", "--update", folder, "Boutique"});
   EXPECT_EQ(r.code, 5) << r.out << r.err;
   EXPECT_EQ(r.lines("result"), std::vector<std::string>{"result package 5"});
