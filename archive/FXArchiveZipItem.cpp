@@ -109,16 +109,19 @@ bool FXArchiveZipItem::checkData(FXulong produced, FXuint sum) {
   return true;
 }
 
-// The one inflate loop: the entry's data, copied or inflated, goes to put in
-// pieces of at most half the work area; the result must match the directory.
-bool FXArchiveZipItem::unpack(const Sink& put, FXuchar* work, FXint worksize) {
+// The one inflate loop: the entry's data, read from the stream or through
+// readAt, copied or inflated, goes to put in pieces of at most half the work
+// area; the result must match the directory.
+bool FXArchiveZipItem::unpack(const Sink& put, const ReadAt* readAt, FXuchar* work, FXint worksize) {
   if (position < 0) {
     logMessage("FXArchiveZIPItem::read : no data for '" + path() + "'\n");
     return false;
   }
   if (!plausibleSizes()) return false;
-  stream->setError(FXStreamOK);
-  stream->position(position);
+  if (!readAt) {
+    stream->setError(FXStreamOK);
+    stream->position(position);
+  }
   const FXint half = worksize / 2;
   FXuchar* in = work;
   FXuchar* out = work + half;
@@ -126,6 +129,15 @@ bool FXArchiveZipItem::unpack(const Sink& put, FXuchar* work, FXint worksize) {
   FXulong produced = 0;
   FXuint sum = crcStart();
   auto load = [&](FXint n) {
+    if (readAt) {
+      FXival got = (*readAt)(position + (size - left), in, n);
+      left -= n;
+      if (got == n) return true;
+      // The stream's codes: a short read is the end of the file.
+      logMessage("FXArchiveZIPItem::read : stream error " + FXStringVal(static_cast<FXint>(got < 0 ? FXStreamFailure : FXStreamEnd)) +
+                 "\n");
+      return false;
+    }
     loadBlock(in, n);
     left -= n;
     if (stream->status() == FXStreamOK) return true;
@@ -201,7 +213,7 @@ bool FXArchiveZipItem::read(FXArchiveBuffer& buffer, FXuint flags) {
     filled += n;
     return true;
   };
-  if (!unpack(put, work.bytes, memoryWorkSize)) return false;
+  if (!unpack(put, nullptr, work.bytes, memoryWorkSize)) return false;
   buffer.adopt(data.take(), length, length + 1);
   if (flags & 1) {
     FXuchar zero = 0;
@@ -211,12 +223,16 @@ bool FXArchiveZipItem::read(FXArchiveBuffer& buffer, FXuint flags) {
 }
 
 bool FXArchiveZipItem::extract(FXFile& file, FXuchar* work, FXint worksize) {
+  return extractAt(file, ReadAt(), work, worksize);
+}
+
+bool FXArchiveZipItem::extractAt(FXFile& file, const ReadAt& readAt, FXuchar* work, FXint worksize) {
   auto put = [&](const FXuchar* bytes, FXint n) {
     if (file.writeBlock(bytes, n) == n) return true;
     logMessage("FXArchiveZIPItem : write error '" + path() + "'\n");
     return false;
   };
-  return unpack(put, work, worksize);
+  return unpack(put, readAt ? &readAt : nullptr, work, worksize);
 }
 
 // Sizes and CRC follow the data; a ZIP64 entry says so with all ones and

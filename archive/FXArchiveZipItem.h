@@ -78,6 +78,12 @@ public:
   /// Append the entry with the bytes of an open file, deflated in pieces
   virtual bool writeFrom(FX::FXFile& file, FX::FXlong size, FX::FXuchar* work, FX::FXint worksize);
 
+  /// Entries of ZIP archives unpack through positioned reads
+  virtual bool readsAt() const { return true; }
+
+  /// Inflate or copy the entry into an open file, reading the archive through readAt
+  virtual bool extractAt(FX::FXFile& file, const ReadAt& readAt, FX::FXuchar* work, FX::FXint worksize);
+
   /// True once the entry has been written whole to the stream
   bool isWritten() const { return written; }
 
@@ -85,7 +91,7 @@ public:
   bool writeDirectoryHeader();
 
 private:
-  bool unpack(const Sink& put, FX::FXuchar* work, FX::FXint worksize);
+  bool unpack(const Sink& put, const ReadAt* readAt, FX::FXuchar* work, FX::FXint worksize);
   bool pack(const Source& get, FX::FXlong length, FX::FXuchar* work, FX::FXint worksize);
   void writeLocalHeader(const FX::FXString& stored, const FX::FXString& extra);
   bool writeDescriptor();

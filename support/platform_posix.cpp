@@ -230,6 +230,23 @@ bool startThread(void (*entry)(void*), void* argument, unsigned long stacksize, 
   return true;
 }
 
+FX::FXival readAt(FX::FXInputHandle file, FX::FXlong offset, void* data, FX::FXival n) {
+  FX::FXival done = 0;
+  while (done < n) {
+    ssize_t got = ::pread(file, static_cast<char*>(data) + done, static_cast<size_t>(n - done), offset + done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return -1;
+    if (got == 0) break;
+    done += got;
+  }
+  return done;
+}
+
+FX::FXint processorCount() {
+  long n = sysconf(_SC_NPROCESSORS_ONLN);
+  return n > 0 ? static_cast<FX::FXint>(n) : 1;
+}
+
 bool joinThread(FX::FXThreadID thread) {
   return thread != 0 && pthread_join(static_cast<pthread_t>(thread), nullptr) == 0;
 }

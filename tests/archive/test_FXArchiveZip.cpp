@@ -1,4 +1,5 @@
 #include "archive/DosTime.h"
+#include "archive/FXArchiveStream.h"
 #include "archive/FXArchiveZip.h"
 #include "archive/FXUncompress.h"
 #include "ZipWriter.h"
@@ -513,6 +514,111 @@ TEST_F(Zip, CommentOf279BytesIsAccepted) {
   EXPECT_TRUE(unpack(zipfile));
   EXPECT_EQ("b", readFile(dest + "/a.txt"));
 }
+
+// ---- extraction on several threads ----
+
+std::string numbered(int i) {
+  char name[8];
+  snprintf(name, sizeof name, "f%02d", i);
+  return name;
+}
+
+// count entries f00, f01, ... of assorted sizes, stored and deflated, some noise.
+std::vector<ZipEntry> files(int count) {
+  std::vector<ZipEntry> entries;
+  for (int i = 0; i < count; ++i) {
+    entries.emplace_back(numbered(i), makeBytes(i * 997 % 20000, i, i % 3 == 0), i % 4 == 0 ? 0 : 8);
+  }
+  return entries;
+}
+
+struct ParallelCase {
+  const char* name;
+  std::function<std::vector<ZipEntry>()> entries;
+  const char* logText;                      // null when the extraction succeeds
+  std::map<std::string, std::string> wins;  // files whose bytes are not their entry's own
+  bool nothingWritten;                      // a refusal found before any file is written
+};
+
+std::ostream& operator<<(std::ostream& os, const ParallelCase& c) { return os << c.name; }
+
+class ZipParallel : public Zip, public ::testing::WithParamInterface<std::tuple<ParallelCase, int>> {};
+
+// The same outcome, files, messages and progress order with 1, 2 or 4 threads.
+TEST_P(ZipParallel, SameOutcomeWhateverTheThreads) {
+  const ParallelCase& c = std::get<0>(GetParam());
+  const int workers = std::get<1>(GetParam());
+  std::vector<ZipEntry> entries = c.entries();
+  writeFile(zipfile, makeZip(entries));
+  FXArchiveStream in;
+  ASSERT_TRUE(in.open(zipfile.c_str(), FXStreamLoad));
+  FXArchiveZip archive;
+  ASSERT_TRUE(archive.open(&in)) << log.text();
+  archive.setWorkers(workers);
+  std::vector<FXlong> progress;
+  archive.setWritten([&](FXlong size) { progress.push_back(size); });
+  EXPECT_EQ(c.logText == nullptr, archive.toDir(dest.c_str()));
+  if (c.logText) {
+    EXPECT_TRUE(log.contains(c.logText)) << log.text();
+  }
+  for (auto& [path, bytes] : listTree(dir.path())) {
+    EXPECT_TRUE(path.rfind("out/", 0) == 0 || path == "pack.zip" || path == "test.log") << path;
+  }
+  if (c.nothingWritten) {
+    EXPECT_TRUE(listTree(dest).empty());
+  }
+  // Each file reported once it is whole, in the archive's order, up to a failure.
+  std::vector<FXlong> sizes;
+  for (const ZipEntry& e : entries) {
+    if (e.name.back() != '/') sizes.push_back(static_cast<FXlong>(e.data.size()));
+  }
+  ASSERT_LE(progress.size(), sizes.size());
+  EXPECT_EQ(std::vector<FXlong>(sizes.begin(), sizes.begin() + progress.size()), progress);
+  if (c.logText) return;
+  EXPECT_EQ(sizes.size(), progress.size());
+  for (const ZipEntry& e : entries) {
+    if (e.name.back() == '/') continue;
+    auto win = c.wins.find(e.name);
+    EXPECT_EQ(win == c.wins.end() ? e.data : win->second, readFile(dest + "/" + e.name)) << e.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ZipParallel, ::testing::Combine(::testing::Values(
+    ParallelCase{"many_files", [] { return files(60); }, nullptr, {}, false},
+    ParallelCase{"crc_in_the_middle", [] {
+                   auto e = files(41);
+                   e[20].crc = 1234;
+                   return e;
+                 }, "FXArchiveZIPItem : CRC error 'f20'", {}, false},
+    ParallelCase{"path_refused_last", [] {
+                   auto e = files(30);
+                   e.emplace_back("../evil.txt", "evil");
+                   return e;
+                 }, "FXArchive::toDir : unsafe path '../'", {}, true},
+    ParallelCase{"same_path_twice", [] {
+                   auto e = files(10);
+                   e.emplace_back("f03", "the last one wins");
+                   return e;
+                 }, nullptr, {{"f03", "the last one wins"}}, false},
+    ParallelCase{"names_differing_in_case", [] {
+                   auto e = files(10);
+                   e.emplace_back("F03", "upper case");
+                   return e;
+                 }, nullptr, {}, false},
+    ParallelCase{"folder_entry_then_file", [] {
+                   auto e = files(10);
+                   e.emplace_back("d/", "", 0);
+                   e.emplace_back("d/f", "inside");
+                   return e;
+                 }, nullptr, {}, false},
+    ParallelCase{"file_then_folder_entry", [] {
+                   auto e = files(10);
+                   e.emplace_back("d/f", "inside");
+                   e.emplace_back("d/", "", 0);
+                   return e;
+                 }, nullptr, {}, false}),
+    ::testing::Values(1, 2, 4)),
+    [](const auto& info) { return std::string(std::get<0>(info.param).name) + "_" + std::to_string(std::get<1>(info.param)); });
 
 TEST(DosTime, FieldsOfDateAndTime) {
   EXPECT_EQ((2023 - 1980) * 512 + 12 * 32 + 31, dosDate(2023, 12, 31));
