@@ -61,6 +61,7 @@ struct Case {
   void (*make)(const std::string& root);
   const char* needs;    // outside tool, or null for selvar-archive
   std::string command;  // SRC and OUT (ZIP and OUT for readers) are replaced
+  bool longStub = true;  // a reader that finds an archive after gigabytes of other bytes
 };
 
 std::ostream& operator<<(std::ostream& os, const Case& c) { return os << c.name; }
@@ -84,16 +85,21 @@ void installerExtracts(const std::string& package, const std::string& folder) {
   EXPECT_EQ("", std::string(worker.getError().text()));
 }
 
-class OthersWriteBig : public Big {};
-
-TEST_P(OthersWriteBig, SelvarArchiveAndTheInstallerExtractIdentically) {
-  ASSERT_EQ(0, run("(" + fill(GetParam().command, src, "SRC", zip) + ") >/dev/null 2>&1"));
+// selvar-archive, then the installer, unpack zip into out: the files of src.
+void bothExtract(const std::string& zip, const std::string& src, const std::string& out) {
   std::filesystem::create_directory(out);
   ASSERT_EQ(0, run(quote(tool) + " extract " + quote(zip) + " " + quote(out)));
   EXPECT_TRUE(sameTree(src, out));
   std::filesystem::remove_all(out);
   installerExtracts(zip, out);
   EXPECT_TRUE(sameTree(src, out));
+}
+
+class OthersWriteBig : public Big {};
+
+TEST_P(OthersWriteBig, SelvarArchiveAndTheInstallerExtractIdentically) {
+  ASSERT_EQ(0, run("(" + fill(GetParam().command, src, "SRC", zip) + ") >/dev/null 2>&1"));
+  bothExtract(zip, src, out);
 }
 
 // Stored, so that the archives themselves pass 4 GiB.
@@ -128,6 +134,7 @@ class OthersReadBig : public Big {};
 
 TEST_P(OthersReadBig, ArchiveWrittenHereExtractsIdentically) {
   for (bool far : {false, true}) {
+    if (far && !GetParam().longStub) continue;
     SCOPED_TRACE(far ? "past 4 GiB" : "from the start");
     std::filesystem::remove_all(out);
     std::filesystem::remove(zip);
@@ -155,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(Readers, OthersReadBig, ::testing::Values(
     Case{"python_many", manyFiles, python.c_str(), pythonCommand},
     Case{"python_huge", hugeFile, python.c_str(), pythonCommand},
     Case{"sevenzip_many", manyFiles, "7z", sevenzipCommand},
-    Case{"sevenzip_huge", hugeFile, "7z", sevenzipCommand}),
+    // 7-Zip opens no ZIP archive behind 100 MB of other bytes, ZIP64 or not.
+    Case{"sevenzip_huge", hugeFile, "7z", sevenzipCommand, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Our own archives back through selvar-archive and the installer.
@@ -163,12 +171,7 @@ class OursBig : public Big {};
 
 TEST_P(OursBig, SelvarArchiveAndTheInstallerExtractIdentically) {
   writeOurs(src, zip, true);
-  std::filesystem::create_directory(out);
-  ASSERT_EQ(0, run(quote(tool) + " extract " + quote(zip) + " " + quote(out)));
-  EXPECT_TRUE(sameTree(src, out));
-  std::filesystem::remove_all(out);
-  installerExtracts(zip, out);
-  EXPECT_TRUE(sameTree(src, out));
+  bothExtract(zip, src, out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, OursBig, ::testing::Values(
