@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <pthread.h>
+#include <sched.h>
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
@@ -243,6 +244,12 @@ FX::FXival readAt(FX::FXInputHandle file, FX::FXlong offset, void* data, FX::FXi
 }
 
 FX::FXint processorCount() {
+#ifdef __linux__
+  // Those the process may run on (taskset, a container's share), not all of the machine's.
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0) return CPU_COUNT(&allowed);
+#endif
   long n = sysconf(_SC_NPROCESSORS_ONLN);
   return n > 0 ? static_cast<FX::FXint>(n) : 1;
 }
