@@ -542,6 +542,12 @@ struct ParallelCase {
 
 std::ostream& operator<<(std::ostream& os, const ParallelCase& c) { return os << c.name; }
 
+#ifdef _WIN32
+const std::map<std::string, std::string> caseTwins{{"f03", "upper case"}};
+#else
+const std::map<std::string, std::string> caseTwins;
+#endif
+
 class ZipParallel : public Zip, public ::testing::WithParamInterface<std::tuple<ParallelCase, int>> {};
 
 // The same outcome, files, messages and progress order with 1, 2 or 4 threads.
@@ -600,11 +606,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ZipParallel, ::testing::Combine(::testing::Value
                    e.emplace_back("f03", "the last one wins");
                    return e;
                  }, nullptr, {{"f03", "the last one wins"}}, false},
+    // Windows names ignore case: there the later entry replaces the file, as on one thread.
     ParallelCase{"names_differing_in_case", [] {
                    auto e = files(10);
                    e.emplace_back("F03", "upper case");
                    return e;
-                 }, nullptr, {}, false},
+                 }, nullptr, caseTwins, false},
     ParallelCase{"folder_entry_then_file", [] {
                    auto e = files(10);
                    e.emplace_back("d/", "", 0);
