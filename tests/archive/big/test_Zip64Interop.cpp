@@ -161,8 +161,8 @@ INSTANTIATE_TEST_SUITE_P(Readers, OthersReadBig, ::testing::Values(
     Case{"bsdtar_huge", hugeFile, "bsdtar", bsdtarCommand},
     Case{"python_many", manyFiles, python.c_str(), pythonCommand},
     Case{"python_huge", hugeFile, python.c_str(), pythonCommand},
-    Case{"sevenzip_many", manyFiles, "7z", sevenzipCommand},
     // 7-Zip opens no ZIP archive behind 100 MB of other bytes, ZIP64 or not.
+    Case{"sevenzip_many", manyFiles, "7z", sevenzipCommand, false},
     Case{"sevenzip_huge", hugeFile, "7z", sevenzipCommand, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
