@@ -1,8 +1,11 @@
 #include "archive/FXArchive.h"
 
+#include "archive/FXArchiveStream.h"
 #include "support/Log.h"
+#include "support/Platform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <cstdio>
 #include <filesystem>
@@ -39,7 +42,7 @@ struct WorkArea {
 
 }  // namespace
 
-FXArchive::FXArchive() : stream(nullptr), root(new FXArchiveItem(nullptr, FXString::null)) {
+FXArchive::FXArchive() : stream(nullptr), root(new FXArchiveItem(nullptr, FXString::null)), workers(0) {
   root->setMode(folderMode);
 }
 
@@ -148,46 +151,145 @@ bool FXArchive::targetPath(const FXString& basefolder, const FXString& stored, b
   return true;
 }
 
-bool FXArchive::extractDir(FXArchiveItem* dir, FXuchar* work, FXint worksize) {
+// Every entry below dir with its target, in tree order; false, with nothing
+// written, when a stored path would leave the base folder.
+bool FXArchive::plan(FXArchiveItem* dir, std::vector<Target>& targets) {
   for (FXTreeItem2* child = dir->getFirst(); child; child = child->getNext()) {
     FXArchiveItem* entry = static_cast<FXArchiveItem*>(child);
     FXString stored = entry->path();
-    FXString target;
-    if (!targetPath(base, stored, entry->isDirectory(), target)) {
+    Target target{entry, FXString::null};
+    if (!targetPath(base, stored, entry->isDirectory(), target.path)) {
       logMessage("FXArchive::toDir : unsafe path '" + stored + "'\n");
       return false;
     }
-    if (entry->getName().find('\\') >= 0) createParents(base, target);
-    if (entry->isDirectory()) {
-      if (!FXDir::create(target, permissionBits) && !FXStat::isDirectory(target)) {
-        logMessage("FXArchive::toDir : can't create dir '" + target + "'\n");
-        return false;
-      }
-      if (!extractDir(entry, work, worksize)) return false;
-    } else {
-      FXFile file;
-      // Only permission bits: a stored mode never sets the set-user, set-group or sticky bits.
-      if (!file.open(target, FXIO::Writing, entry->getMode() & permissionBits)) {
-        logMessage("FXArchive::toDir : error in opening file '" + target + "'\n");
-        return false;
-      }
-      bool ok = entry->extract(file, work, worksize);
-      if (!file.close()) ok = false;
-      if (!ok) return false;
-      if (written) written(entry->unpackedSize());
-    }
+    targets.push_back(target);
+    if (entry->isDirectory() && !plan(entry, targets)) return false;
   }
   return true;
+}
+
+// One file entry into its target; readAt null reads through the stream.
+bool FXArchive::extractFile(const Target& target, const FXArchiveItem::ReadAt* readAt, FXuchar* work, FXint worksize) {
+  FXArchiveItem* entry = target.entry;
+  FXFile file;
+  // Only permission bits: a stored mode never sets the set-user, set-group or sticky bits.
+  if (!file.open(target.path, FXIO::Writing, entry->getMode() & permissionBits)) {
+    logMessage("FXArchive::toDir : error in opening file '" + target.path + "'\n");
+    return false;
+  }
+  bool ok = readAt ? entry->extractAt(file, *readAt, work, worksize) : entry->extract(file, work, worksize);
+  if (!file.close()) ok = false;
+  return ok;
+}
+
+namespace {
+
+// Files handed out in order to the threads that unpack them. The thread
+// running toDir waits for each in turn, so progress is told in order.
+struct Extraction {
+  std::function<bool(size_t, FXuchar*)> extract;  // File i, through a work area
+  size_t count = 0;
+  std::atomic<size_t> next{0};
+  std::atomic<bool> failed{false};
+  FXMutex mutex;
+  FXCondition ended;
+  std::vector<FXuchar> state;  // Per file: 0 waiting, 1 written, 2 failed, 3 never started; under mutex
+};
+
+void extractSome(void* work) {
+  Extraction* x = static_cast<Extraction*>(work);
+  WorkArea area;
+  for (size_t i; (i = x->next++) < x->count;) {
+    // After a failure the files left are not started.
+    bool ok = !x->failed && area.bytes && x->extract(i, area.bytes);
+    FXuchar state = ok ? 1 : x->failed ? 3 : 2;
+    if (!ok) x->failed = true;
+    FXMutexLock lock(x->mutex);
+    x->state[i] = state;
+    x->ended.broadcast();
+  }
+}
+
+// Two targets that a file system ignoring case would merge must be written
+// in order: any target met twice keeps the files on one thread.
+bool targetsDistinct(std::vector<FXString> paths) {
+  for (FXString& path : paths) path.lower();
+  std::sort(paths.begin(), paths.end(), [](const FXString& a, const FXString& b) { return compare(a, b) < 0; });
+  return std::adjacent_find(paths.begin(), paths.end()) == paths.end();
+}
+
+}  // namespace
+
+bool FXArchive::extractFiles(const std::vector<Target>& files) {
+  FXArchiveStream* file = dynamic_cast<FXArchiveStream*>(stream);
+  FXint threads = workers > 0 ? workers : processorCount();
+  if (threads > maxWorkers) threads = maxWorkers;
+  if (static_cast<size_t>(threads) > files.size()) threads = static_cast<FXint>(files.size());
+  bool together = threads > 1 && file;
+  std::vector<FXString> paths;
+  for (const Target& target : files) {
+    together = together && target.entry->readsAt();
+    paths.push_back(target.path);
+  }
+  if (together) together = targetsDistinct(paths);
+  if (!together) {
+    WorkArea work;
+    if (!work.bytes) return false;
+    for (const Target& target : files) {
+      if (!extractFile(target, nullptr, work.bytes, workSize)) return false;
+      if (written) written(target.entry->unpackedSize());
+    }
+    return true;
+  }
+  const FXArchiveItem::ReadAt readAt = [file](FXlong offset, FXuchar* data, FXival n) {
+    return file->readAt(offset, data, n);
+  };
+  Extraction x;
+  x.extract = [&](size_t i, FXuchar* work) { return extractFile(files[i], &readAt, work, workSize); };
+  x.count = files.size();
+  x.state.assign(files.size(), 0);
+  std::vector<FXThreadID> started(threads);
+  FXint running = 0;
+  while (running < threads && startThread(extractSome, &x, 0, started[running])) ++running;
+  if (running == 0) extractSome(&x);
+  bool ok = true;
+  for (size_t i = 0; i < files.size() && ok; ++i) {
+    FXuchar state;
+    {
+      FXMutexLock lock(x.mutex);
+      while ((state = x.state[i]) == 0) x.ended.wait(x.mutex);
+    }
+    if (state != 1) ok = false;
+    else if (written) written(files[i].entry->unpackedSize());
+  }
+  for (FXint i = 0; i < running; ++i) joinThread(started[i]);
+  return ok && !x.failed;
 }
 
 void FXArchive::setWritten(const std::function<void(FXlong)>& w) {
   written = w;
 }
 
+void FXArchive::setWorkers(FXint n) {
+  workers = n;
+}
+
 bool FXArchive::toDir(const FXString& folder) {
   setBase(folder);
-  WorkArea work;
-  bool ok = work.bytes && extractDir(root, work.bytes, workSize);
+  std::vector<Target> targets, files;
+  bool ok = plan(root, targets);
+  // Folders first, in order, then the files into them.
+  for (size_t i = 0; ok && i < targets.size(); ++i) {
+    const Target& target = targets[i];
+    if (target.entry->getName().find('\\') >= 0) createParents(base, target.path);
+    if (!target.entry->isDirectory()) {
+      files.push_back(target);
+    } else if (!FXDir::create(target.path, permissionBits) && !FXStat::isDirectory(target.path)) {
+      logMessage("FXArchive::toDir : can't create dir '" + target.path + "'\n");
+      ok = false;
+    }
+  }
+  ok = ok && extractFiles(files);
   setBase(FXString::null);
   return ok;
 }

@@ -4,6 +4,7 @@
 #include "archive/FXArchiveItem.h"
 
 #include <functional>
+#include <vector>
 
 /*
  * Format-independent half of an archive: owns the entry tree, finds entries
@@ -29,16 +30,28 @@ protected:
 private:
   FX::FXString   listPattern;  // Pattern of the running fromDir
   std::function<void(FX::FXlong)> written;  // Told of each file toDir has written
+  FX::FXint      workers;      // Threads toDir unpacks files on; 0: one per processor
+private:
+  // An entry and the file-system path it is extracted to.
+  struct Target {
+    FXArchiveItem* entry;
+    FX::FXString   path;
+  };
 private:
   FXArchive(const FXArchive&) = delete;
   FXArchive& operator=(const FXArchive&) = delete;
   void setBase(const FX::FXString& folder);
-  bool extractDir(FXArchiveItem* dir, FX::FXuchar* work, FX::FXint worksize);
+  bool plan(FXArchiveItem* dir, std::vector<Target>& targets);
+  bool extractFiles(const std::vector<Target>& files);
+  bool extractFile(const Target& target, const FXArchiveItem::ReadAt* readAt, FX::FXuchar* work, FX::FXint worksize);
   bool archiveDir(FXArchiveItem* dir, FX::FXuchar* work, FX::FXint worksize);
   FXArchiveItem* childDirectory(FXArchiveItem* parent, const FX::FXString& name);
 public:
-  /// Size of the work area toDir and fromDir stream entries through
+  /// Size of the work area toDir and fromDir stream entries through (one per thread)
   static const FX::FXint workSize = 256 * 1024;
+
+  /// Most threads toDir unpacks files on
+  static const FX::FXint maxWorkers = 8;
 
   /// Empty archive with its root
   FXArchive();
@@ -73,7 +86,18 @@ public:
   /// Have toDir call written, on the thread running it, with the unpacked size of each file it has written
   void setWritten(const std::function<void(FX::FXlong)>& written);
 
-  /// Write every entry into folder
+  /// Unpack files on n threads (at most maxWorkers); 0, the default, takes one per processor
+  void setWorkers(FX::FXint n);
+
+  /**
+  * Write every entry into folder. Every stored path is checked before
+  * anything is written; the folders are made first, in order. When the
+  * stream is an FXArchiveStream and the format's entries read at offsets
+  * (ZIP), the files are unpacked on several threads at once, each reading
+  * its entry's bytes at their offset; the written callback still comes on
+  * the calling thread, file by file in tree order, and the first failure
+  * stops the threads after the files they are writing.
+  */
   bool toDir(const FX::FXString& folder);
 
   /// Add everything in folder whose name matches pattern, writing each file as an entry

@@ -35,6 +35,10 @@ bool FXArchiveItem::extract(FXFile& file, FXuchar*, FXint) {
   return file.writeBlock(buffer.bytes(), buffer.length()) == buffer.length();
 }
 
+bool FXArchiveItem::extractAt(FXFile&, const ReadAt&, FXuchar*, FXint) {
+  return false;
+}
+
 bool FXArchiveItem::writeFrom(FXFile& file, FXlong size, FXuchar*, FXint) {
   if (size < 0 || size >= INT_MAX) return false;
   FXuchar* block = nullptr;

@@ -4,6 +4,8 @@
 #include "archive/FXArchiveBuffer.h"
 #include "archive/FXDirItem2.h"
 
+#include <functional>
+
 /*
  * Archive entry: where its bytes lie in the archive stream, and the moves
  * of those bytes between the archive and a memory buffer (read, write) or
@@ -18,6 +20,9 @@ protected:
   /// Load n bytes from the stream, straight from the file when the stream allows it
   void loadBlock(FX::FXuchar* data, FX::FXlong n);
 public:
+  /// Reads up to n bytes at an offset of the archive file: the count read, -1 on an error
+  using ReadAt = std::function<FX::FXival(FX::FXlong offset, FX::FXuchar* data, FX::FXival n)>;
+
   /// Item bound to a stream, mode 448 (owner read, write and execute)
   FXArchiveItem(FX::FXStream* stream, const FX::FXString& name);
 
@@ -55,6 +60,16 @@ public:
   * stream it in pieces through the work area.
   */
   virtual bool writeFrom(FX::FXFile& file, FX::FXlong size, FX::FXuchar* work, FX::FXint worksize);
+
+  /// True when extractAt() can unpack the entry; the plain item cannot
+  virtual bool readsAt() const { return false; }
+
+  /**
+  * As extract(), reading the archive through readAt instead of the stream,
+  * so that threads may unpack different entries at once. The plain version
+  * returns false.
+  */
+  virtual bool extractAt(FX::FXFile& file, const ReadAt& readAt, FX::FXuchar* work, FX::FXint worksize);
 };
 
 #endif

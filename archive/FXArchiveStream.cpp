@@ -1,5 +1,7 @@
 #include "archive/FXArchiveStream.h"
 
+#include "support/Platform.h"
+
 #include <cstring>
 
 using namespace FX;
@@ -35,4 +37,9 @@ FXival FXArchiveStream::readBlock(FXuchar* data, FXival n) {
     if (done < n) code = FXStreamEnd;
   }
   return done;
+}
+
+FXival FXArchiveStream::readAt(FXlong offset, FXuchar* data, FXival n) const {
+  if (dir != FXStreamLoad || !file.isOpen() || offset < 0) return -1;
+  return ::readAt(file.handle(), offset, data, n);
 }

@@ -24,6 +24,13 @@ public:
   * end-of-stream status, as load() would.
   */
   FX::FXival readBlock(FX::FXuchar* data, FX::FXival n);
+
+  /**
+  * Read up to n bytes at offset of the file, past the stream's buffer and
+  * without moving its position: several threads may call it at once. The
+  * count read, or -1 on an error.
+  */
+  FX::FXival readAt(FX::FXlong offset, FX::FXuchar* data, FX::FXival n) const;
 };
 
 #endif

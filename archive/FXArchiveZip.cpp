@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 using namespace FX;
 using namespace zipformat;
@@ -57,6 +58,38 @@ bool unicodePath(const FXString& extra, const FXString& raw, FXString& name) {
   return false;
 }
 
+// The 64-bit values of the ZIP64 field for the fields of a central directory
+// header that hold all ones, in the field's order: uncompressed size,
+// compressed size, local header offset. False when one is missing, or when a
+// value does not fit a file position.
+bool zip64Values(const FXString& extra, FXulong& uncompressed, FXulong& compressed, FXulong& offset) {
+  FXulong* wanted[3] = {&uncompressed, &compressed, &offset};
+  FXint needed = 0;
+  for (FXulong* value : wanted) {
+    if (*value == saturated32) ++needed;
+  }
+  if (needed == 0) return true;
+  const FXchar* p = extra.text();
+  for (FXint at = 0; at + extraHeaderSize <= extra.length();) {
+    FXuint tag = le(p + at, 2);
+    FXint length = static_cast<FXint>(le(p + at + 2, 2));
+    FXint data = at + extraHeaderSize;
+    if (data + length > extra.length()) return false;
+    if (tag == zip64Tag) {
+      if (length < 8 * needed) return false;
+      for (FXulong* value : wanted) {
+        if (*value != saturated32) continue;
+        *value = static_cast<FXulong>(le(p + data + 4, 4)) << 32 | le(p + data, 4);
+        if (*value > static_cast<FXulong>(std::numeric_limits<FXlong>::max())) return false;
+        data += 8;
+      }
+      return true;
+    }
+    at = data + length;
+  }
+  return false;
+}
+
 }  // namespace
 
 FXArchiveZip::FXArchiveZip() {}
@@ -66,7 +99,7 @@ FXArchiveZip::~FXArchiveZip() {
 }
 
 FXArchiveItem* FXArchiveZip::newItem(const FXString& name) {
-  return new FXArchiveZipItem(stream, name, &totals);
+  return new FXArchiveZipItem(stream, name);
 }
 
 // The end record lies in the last 22 + 279 bytes: read them once and search backwards.
@@ -97,9 +130,47 @@ bool FXArchiveZip::centralAt(FXlong at) {
   return found;
 }
 
+// The ZIP64 end record, found through its locator right before the end record:
+// Absent without a locator, Broken when the locator points at nothing.
+FXArchiveZip::Zip64 FXArchiveZip::zip64End(FXlong endRecord, Directory& directory) {
+  if (endRecord < zip64LocatorSize + zip64EndSize) return Absent;
+  FXlong locator = endRecord - zip64LocatorSize;
+  FXuint signature = 0, disk = 0, disks = 0;
+  FXulong stated = 0;
+  stream->position(locator);
+  *stream >> signature >> disk >> stated >> disks;
+  if (stream->status() != FXStreamOK || signature != zip64LocatorSignature) {
+    stream->setError(FXStreamOK);
+    return Absent;
+  }
+  // Right before the locator, unless the record carries extensible data; the
+  // stated offset is short by the size of a stub put in front.
+  FXlong record = -1;
+  for (FXlong at : {locator - static_cast<FXlong>(zip64EndSize), static_cast<FXlong>(stated)}) {
+    if (at < 0 || at > locator - zip64EndSize || !stream->position(at)) continue;
+    *stream >> signature;
+    if (stream->status() == FXStreamOK && signature == zip64EndSignature) {
+      record = at;
+      break;
+    }
+    stream->setError(FXStreamOK);
+  }
+  if (record < 0) return Broken;
+  FXulong rest = 0, onDisk = 0;
+  FXushort madeBy = 0, needed = 0;
+  FXuint startDisk = 0;
+  *stream >> rest >> madeBy >> needed >> disk >> startDisk >> onDisk >> directory.count >> directory.size >>
+      directory.start;
+  if (stream->status() != FXStreamOK || rest < zip64EndRest) {
+    stream->setError(FXStreamOK);
+    return Broken;
+  }
+  directory.end = record;
+  return Found;
+}
+
 bool FXArchiveZip::open(FXStream* s) {
   FXArchive::open(s);
-  totals = FXArchiveZipItem::Totals();
   if (!stream) return fail("FXArchiveZIP::open : open failed\n");
   if (stream->direction() != FXStreamLoad) {
     return stream->status() == FXStreamOK ? true : fail("FXArchiveZIP::open : open failed\n");
@@ -113,27 +184,37 @@ bool FXArchiveZip::open(FXStream* s) {
   FXuint directorySize = 0, statedStart = 0;
   *stream >> disk >> startDisk >> onDisk >> count >> directorySize >> statedStart;
   if (stream->status() != FXStreamOK) return fail("FXArchiveZIP::open : format incorrect\n");
+  Directory directory{count, directorySize, statedStart, endRecord};
+  // A field at its highest value hands over to the ZIP64 record, which must then be there.
+  const bool saturated = count == saturated16 || directorySize == saturated32 || statedStart == saturated32;
+  Zip64 zip64 = zip64End(endRecord, directory);
+  if (zip64 == Broken && saturated) return fail("FXArchiveZIP::open : format incorrect\n");
+  if (zip64 != Found) directory = Directory{count, directorySize, statedStart, endRecord};
 
-  // The directory ends where the end record starts. When it does not begin at
+  // The directory ends where the end records start. When it does not begin at
   // its stated offset, bytes were put in front of the archive (a self-extracting
   // stub) and every stored offset is short by the same amount; archives whose
   // offsets were adjusted (zip -A) have the directory where they say.
-  FXlong start = endRecord - static_cast<FXlong>(directorySize);
+  const FXlong maxOffset = std::numeric_limits<FXlong>::max();
+  if (directory.size > static_cast<FXulong>(directory.end) || directory.start > static_cast<FXulong>(maxOffset)) {
+    return fail("FXArchiveZIP::open : format incorrect\n");
+  }
+  FXlong start = directory.end - static_cast<FXlong>(directory.size);
   FXlong shift = 0;
   if (centralAt(start)) {
-    shift = start - static_cast<FXlong>(statedStart);
-  } else if (centralAt(statedStart)) {
-    start = statedStart;
+    shift = start - static_cast<FXlong>(directory.start);
+  } else if (centralAt(static_cast<FXlong>(directory.start))) {
+    start = static_cast<FXlong>(directory.start);
   } else {
     // Nothing that starts a directory: right only for an archive without entries.
-    return count == 0 ? true : fail("FXArchiveZIP::open : format incorrect\n");
+    return directory.count == 0 ? true : fail("FXArchiveZIP::open : format incorrect\n");
   }
 
   stream->position(start);
   FXuint signature = 0;
   *stream >> signature;
   std::vector<FXArchiveZipItem*> entries;
-  FXuint records = 0;
+  FXulong records = 0;
   bool ok = true;
   while (signature == centralSignature) {
     if (!parseEntry(entries, shift)) {
@@ -149,7 +230,7 @@ bool FXArchiveZip::open(FXStream* s) {
   }
   if (ok && stream->status() != FXStreamOK) ok = fail("FXArchiveZIP::open : open failed\n");
   // Never fewer entries (or more) than the end record announces.
-  if (ok && records != count) ok = fail("FXArchiveZIP::open : format incorrect\n");
+  if (ok && records != directory.count) ok = fail("FXArchiveZIP::open : format incorrect\n");
   // The entries read before a failure stay usable.
   stream->setError(FXStreamOK);
   return locateData(entries) && ok;
@@ -203,18 +284,22 @@ bool FXArchiveZip::parseEntry(std::vector<FXArchiveZipItem*>& entries, FXlong sh
     name = codec.mb2utf(raw.text(), raw.length());
   }
   stream->position(commentlength, FXFromCurrent);
+  FXulong csize = compressed, usize = uncompressed, offset = localOffset;
+  if (!zip64Values(extra, usize, csize, offset)) {
+    return fail("FXArchiveZIP::open : bad ZIP64 field '" + name + "'\n");
+  }
 
   // A folder entry may hold an empty deflate stream; one that inflates to bytes would lose them.
-  if (isFolderPath(name) && uncompressed != 0) {
+  if (isFolderPath(name) && usize != 0) {
     return fail("FXArchiveZIP::open : folder entry with data '" + name + "'\n");
   }
   FXArchiveItem* item = addPath(name, fileMode);
   if (item) {
     FXArchiveZipItem* entry = static_cast<FXArchiveZipItem*>(item);
     entry->setMethod(method);
-    entry->setPosition(localOffset + shift);  // the data start once its local header is read
-    entry->setSize(compressed);
-    entry->setUncompressedSize(uncompressed);
+    entry->setPosition(static_cast<FXlong>(offset) + shift);  // the data start once its local header is read
+    entry->setSize(static_cast<FXlong>(csize));
+    entry->setUncompressedSize(usize);
     entry->setCRC(checksum);
     entries.push_back(entry);
   }
@@ -224,7 +309,7 @@ bool FXArchiveZip::parseEntry(std::vector<FXArchiveZipItem*>& entries, FXlong sh
 bool FXArchiveZip::close() {
   if (!stream || stream->direction() != FXStreamSave) return true;
   FXlong start = stream->position();
-  FXushort count = 0;
+  FXulong count = 0;
   for (FXTreeItem2* item = root->getFirst(); item; item = item->nextInOrder()) {
     FXArchiveZipItem* entry = static_cast<FXArchiveZipItem*>(item);
     // An entry refused or cut short by a failure has no complete data to point at.
@@ -233,9 +318,19 @@ bool FXArchiveZip::close() {
     ++count;
   }
   FXlong end = stream->position();
-  FXuint signature = endSignature, dirsize = static_cast<FXuint>(end - start), dirstart = static_cast<FXuint>(start);
-  FXushort zero16 = 0;
-  *stream << signature << zero16 << zero16 << count << count << dirsize << dirstart << zero16;
+  FXulong dirsize = static_cast<FXulong>(end - start), dirstart = static_cast<FXulong>(start);
+  const bool manyEntries = count >= saturated16, bigSize = dirsize >= saturated32, farStart = dirstart >= saturated32;
+  if (manyEntries || bigSize || farStart) {
+    FXuint zero32 = 0, disks = 1;
+    FXushort version = versionZip64;
+    *stream << zip64EndSignature << zip64EndRest << version << version << zero32 << zero32 << count << count
+            << dirsize << dirstart;
+    *stream << zip64LocatorSignature << zero32 << static_cast<FXulong>(end) << disks;
+  }
+  FXushort count16 = manyEntries ? saturated16 : static_cast<FXushort>(count), zero16 = 0;
+  FXuint size32 = bigSize ? saturated32 : static_cast<FXuint>(dirsize);
+  FXuint start32 = farStart ? saturated32 : static_cast<FXuint>(dirstart);
+  *stream << endSignature << zero16 << zero16 << count16 << count16 << size32 << start32 << zero16;
   // Finished once: a later close, such as the destructor's, adds nothing.
   stream = nullptr;
   return true;

@@ -8,7 +8,7 @@
 
 /*
  * ZIP archives: single disk, entries stored or raw-deflated, without
- * encryption or 64-bit extensions. Reading goes through the central
+ * encryption. Reading goes through the central
  * directory, each entry's data located through its local header offset,
  * so archives from other tools open whatever their layout; bytes in front
  * of the archive (a self-extracting stub) shift every offset alike. A
@@ -16,12 +16,26 @@
  * announces fails the open. Writing puts a local header with zero sizes,
  * the data and a data descriptor for each entry, and the central directory
  * with its end record at close().
+ *
+ * The 64-bit extensions (ZIP64) are read wherever a field holds all ones:
+ * the ZIP64 end record through its locator, and the ZIP64 extra field of a
+ * central directory header. They are written only where a value does not
+ * fit its field (65535 entries or more, sizes and offsets of 4 GiB or
+ * more), so every smaller archive keeps the classic layout byte for byte.
  */
 class FXArchiveZip : public FXArchive {
 private:
-  FXArchiveZipItem::Totals totals;  // Of the entries written since open()
+  // Where the central directory lies, as the end records state it.
+  struct Directory {
+    FX::FXulong count;  // Entries
+    FX::FXulong size;   // Bytes of the central directory headers
+    FX::FXulong start;  // Stated offset of the first header
+    FX::FXlong  end;    // Where the headers end: the first end record
+  };
+  enum Zip64 { Absent, Found, Broken };
 private:
   FX::FXlong findEndRecord();
+  Zip64 zip64End(FX::FXlong endRecord, Directory& directory);
   bool centralAt(FX::FXlong at);
   bool parseEntry(std::vector<FXArchiveZipItem*>& entries, FX::FXlong shift);
   bool locateData(std::vector<FXArchiveZipItem*>& entries);

@@ -73,14 +73,22 @@ FXString unicodePathField(const FXString& stored) {
   return field;
 }
 
+// True when length bytes may take 4 GiB or more in the archive: deflate's
+// worst case is computed here, as zlib's own bound is 32 bits on Windows.
+bool mayReach4GiB(FXlong length) {
+  FXulong n = static_cast<FXulong>(length);
+  FXulong bound = length < storedBelow ? n : n + (n >> 12) + (n >> 14) + (n >> 25) + 13;
+  return bound >= saturated32;
+}
+
 FXString statusText(const FXStream* stream) {
   return FXStringVal(static_cast<FXint>(stream->status()));
 }
 
 }  // namespace
 
-FXArchiveZipItem::FXArchiveZipItem(FXStream* s, const FXString& n, Totals* t)
-    : FXArchiveItem(s, n), uncompressed(0), method(0), crc(0), totals(t), written(false) {}
+FXArchiveZipItem::FXArchiveZipItem(FXStream* s, const FXString& n)
+    : FXArchiveItem(s, n), uncompressed(0), method(0), crc(0), header(0), zip64(false), written(false) {}
 
 bool FXArchiveZipItem::plausibleSizes() {
   bool ok = method == methodStored ? static_cast<FXulong>(size) == uncompressed
@@ -101,16 +109,19 @@ bool FXArchiveZipItem::checkData(FXulong produced, FXuint sum) {
   return true;
 }
 
-// The one inflate loop: the entry's data, copied or inflated, goes to put in
-// pieces of at most half the work area; the result must match the directory.
-bool FXArchiveZipItem::unpack(const Sink& put, FXuchar* work, FXint worksize) {
+// The one inflate loop: the entry's data, read from the stream or through
+// readAt, copied or inflated, goes to put in pieces of at most half the work
+// area; the result must match the directory.
+bool FXArchiveZipItem::unpack(const Sink& put, const ReadAt* readAt, FXuchar* work, FXint worksize) {
   if (position < 0) {
     logMessage("FXArchiveZIPItem::read : no data for '" + path() + "'\n");
     return false;
   }
   if (!plausibleSizes()) return false;
-  stream->setError(FXStreamOK);
-  stream->position(position);
+  if (!readAt) {
+    stream->setError(FXStreamOK);
+    stream->position(position);
+  }
   const FXint half = worksize / 2;
   FXuchar* in = work;
   FXuchar* out = work + half;
@@ -118,6 +129,15 @@ bool FXArchiveZipItem::unpack(const Sink& put, FXuchar* work, FXint worksize) {
   FXulong produced = 0;
   FXuint sum = crcStart();
   auto load = [&](FXint n) {
+    if (readAt) {
+      FXival got = (*readAt)(position + (size - left), in, n);
+      left -= n;
+      if (got == n) return true;
+      // The stream's codes: a short read is the end of the file.
+      logMessage("FXArchiveZIPItem::read : stream error " + FXStringVal(static_cast<FXint>(got < 0 ? FXStreamFailure : FXStreamEnd)) +
+                 "\n");
+      return false;
+    }
     loadBlock(in, n);
     left -= n;
     if (stream->status() == FXStreamOK) return true;
@@ -193,7 +213,7 @@ bool FXArchiveZipItem::read(FXArchiveBuffer& buffer, FXuint flags) {
     filled += n;
     return true;
   };
-  if (!unpack(put, work.bytes, memoryWorkSize)) return false;
+  if (!unpack(put, nullptr, work.bytes, memoryWorkSize)) return false;
   buffer.adopt(data.take(), length, length + 1);
   if (flags & 1) {
     FXuchar zero = 0;
@@ -203,49 +223,52 @@ bool FXArchiveZipItem::read(FXArchiveBuffer& buffer, FXuint flags) {
 }
 
 bool FXArchiveZipItem::extract(FXFile& file, FXuchar* work, FXint worksize) {
+  return extractAt(file, ReadAt(), work, worksize);
+}
+
+bool FXArchiveZipItem::extractAt(FXFile& file, const ReadAt& readAt, FXuchar* work, FXint worksize) {
   auto put = [&](const FXuchar* bytes, FXint n) {
     if (file.writeBlock(bytes, n) == n) return true;
     logMessage("FXArchiveZIPItem : write error '" + path() + "'\n");
     return false;
   };
-  return unpack(put, work, worksize);
+  return unpack(put, readAt ? &readAt : nullptr, work, worksize);
 }
 
-// Checked before any byte is written, with the largest the data can become:
-// the archive, its directory and end record included, must stay countable.
-bool FXArchiveZipItem::admit(FXint nameAndExtra, FXlong length) {
-  if (totals && totals->entries >= maxEntries) {
-    logMessage("FXArchiveZIPItem::write : more than 65535 entries, '" + name + "' refused\n");
-    return false;
-  }
-  FXulong data = length < storedBelow ? length : compressBound(static_cast<uLong>(length));
-  FXulong body = static_cast<FXulong>(stream->position()) + localHeaderSize + nameAndExtra + data + descriptorSize;
-  FXulong directory = (totals ? totals->directory : 0) + centralHeaderSize + nameAndExtra;
-  if (body + directory + endRecordSize > maxValue) {
-    logMessage("FXArchiveZIPItem::write : archive would reach 4 GiB, '" + name + "' refused\n");
-    return false;
-  }
-  return true;
-}
-
+// Sizes and CRC follow the data; a ZIP64 entry says so with all ones and
+// a ZIP64 field of zeros, as streaming writers do.
 void FXArchiveZipItem::writeLocalHeader(const FXString& stored, const FXString& extra) {
   FXushort date, time;
   localDosDateTime(date, time);
-  FXuint signature = localSignature;
-  FXushort version = versionWritten, flags = writtenFlags, namelength = static_cast<FXushort>(stored.length()),
-           extralength = static_cast<FXushort>(extra.length());
-  FXuint zero = 0;
-  *stream << signature << version << flags << method << time << date << zero << zero << zero << namelength
+  FXString fields;
+  FXuint sizes = 0;
+  if (zip64) {
+    appendLE(fields, zip64Tag, 2);
+    appendLE(fields, 16, 2);
+    fields.append(FXString('\0', 16));
+    sizes = saturated32;
+  }
+  fields.append(extra);
+  FXuint signature = localSignature, zero = 0;
+  FXushort version = zip64 ? versionZip64 : versionWritten, flags = writtenFlags,
+           namelength = static_cast<FXushort>(stored.length()), extralength = static_cast<FXushort>(fields.length());
+  header = stream->position();
+  *stream << signature << version << flags << method << time << date << zero << sizes << sizes << namelength
           << extralength;
   stream->save(stored.text(), stored.length());
-  stream->save(extra.text(), extra.length());
+  stream->save(fields.text(), fields.length());
   position = stream->position();
 }
 
 bool FXArchiveZipItem::writeDescriptor() {
   FXuint signature = descriptorSignature;
-  FXuint compressed = static_cast<FXuint>(size);
-  *stream << signature << crc << compressed << uncompressed;
+  if (zip64) {
+    FXulong compressed = static_cast<FXulong>(size);
+    *stream << signature << crc << compressed << uncompressed;
+  } else {
+    FXuint compressed = static_cast<FXuint>(size), inflated = static_cast<FXuint>(uncompressed);
+    *stream << signature << crc << compressed << inflated;
+  }
   if (stream->status() == FXStreamOK) return true;
   logMessage("FXArchiveZIPItem::write : stream error " + statusText(stream) + "\n");
   return false;
@@ -255,21 +278,22 @@ bool FXArchiveZipItem::writeDescriptor() {
 // the work area, stored or deflated, with the local header before them and
 // the data descriptor after them. A source that ends early ends the entry.
 bool FXArchiveZipItem::pack(const Source& get, FXlong length, FXuchar* work, FXint worksize) {
-  if (length < 0 || static_cast<FXulong>(length) > maxValue) {
+  if (length < 0) {
     logMessage("FXArchiveZIPItem : entry too large '" + name + "'\n");
     return false;
   }
   FXString stored = path();
   FXString extra = unicodePathField(stored);
-  if (stored.length() > maxFieldLength || extra.length() > maxFieldLength) {
+  // Room for the ZIP64 field beside the Unicode Path field.
+  if (stored.length() > maxFieldLength || extra.length() > maxFieldLength - 20) {
     logMessage("FXArchiveZIPItem : name too long '" + name + "'\n");
     return false;
   }
-  if (!admit(stored.length() + extra.length(), length)) return false;
   const FXint half = worksize / 2;
   FXuchar* in = work;
   FXuchar* out = work + half;
   method = length < storedBelow ? methodStored : methodDeflated;
+  zip64 = mayReach4GiB(length);
   writeLocalHeader(stored, extra);
   FXulong total = 0;
   FXuint sum = crcStart();
@@ -301,6 +325,8 @@ bool FXArchiveZipItem::pack(const Source& get, FXlong length, FXuchar* work, FXi
       return false;
     }
     z_stream& z = deflater.z;
+    // zlib's own count is an unsigned long: 32 bits on Windows.
+    FXulong packed = 0;
     int code = Z_OK;
     while (code != Z_STREAM_END) {
       FXint n;
@@ -319,22 +345,19 @@ bool FXArchiveZipItem::pack(const Source& get, FXlong length, FXuchar* work, FXi
         }
         FXint produced = half - static_cast<FXint>(z.avail_out);
         if (produced) stream->save(out, produced);
+        packed += produced;
       } while (z.avail_out == 0 && code != Z_STREAM_END);
       if (flush == Z_FINISH && code != Z_STREAM_END) {
         logMessage("FXArchiveZIPItem : error in deflate (" + FXStringVal(code) + ")\n");
         return false;
       }
     }
-    size = static_cast<FXlong>(z.total_out);
+    size = static_cast<FXlong>(packed);
   }
-  uncompressed = static_cast<FXuint>(total);
+  uncompressed = total;
   crc = sum;
   if (!writeDescriptor()) return false;
   written = true;
-  if (totals) {
-    totals->entries++;
-    totals->directory += centralHeaderSize + stored.length() + extra.length();
-  }
   return true;
 }
 
@@ -359,18 +382,37 @@ bool FXArchiveZipItem::writeFrom(FXFile& file, FXlong length, FXuchar* work, FXi
   return pack(get, length, work, worksize);
 }
 
+// The ZIP64 field holds, in this order, what does not fit: the sizes (both
+// for an entry written as ZIP64) and the local header's offset.
 bool FXArchiveZipItem::writeDirectoryHeader() {
   FXushort date, time;
   localDosDateTime(date, time);
   FXString stored = path();
   FXString extra = unicodePathField(stored);
+  FXulong values[3] = {uncompressed, static_cast<FXulong>(size), static_cast<FXulong>(header)};
+  FXuint fields[3];
+  FXString wide;
+  for (FXint i = 0; i < 3; ++i) {
+    bool over = values[i] >= saturated32 || (zip64 && i < 2);
+    fields[i] = over ? saturated32 : static_cast<FXuint>(values[i]);
+    if (!over) continue;
+    appendLE(wide, static_cast<FXuint>(values[i]), 4);
+    appendLE(wide, static_cast<FXuint>(values[i] >> 32), 4);
+  }
+  if (!wide.empty()) {
+    FXString field;
+    appendLE(field, zip64Tag, 2);
+    appendLE(field, wide.length(), 2);
+    extra.prepend(field + wide);
+  }
   FXuint signature = centralSignature;
-  FXushort version = versionWritten, flags = writtenFlags, namelength = static_cast<FXushort>(stored.length()),
-           extralength = static_cast<FXushort>(extra.length()), zero16 = 0;
-  FXuint compressed = static_cast<FXuint>(size), zero32 = 0;
-  FXuint offset = static_cast<FXuint>(position - localHeaderSize - stored.length() - extra.length());
-  *stream << signature << version << version << flags << method << time << date << crc << compressed
-          << uncompressed << namelength << extralength << zero16 << zero16 << zero16 << zero32 << offset;
+  FXushort version = wide.empty() ? versionWritten : versionZip64, flags = writtenFlags,
+           namelength = static_cast<FXushort>(stored.length()), extralength = static_cast<FXushort>(extra.length()),
+           zero16 = 0;
+  FXuint zero32 = 0;
+  // The fixed fields hold the compressed size first.
+  *stream << signature << version << version << flags << method << time << date << crc << fields[1] << fields[0]
+          << namelength << extralength << zero16 << zero16 << zero16 << zero32 << fields[2];
   stream->save(stored.text(), stored.length());
   stream->save(extra.text(), extra.length());
   return stream->status() == FXStreamOK;

@@ -16,26 +16,22 @@
  * ASCII also gets the Info-ZIP Unicode Path extra field, which unzip reads
  * where it takes the name of an MS-DOS entry as code page 437.
  *
- * Writing refuses an entry that would take the archive past what the
- * format's fields hold (65535 entries, sizes and offsets below 4 GiB)
- * before writing any of its bytes.
+ * An entry whose data may reach 4 GiB (its size, or the most deflate could
+ * make of it) is written with the ZIP64 field in its local header and a
+ * data descriptor with 64-bit sizes; its central directory header, and any
+ * other whose values do not fit 32 bits, carries the ZIP64 field too.
  *
  * Each direction has one streaming implementation: read() and write() move
  * the bytes through it between the archive and memory, extract() and
  * writeFrom() between the archive and an open file.
  */
 class FXArchiveZipItem : public FXArchiveItem {
-public:
-  /// What the entries of an archive being written use of the format's 16- and 32-bit fields
-  struct Totals {
-    FX::FXuint  entries = 0;    ///< Entries written
-    FX::FXulong directory = 0;  ///< Bytes their central directory headers will take
-  };
 protected:
-  FX::FXuint   uncompressed;  // Size of the data once inflated
+  FX::FXulong  uncompressed;  // Size of the data once inflated
   FX::FXushort method;        // 0 stored, 8 deflated
   FX::FXuint   crc;           // CRC-32 of the uncompressed data (written, or read from the directory)
-  Totals*      totals;        // Of the archive being written; not owned; null outside one
+  FX::FXlong   header;        // Offset of the local header written for the entry
+  bool         zip64;         // Written with the ZIP64 field and a 64-bit data descriptor
   bool         written;       // Written whole: the entry belongs in the central directory
 private:
   // Takes n bytes of the entry's data; false stops the transfer.
@@ -43,23 +39,20 @@ private:
   // Fills up to n bytes; the count given, 0 at the end, negative on an error.
   using Source = std::function<FX::FXival(FX::FXuchar* bytes, FX::FXint n)>;
 public:
-  /**
-  * Item bound to the archive's stream. The totals of an archive being
-  * written let each entry refuse what its end record could not count.
-  */
-  FXArchiveZipItem(FX::FXStream* stream, const FX::FXString& name, Totals* totals = nullptr);
+  /// Item bound to the archive's stream
+  FXArchiveZipItem(FX::FXStream* stream, const FX::FXString& name);
 
   /// Position of an entry whose local header could not be found: reading it fails
   static const FX::FXlong noData = -1;
 
   /// Uncompressed size
-  FX::FXuint getUncompressedSize() const { return uncompressed; }
+  FX::FXulong getUncompressedSize() const { return uncompressed; }
 
   /// Bytes the entry takes once inflated
-  virtual FX::FXlong unpackedSize() const { return uncompressed; }
+  virtual FX::FXlong unpackedSize() const { return static_cast<FX::FXlong>(uncompressed); }
 
   /// Set the uncompressed size
-  void setUncompressedSize(FX::FXuint s) { uncompressed = s; }
+  void setUncompressedSize(FX::FXulong s) { uncompressed = s; }
 
   /// Compression method
   FX::FXushort getMethod() const { return method; }
@@ -85,6 +78,12 @@ public:
   /// Append the entry with the bytes of an open file, deflated in pieces
   virtual bool writeFrom(FX::FXFile& file, FX::FXlong size, FX::FXuchar* work, FX::FXint worksize);
 
+  /// Entries of ZIP archives unpack through positioned reads
+  virtual bool readsAt() const { return true; }
+
+  /// Inflate or copy the entry into an open file, reading the archive through readAt
+  virtual bool extractAt(FX::FXFile& file, const ReadAt& readAt, FX::FXuchar* work, FX::FXint worksize);
+
   /// True once the entry has been written whole to the stream
   bool isWritten() const { return written; }
 
@@ -92,9 +91,8 @@ public:
   bool writeDirectoryHeader();
 
 private:
-  bool unpack(const Sink& put, FX::FXuchar* work, FX::FXint worksize);
+  bool unpack(const Sink& put, const ReadAt* readAt, FX::FXuchar* work, FX::FXint worksize);
   bool pack(const Source& get, FX::FXlong length, FX::FXuchar* work, FX::FXint worksize);
-  bool admit(FX::FXint nameAndExtra, FX::FXlong length);
   void writeLocalHeader(const FX::FXString& stored, const FX::FXString& extra);
   bool writeDescriptor();
   bool checkData(FX::FXulong produced, FX::FXuint sum);

@@ -28,8 +28,26 @@ constexpr FX::FXint maxComment = 279;
 constexpr FX::FXuint descriptorSignature = 0x08074b50;
 constexpr FX::FXint descriptorSize = 16;
 
+/// Data descriptor of an entry with 64-bit sizes
+constexpr FX::FXint descriptor64Size = 24;
+
+/// ZIP64 end of central directory record, without extensible data
+constexpr FX::FXuint zip64EndSignature = 0x06064b50;
+constexpr FX::FXint zip64EndSize = 56;
+/// Its size as the record states it: the bytes after the size field
+constexpr FX::FXulong zip64EndRest = 44;
+
+/// ZIP64 end of central directory locator, right before the end record
+constexpr FX::FXuint zip64LocatorSignature = 0x07064b50;
+constexpr FX::FXint zip64LocatorSize = 20;
+
+/// ZIP64 extended information extra field
+constexpr FX::FXushort zip64Tag = 0x0001;
+
 /// Version made by and version needed: 2.0, host MS-DOS
 constexpr FX::FXushort versionWritten = 20;
+/// The same where a header uses the 64-bit extensions: 4.5
+constexpr FX::FXushort versionZip64 = 45;
 
 /// General purpose flags
 constexpr FX::FXushort flagEncrypted = 0x0001;
@@ -49,11 +67,9 @@ constexpr FX::FXint extraHeaderSize = 4;
 /// Largest name or extra field a 16-bit length holds
 constexpr FX::FXint maxFieldLength = 0xFFFF;
 
-/// Most entries a 16-bit count holds
-constexpr FX::FXuint maxEntries = 0xFFFF;
-
-/// Largest size or offset written; all ones would announce the 64-bit extensions
-constexpr FX::FXulong maxValue = 0xFFFFFFFEu;
+/// A 16-bit count or a 32-bit size or offset at these values says "see the ZIP64 record"
+constexpr FX::FXuint saturated16 = 0xFFFF;
+constexpr FX::FXuint saturated32 = 0xFFFFFFFFu;
 
 }  // namespace zipformat
 

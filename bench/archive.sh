@@ -2,7 +2,8 @@
 # Times selvar-archive against Info-ZIP and bsdtar on a generated package of
 # about 200 MB in about 3000 files: extraction against unzip and bsdtar,
 # creation against zip. Prints the median wall time, CPU time and peak memory
-# of each, and the ratios.
+# of each, and the ratios; selvar-archive extracts once on one thread and
+# once on one thread per processor, so the gain of the threads shows.
 #
 # Usage: bench/archive.sh [path/to/selvar-archive] [runs]
 set -euo pipefail
@@ -44,6 +45,7 @@ measure() {
 for ((r = 0; r < runs; r++)); do
   measure selvar-extract "$tool" extract "$work/pkg.zip" "$work/out"
   [ -z "$(diff -r "$work/pkg" "$work/out")" ] || { echo "selvar-archive extracted different files" >&2; exit 1; }
+  measure selvar-extract-1 "$tool" extract "$work/pkg.zip" "$work/out" 1
   measure unzip unzip -q "$work/pkg.zip" -d "$work/out"
   measure bsdtar bsdtar -xf "$work/pkg.zip" -C "$work/out"
   measure selvar-create "$tool" create "$work/new.zip" "$work/pkg"
@@ -54,11 +56,12 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 col() { awk -v c="$2" '{ print $c }' "$work/$1" | median; }
 
 printf '\n%-16s %10s %10s %12s\n' tool wall_s cpu_s peak_MB
-for n in selvar-extract unzip bsdtar selvar-create zip; do
+for n in selvar-extract selvar-extract-1 unzip bsdtar selvar-create zip; do
   printf '%-16s %10s %10s %12.1f\n' "$n" "$(col $n 1)" "$(col $n 2)" "$(awk -v k="$(col $n 3)" 'BEGIN { print k / 1024 }')"
 done
 ratio() { awk -v a="$(col "$1" 1)" -v b="$(col "$2" 1)" 'BEGIN { printf "%.2f", a / b }'; }
 echo
+echo "extract wall time, $(nproc) threads / 1:       $(ratio selvar-extract selvar-extract-1)"
 echo "extract wall time, selvar-archive / unzip:  $(ratio selvar-extract unzip)"
 echo "extract wall time, selvar-archive / bsdtar: $(ratio selvar-extract bsdtar)"
 echo "create wall time,  selvar-archive / zip:    $(ratio selvar-create zip)"

@@ -4,7 +4,10 @@
 # through FXInstallTransaction (staging, moves, backup, clean-up) and once
 # extracted straight over the files as before. Runs alternate; each starts
 # from a fresh copy of the older installation, synced to the disk. Prints
-# the median wall time of both and their ratio (goal: at most 1.10).
+# the median wall time of both and their ratio (goal: at most 1.10). The
+# staged update runs a third time held to one processor (taskset), which
+# unpacks on one thread as before the extraction used every processor:
+# goal, at most 0.7 of that time.
 #
 #   bench/update.sh [RUNS]        (default 5 runs of each)
 #
@@ -34,29 +37,35 @@ echo "Generating the package and its older version in $work ..."
 "$PYTHON" "$SELVAR_ROOT/bench/make_package.py" "$work/old" 1 >/dev/null
 (cd "$work/new" && zip -r -q "$work/paquet.zip" .)
 
-# measure MODE: one update of a fresh copy of the older installation; appends its seconds to $work/MODE.
+# measure MODE [NAME [PREFIX...]]: one update of a fresh copy of the older
+# installation; appends its seconds to $work/NAME (default MODE).
 measure() {
+  local mode=$1 name=${2:-$1}
+  shift $(($# < 2 ? $# : 2))
   rm -rf "$work/shop"
   cp -a "$work/old" "$work/shop"
   cp "$work/paquet.zip" "$work/shop/"
   sync
-  "$bench" "$1" "$work/shop/paquet.zip" "$work/shop" >>"$work/$1" 2>>"$work/$1.split"
+  "$@" "$bench" "$mode" "$work/shop/paquet.zip" "$work/shop" >>"$work/$name" 2>>"$work/$name.split"
   rm "$work/shop/paquet.zip"
-  [ -z "$(diff -r "$work/new" "$work/shop")" ] || { echo "$1 left different files" >&2; exit 1; }
-  [ ! -e "$work/shop/.selvar-update" ] || { echo "$1 left its work folder" >&2; exit 1; }
+  [ -z "$(diff -r "$work/new" "$work/shop")" ] || { echo "$name left different files" >&2; exit 1; }
+  [ ! -e "$work/shop/.selvar-update" ] || { echo "$name left its work folder" >&2; exit 1; }
 }
 
 for ((r = 0; r < RUNS; r++)); do
   measure direct
   measure staged
+  measure staged staged-1 taskset -c 0
 done
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 printf '\n%-8s %10s\n' mode median_s
-for mode in direct staged; do printf '%-8s %10s\n' "$mode" "$(median <"$work/$mode")"; done
+for mode in direct staged staged-1; do printf '%-8s %10s\n' "$mode" "$(median <"$work/$mode")"; done
 # "extraction A s, moves B s, clean-up C s" per staged run
 printf 'staged, by phase: extraction %s s, moves %s s, clean-up %s s\n' \
   "$(awk '{ print $2 }' "$work/staged.split" | median)" "$(awk '{ print $5 }' "$work/staged.split" | median)" \
   "$(awk '{ print $8 }' "$work/staged.split" | median)"
 echo
 awk -v s="$(median <"$work/staged")" -v d="$(median <"$work/direct")" 'BEGIN { printf "staged / direct: %.3f (goal: at most 1.10)\n", s / d }'
+awk -v s="$(median <"$work/staged")" -v o="$(median <"$work/staged-1")" \
+  'BEGIN { printf "staged / staged on one processor: %.3f (goal: at most 0.70)\n", s / o }'

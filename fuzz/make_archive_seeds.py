@@ -61,6 +61,31 @@ def our_zip(entries, flags=0x0808, unicode=False):
     return body + directory + end
 
 
+def zip64_zip(entries, fields=True):
+    """Sizes and offsets in ZIP64 fields of the central headers (fields), the
+    ZIP64 end record and locator, and all ones in the end record."""
+    body, directory = b"", b""
+    for name, data in entries:
+        name = name.encode()
+        packed = raw_deflate(data)
+        crc = zlib.crc32(data)
+        offset = len(body)
+        local_extra = struct.pack("<HHQQ", 1, 16, len(data), len(packed))
+        body += struct.pack("<IHHHHHIIIHH", 0x04034B50, 45, 0, 8, 0x6000, 0x5021, crc, 0xFFFFFFFF, 0xFFFFFFFF,
+                            len(name), len(local_extra)) + name + local_extra + packed
+        sizes = (0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF) if fields else (len(packed), len(data), offset)
+        extra = struct.pack("<HHQQQ", 1, 24, len(data), len(packed), offset) if fields else b""
+        directory += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 45, 45, 0, 8, 0x6000, 0x5021, crc, sizes[0],
+                                 sizes[1], len(name), len(extra), 0, 0, 0, 0, sizes[2]) + name + extra
+    start = len(body)
+    record = start + len(directory)
+    end64 = struct.pack("<IQHHIIQQQQ", 0x06064B50, 44, 45, 45, 0, 0, len(entries), len(entries), len(directory),
+                        start)
+    locator = struct.pack("<IIQI", 0x07064B50, 0, record, 1)
+    end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, 0xFFFF, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0)
+    return body + directory + end64 + locator + end
+
+
 def with_count(archive, count):
     """The end record's entry counts replaced."""
     end = len(archive) - 22
@@ -98,6 +123,10 @@ save("zip", "stub_in_front.zip", b"MZ" + bytes(range(256)) * 2 + zips["ours.zip"
 save("zip", "unicode_path.zip", our_zip([("\u00c9t\u00e9/na\u00efve.txt", text), ("plain.txt", b"p")], unicode=True))
 save("zip", "count_above_records.zip", with_count(zips["ours.zip"], 4))
 save("zip", "folder_with_data.zip", our_zip([("a.txt", b"a"), ("d/", text)]))
+save("zip", "zip64.zip", zip64_zip([("a.txt", text), ("dir/b.bin", bytes(range(64)))]))
+save("zip", "zip64_end_only.zip", zip64_zip([("a.txt", text)], fields=False))
+save("zip", "zip64_stub_in_front.zip", b"MZ" + bytes(range(256)) + zip64_zip([("a.txt", text)]))
+save("zip", "zip64_cut_in_end_record.zip", zip64_zip([("a.txt", text)])[:-50])
 
 customs = {
     "empty.z": custom([]),

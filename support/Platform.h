@@ -63,6 +63,14 @@ bool startThread(void (*entry)(void*), void* argument, unsigned long stacksize, 
 /// Wait for a thread started by startThread() to end and release it; false for a null thread
 bool joinThread(FX::FXThreadID thread);
 
+/// Read up to n bytes at offset of an open file without using its file
+/// position, so that several threads may read one file; the count read
+/// (short only at the end of the file), or -1 on an error
+FX::FXival readAt(FX::FXInputHandle file, FX::FXlong offset, void* data, FX::FXival n);
+
+/// Processors the process may run on; at least 1
+FX::FXint processorCount();
+
 /// Delete one file; folders are left alone; false when nothing was deleted
 bool deleteOneFile(const FX::FXString& path);
 

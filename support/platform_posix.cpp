@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <pthread.h>
+#include <sched.h>
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
@@ -229,6 +230,29 @@ bool startThread(void (*entry)(void*), void* argument, unsigned long stacksize, 
   }
   thread = static_cast<FX::FXThreadID>(handle);
   return true;
+}
+
+FX::FXival readAt(FX::FXInputHandle file, FX::FXlong offset, void* data, FX::FXival n) {
+  FX::FXival done = 0;
+  while (done < n) {
+    ssize_t got = ::pread(file, static_cast<char*>(data) + done, static_cast<size_t>(n - done), offset + done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return -1;
+    if (got == 0) break;
+    done += got;
+  }
+  return done;
+}
+
+FX::FXint processorCount() {
+#ifdef __linux__
+  // Those the process may run on (taskset, a container's share), not all of the machine's.
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0) return CPU_COUNT(&allowed);
+#endif
+  long n = sysconf(_SC_NPROCESSORS_ONLN);
+  return n > 0 ? static_cast<FX::FXint>(n) : 1;
 }
 
 bool joinThread(FX::FXThreadID thread) {

@@ -79,6 +79,34 @@ bool deleteOneFile(const FXString& path) {
   return toWide(path, wide, true) && !wide.empty() && DeleteFileW(wide.c_str()) != 0;
 }
 
+FXival readAt(FXInputHandle file, FXlong offset, void* data, FXival n) {
+  FXival done = 0;
+  while (done < n) {
+    // A synchronous read at the offset the OVERLAPPED names; the handle's own
+    // position moves too, which no caller relies on.
+    OVERLAPPED at = {};
+    FXulong where = static_cast<FXulong>(offset + done);
+    at.Offset = static_cast<DWORD>(where & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(where >> 32);
+    FXival want = n - done;
+    DWORD piece = want > 0x40000000 ? 0x40000000 : static_cast<DWORD>(want);
+    DWORD got = 0;
+    if (!ReadFile(file, static_cast<char*>(data) + done, piece, &got, &at)) {
+      if (GetLastError() == ERROR_HANDLE_EOF) break;
+      return -1;
+    }
+    if (got == 0) break;
+    done += got;
+  }
+  return done;
+}
+
+FXint processorCount() {
+  SYSTEM_INFO info;
+  GetSystemInfo(&info);
+  return info.dwNumberOfProcessors > 0 ? static_cast<FXint>(info.dwNumberOfProcessors) : 1;
+}
+
 bool freeDiskSpace(const FXString& folder, FXulong& bytes) {
   std::wstring wide;
   ULARGE_INTEGER available;

@@ -86,6 +86,7 @@ public:
   Bytes& u8(uint8_t v) { s_.push_back(static_cast<char>(v)); return *this; }
   Bytes& u16(uint16_t v) { return u8(v & 0xFF).u8(v >> 8); }
   Bytes& u32(uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
+  Bytes& u64(uint64_t v) { return u32(v & 0xFFFFFFFFu).u32(v >> 32); }
   Bytes& raw(const std::string& b) { s_ += b; return *this; }
   const std::string& str() const { return s_; }
   size_t size() const { return s_.size(); }

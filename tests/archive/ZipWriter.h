@@ -19,6 +19,7 @@ struct ZipEntry {
   std::optional<uint32_t> crc;           // lie about the CRC
   std::optional<uint32_t> uncompressed;  // lie about the size
   std::string extra;                     // extra field, in both headers
+  bool zip64 = false;                    // sizes and offset in the ZIP64 field of the central header
   ZipEntry(std::string n, std::string d, uint16_t m = 8, uint16_t f = 0, uint16_t host = 20)
       : name(std::move(n)), data(std::move(d)), method(m), flags(f), madeBy(host) {}
 };
@@ -45,8 +46,27 @@ inline std::string unicodePath(const std::string& utf8, const std::string& heade
   return b.str();
 }
 
-// Local headers back to back with sizes in them, then the directory and end record.
-inline std::string makeZip(const std::vector<ZipEntry>& entries, const std::string& comment = "") {
+// The ZIP64 extra field holding the given 64-bit values.
+inline std::string zip64Field(const std::vector<uint64_t>& values) {
+  Bytes b;
+  b.u16(0x0001).u16(8 * values.size());
+  for (uint64_t v : values) b.u64(v);
+  return b.str();
+}
+
+// The ZIP64 end record and its locator for a directory of count entries.
+inline std::string zip64End(uint64_t at, uint64_t count, uint64_t size, uint64_t start) {
+  Bytes b;
+  b.u32(0x06064b50).u64(44).u16(45).u16(45).u32(0).u32(0).u64(count).u64(count).u64(size).u64(start);
+  b.u32(0x07064b50).u32(0).u64(at).u32(1);
+  return b.str();
+}
+
+// Local headers back to back with sizes in them, then the directory and end
+// record; with zip64End, the ZIP64 end records too and all ones in the end
+// record's fields.
+inline std::string makeZip(const std::vector<ZipEntry>& entries, const std::string& comment = "",
+                           bool withZip64End = false) {
   Bytes file, dir;
   for (const ZipEntry& e : entries) {
     std::string packed = e.method == 8 ? rawDeflate(e.data) : e.data;
@@ -55,14 +75,21 @@ inline std::string makeZip(const std::vector<ZipEntry>& entries, const std::stri
     uint32_t offset = file.size();
     file.u32(0x04034b50).u16(20).u16(e.flags).u16(e.method).u16(0).u16(0x5821).u32(crc).u32(packed.size())
         .u32(usize).u16(e.name.size()).u16(e.extra.size()).raw(e.name).raw(e.extra).raw(packed);
-    dir.u32(0x02014b50).u16(e.madeBy).u16(20).u16(e.flags).u16(e.method).u16(0).u16(0x5821).u32(crc)
-        .u32(packed.size()).u32(usize).u16(e.name.size()).u16(e.extra.size()).u16(0).u16(0).u16(0).u32(0)
-        .u32(offset).raw(e.name).raw(e.extra);
+    std::string extra = e.zip64 ? zip64Field({usize, packed.size(), offset}) + e.extra : e.extra;
+    uint32_t all = 0xFFFFFFFFu;
+    dir.u32(0x02014b50).u16(e.madeBy).u16(e.zip64 ? 45 : 20).u16(e.flags).u16(e.method).u16(0).u16(0x5821).u32(crc)
+        .u32(e.zip64 ? all : packed.size()).u32(e.zip64 ? all : usize).u16(e.name.size()).u16(extra.size())
+        .u16(0).u16(0).u16(0).u32(0).u32(e.zip64 ? all : offset).raw(e.name).raw(extra);
   }
   uint32_t start = file.size();
   file.raw(dir.str());
-  file.u32(0x06054b50).u16(0).u16(0).u16(entries.size()).u16(entries.size()).u32(dir.size()).u32(start)
-      .u16(comment.size()).raw(comment);
+  if (withZip64End) {
+    file.raw(zip64End(file.size(), entries.size(), dir.size(), start));
+    file.u32(0x06054b50).u16(0).u16(0).u16(0xFFFF).u16(0xFFFF).u32(0xFFFFFFFFu).u32(0xFFFFFFFFu);
+  } else {
+    file.u32(0x06054b50).u16(0).u16(0).u16(entries.size()).u16(entries.size()).u32(dir.size()).u32(start);
+  }
+  file.u16(comment.size()).raw(comment);
   return file.str();
 }
 

@@ -1,4 +1,5 @@
 #include "archive/DosTime.h"
+#include "archive/FXArchiveStream.h"
 #include "archive/FXArchiveZip.h"
 #include "archive/FXUncompress.h"
 #include "ZipWriter.h"
@@ -17,6 +18,9 @@ uint32_t le32(const std::string& s, size_t at) {
 }
 uint16_t le16(const std::string& s, size_t at) {
   return static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1]) << 8;
+}
+uint64_t le64(const std::string& s, size_t at) {
+  return le32(s, at) | static_cast<uint64_t>(le32(s, at + 4)) << 32;
 }
 
 // A package tree with the sizes that matter: empty, 39 and 40 bytes, noise, nested and accented names.
@@ -115,71 +119,141 @@ TEST_F(Zip, IncompressibleEntryFromABufferIsStoredWhole) {
   EXPECT_EQ(makeBytes(70000, 9, true) + std::string(1, '\0'), std::string(reinterpret_cast<const char*>(buffer.bytes()), 70001));
 }
 
-// The format's counts are 16 bits and its sizes and offsets 32 bits: what they
-// cannot hold is refused, never wrapped. The large cases use sparse files.
-TEST_F(Zip, MoreThan65535EntriesAreRefused) {
-  {
-    FXFileStream out;
-    ASSERT_TRUE(out.open(zipfile.c_str(), FXStreamSave));
-    FXArchiveZip archive;
-    archive.open(&out);
-    FXArchiveBuffer empty;
-    for (FXint i = 0; i < 65535; ++i) {
-      ASSERT_TRUE(archive.addPath(FXStringVal(i), 0x980)->write(empty)) << i;
+// The format's counts are 16 bits and its sizes and offsets 32 bits, all ones
+// meaning "see the ZIP64 records": those are written exactly when a value
+// reaches that, and an archive below keeps the classic layout.
+TEST_F(Zip, Zip64EndRecordsFrom65535Entries) {
+  for (FXint count : {65534, 65535}) {
+    SCOPED_TRACE(count);
+    {
+      FXFileStream out;
+      ASSERT_TRUE(out.open(zipfile.c_str(), FXStreamSave));
+      FXArchiveZip archive;
+      archive.open(&out);
+      FXArchiveBuffer empty;
+      for (FXint i = 0; i < count; ++i) {
+        ASSERT_TRUE(archive.addPath(FXStringVal(i), 0x980)->write(empty)) << i;
+      }
+      archive.close();
     }
-    FXlong before = out.position();
-    EXPECT_FALSE(archive.addPath("one too many", 0x980)->write(empty));
-    EXPECT_EQ(before, out.position());
-    EXPECT_TRUE(log.contains("FXArchiveZIPItem::write : more than 65535 entries, 'one too many' refused\n"));
-    archive.close();
+    std::string bytes = readFile(zipfile);
+    size_t end = bytes.size() - 22;
+    ASSERT_EQ(0x06054b50u, le32(bytes, end));
+    uint32_t size = le32(bytes, end + 12), start = le32(bytes, end + 16);
+    EXPECT_EQ(0x02014b50u, le32(bytes, start));
+    if (count < 0xFFFF) {
+      EXPECT_EQ(count, le16(bytes, end + 10));
+      EXPECT_EQ(end - start, size);
+      EXPECT_NE(0x07064b50u, le32(bytes, end - 20));
+    } else {
+      EXPECT_EQ(0xFFFF, le16(bytes, end + 8));
+      EXPECT_EQ(0xFFFF, le16(bytes, end + 10));
+      size_t locator = end - 20, record = locator - 56;
+      EXPECT_EQ(0x07064b50u, le32(bytes, locator));
+      EXPECT_EQ(record, le64(bytes, locator + 8));
+      EXPECT_EQ(1u, le32(bytes, locator + 16));
+      EXPECT_EQ(0x06064b50u, le32(bytes, record));
+      EXPECT_EQ(44u, le64(bytes, record + 4));
+      EXPECT_EQ(45, le16(bytes, record + 14));
+      EXPECT_EQ(uint64_t(count), le64(bytes, record + 24));
+      EXPECT_EQ(uint64_t(count), le64(bytes, record + 32));
+      EXPECT_EQ(record - start, le64(bytes, record + 40));
+      EXPECT_EQ(start, le64(bytes, record + 48));
+      EXPECT_EQ(record - start, size);  // the 32-bit fields that fit keep their values
+    }
+    FXFileStream in;
+    in.open(zipfile.c_str(), FXStreamLoad);
+    FXArchiveZip reader;
+    ASSERT_TRUE(reader.open(&in)) << log.text();
+    EXPECT_EQ(count, reader.getRoot()->countBelow());
   }
-  FXFileStream in;
-  in.open(zipfile.c_str(), FXStreamLoad);
-  FXArchiveZip reader;
-  ASSERT_TRUE(reader.open(&in)) << log.text();
-  EXPECT_EQ(65535, reader.getRoot()->countBelow());
-  EXPECT_EQ(nullptr, reader.find("one too many"));
 }
 
-TEST_F(Zip, AnArchiveReaching4GiBIsRefused) {
-  // 10 stored bytes take 30 + 4 + 10 + 16 in the body, 46 + 4 in the directory, and the end record 22.
-  const FXlong last = 0xFFFFFFFELL - (60 + 50 + 22);
+// Entries whose local headers lie past 4 GiB (the bytes in front are a hole
+// of a sparse file): their offsets, and the directory's, take the ZIP64 fields.
+TEST_F(Zip, OffsetsPast4GiBTakeTheZip64Fields) {
+  const FXlong first = 0xFFFFFFF0LL;
   {
     FXFileStream out;
     ASSERT_TRUE(out.open(zipfile.c_str(), FXStreamSave));
     FXArchiveZip archive;
     archive.open(&out);
-    ASSERT_TRUE(out.position(last));  // the bytes before are never written: a sparse file
+    ASSERT_TRUE(out.position(first));
     FXArchiveBuffer ten;
     ten.append("0123456789", 10);
     ASSERT_TRUE(archive.addPath("fits", 0x980)->write(ten)) << log.text();
-    FXlong before = out.position();
-    EXPECT_FALSE(archive.addPath("over", 0x980)->write(ten));
-    EXPECT_EQ(before, out.position());
-    EXPECT_TRUE(log.contains("FXArchiveZIPItem::write : archive would reach 4 GiB, 'over' refused\n"));
+    ASSERT_TRUE(archive.addPath("over", 0x980)->write(ten)) << log.text();
     archive.close();
-    EXPECT_EQ(0xFFFFFFFELL, out.position());
   }
   FXFileStream in;
-  in.open(zipfile.c_str(), FXStreamLoad);
+  ASSERT_TRUE(in.open(zipfile.c_str(), FXStreamLoad));
+  const uint64_t second = first + 30 + 4 + 10 + 16, start = second + 30 + 4 + 10 + 16;
+  in.position(start);
+  std::string directory(46 + 4 + 46 + 4 + 12 + 56 + 20 + 22, '\0');
+  in.load(&directory[0], directory.size());
+  ASSERT_EQ(FXStreamOK, in.status());
+  EXPECT_EQ(20, le16(directory, 6));
+  EXPECT_EQ(first, le32(directory, 42));
+  EXPECT_EQ(0, le16(directory, 30));
+  size_t over = 46 + 4;
+  EXPECT_EQ(45, le16(directory, over + 6));
+  EXPECT_EQ(10u, le32(directory, over + 20));  // sizes that fit stay where they are
+  EXPECT_EQ(10u, le32(directory, over + 24));
+  EXPECT_EQ(0xFFFFFFFFu, le32(directory, over + 42));
+  EXPECT_EQ(12, le16(directory, over + 30));
+  EXPECT_EQ(zip64Field({second}), directory.substr(over + 50, 12));
+  size_t record = over + 46 + 4 + 12, end = record + 56 + 20;
+  EXPECT_EQ(0x06064b50u, le32(directory, record));
+  EXPECT_EQ(start, le64(directory, record + 48));
+  EXPECT_EQ(2, le16(directory, end + 10));
+  EXPECT_EQ(0xFFFFFFFFu, le32(directory, end + 16));
   FXArchiveZip reader;
   ASSERT_TRUE(reader.open(&in)) << log.text();
-  EXPECT_EQ(1, reader.getRoot()->countBelow());
-  FXArchiveBuffer buffer;
-  ASSERT_TRUE(reader.find("fits")->read(buffer, 0));
-  EXPECT_EQ("0123456789", std::string(reinterpret_cast<const char*>(buffer.bytes()), buffer.length()));
+  EXPECT_EQ(2, reader.getRoot()->countBelow());
+  for (const char* name : {"fits", "over"}) {
+    FXArchiveBuffer buffer;
+    ASSERT_TRUE(reader.find(name)->read(buffer, 0)) << name;
+    EXPECT_EQ("0123456789", std::string(reinterpret_cast<const char*>(buffer.bytes()), buffer.length()));
+  }
 }
 
-TEST_F(Zip, FilesOf4GiBAreRefused) {
-  writeFile(source + "/small.txt", "small");
-  for (FXlong size : {0xFFFFFFFFLL, 0x100000000LL}) {
-    SCOPED_TRACE(size);
-    writeFile(source + "/big.bin", "");
-    std::filesystem::resize_file(source + "/big.bin", size);
-    EXPECT_FALSE(packFolder<FXArchiveZip>(source, zipfile));
-    EXPECT_TRUE(log.contains("FXArchiveZIPItem : entry too large 'big.bin'"));
-    EXPECT_LT(readFile(zipfile).size(), 1000u);
+// Whether an entry needs 64-bit sizes is decided before its first byte, by
+// the size it is announced with; a source that ends early ends the entry,
+// which keeps the ZIP64 layout.
+TEST_F(Zip, EntryAnnouncedAt4GiBIsWrittenAsZip64) {
+  std::string text = makeBytes(5000, 3, false);
+  writeFile(dir.file("small"), text);
+  {
+    FXFileStream out;
+    ASSERT_TRUE(out.open(zipfile.c_str(), FXStreamSave));
+    FXArchiveZip archive;
+    archive.open(&out);
+    FXFile file;
+    ASSERT_TRUE(file.open(dir.file("small").c_str(), FXIO::Reading));
+    std::vector<FXuchar> work(FXArchive::workSize);
+    ASSERT_TRUE(archive.addPath("big", 0x980)->writeFrom(file, 0x100000000LL, work.data(), FXArchive::workSize));
+    archive.close();
   }
+  std::string bytes = readFile(zipfile);
+  EXPECT_EQ(45, le16(bytes, 4));
+  EXPECT_EQ(0u, le32(bytes, 14));
+  EXPECT_EQ(0xFFFFFFFFu, le32(bytes, 18));
+  EXPECT_EQ(0xFFFFFFFFu, le32(bytes, 22));
+  EXPECT_EQ(20, le16(bytes, 28));
+  EXPECT_EQ(zip64Field({0, 0}), bytes.substr(33, 20));
+  size_t end = bytes.size() - 22, start = le32(bytes, end + 16), descriptor = start - 24;
+  uint64_t packed = descriptor - 53;
+  EXPECT_EQ(0x08074b50u, le32(bytes, descriptor));
+  EXPECT_EQ(crc32(0, reinterpret_cast<const Bytef*>(text.data()), text.size()), le32(bytes, descriptor + 4));
+  EXPECT_EQ(packed, le64(bytes, descriptor + 8));
+  EXPECT_EQ(5000u, le64(bytes, descriptor + 16));
+  EXPECT_EQ(45, le16(bytes, start + 6));
+  EXPECT_EQ(0xFFFFFFFFu, le32(bytes, start + 20));
+  EXPECT_EQ(0xFFFFFFFFu, le32(bytes, start + 24));
+  EXPECT_EQ(0u, le32(bytes, start + 42));
+  EXPECT_EQ(zip64Field({5000, packed}), bytes.substr(start + 49, 20));
+  ASSERT_TRUE(unpack(zipfile)) << log.text();
+  EXPECT_EQ(text, readFile(dest + "/big"));
 }
 
 TEST_F(Zip, NamesFollowTheUtf8FlagAndTheHost) {
@@ -284,6 +358,26 @@ std::string spoiledDirectory() {
   return z;
 }
 
+std::string zip64Good() {
+  ZipEntry first{"first.txt", makeBytes(5000, 1, false)}, second{"second.txt", makeBytes(3000, 2, false)};
+  first.zip64 = second.zip64 = true;
+  return makeZip({first, second}, "", true);
+}
+
+// The ZIP64 end record of zip64Good() changed by patch.
+std::string zip64EndPatched(const std::function<void(std::string&, size_t)>& patch) {
+  std::string z = zip64Good();
+  patch(z, z.size() - 22 - 20 - 56);
+  return z;
+}
+
+ZipEntry sizeLie(std::string extra) {
+  ZipEntry e{"s.txt", "stored", 0};
+  e.uncompressed = 0xFFFFFFFFu;
+  e.extra = std::move(extra);
+  return e;
+}
+
 class ZipHostile : public Zip, public ::testing::WithParamInterface<HostileZip> {};
 
 TEST_P(ZipHostile, FailsClearlyAndWritesNothingOutside) {
@@ -337,7 +431,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, ZipHostile, ::testing::Values(
     HostileZip{"comment_280", [] { return makeZip({{"a", "b", 0}}, std::string(280, 'c')); }, false,
                "FXArchiveZIP::open : format incorrect"},
     HostileZip{"not_a_zip", [] { return std::string(1000, 'x'); }, false, "FXArchiveZIP::open : format incorrect"},
-    HostileZip{"tiny_file", [] { return std::string("PK"); }, false, "FXArchiveZIP::open : format incorrect"}),
+    HostileZip{"tiny_file", [] { return std::string("PK"); }, false, "FXArchiveZIP::open : format incorrect"},
+    HostileZip{"zip64_field_missing", [] { return makeZip({sizeLie("")}); }, false,
+               "FXArchiveZIP::open : bad ZIP64 field 's.txt'"},
+    HostileZip{"zip64_field_too_short", [] { return makeZip({sizeLie(zip64Field({}))}); }, false,
+               "FXArchiveZIP::open : bad ZIP64 field 's.txt'"},
+    HostileZip{"zip64_size_beyond_any_file", [] { return makeZip({sizeLie(zip64Field({1ull << 63}))}); }, false,
+               "FXArchiveZIP::open : bad ZIP64 field 's.txt'"},
+    HostileZip{"zip64_end_record_lost",
+               [] { return zip64EndPatched([](std::string& z, size_t record) { z[record] = 'X'; }); }, false,
+               "FXArchiveZIP::open : format incorrect"},
+    HostileZip{"zip64_count_above_records", [] {
+                 return zip64EndPatched([](std::string& z, size_t record) { z.replace(record + 32, 8, Bytes().u64(3).str()); });
+               }, false, "FXArchiveZIP::open : format incorrect"},
+    HostileZip{"zip64_directory_larger_than_file", [] {
+                 return zip64EndPatched([](std::string& z, size_t record) { z.replace(record + 40, 8, Bytes().u64(1ull << 40).str()); });
+               }, false, "FXArchiveZIP::open : format incorrect"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Prefixed {
@@ -377,11 +486,146 @@ INSTANTIATE_TEST_SUITE_P(Stubs, ZipPrefixed, ::testing::Values(
     Prefixed{"by_hand_stub_and_comment", 777, false, "self-extracting"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The ZIP64 records as other tools write them, also with a stub in front.
+TEST_F(Zip, Zip64RecordsAreRead) {
+  writeFile(source + "/first.txt", makeBytes(5000, 1, false));
+  writeFile(source + "/second.txt", makeBytes(3000, 2, false));
+  ZipEntry first{"first.txt", makeBytes(5000, 1, false)}, second{"second.txt", makeBytes(3000, 2, false)};
+  ZipEntry wideFirst = first, wideSecond = second;
+  wideFirst.zip64 = wideSecond.zip64 = true;
+  struct { const char* name; std::string archive; } cases[] = {
+      {"fields", makeZip({wideFirst, wideSecond})},
+      {"end_records", makeZip({first, second}, "", true)},
+      {"both", makeZip({wideFirst, second}, "", true)},
+      {"both_with_stub", makeBytes(3000, 4, true) + makeZip({wideFirst, wideSecond}, "comment", true)},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dest);
+    std::filesystem::create_directory(dest);
+    writeFile(zipfile, c.archive);
+    ASSERT_TRUE(unpack(zipfile)) << log.text();
+    EXPECT_EQ(listTree(source), listTree(dest));
+  }
+}
+
 TEST_F(Zip, CommentOf279BytesIsAccepted) {
   writeFile(zipfile, makeZip({{"a.txt", "b", 0}}, std::string(279, 'c')));
   EXPECT_TRUE(unpack(zipfile));
   EXPECT_EQ("b", readFile(dest + "/a.txt"));
 }
+
+// ---- extraction on several threads ----
+
+std::string numbered(int i) {
+  char name[8];
+  snprintf(name, sizeof name, "f%02d", i);
+  return name;
+}
+
+// count entries f00, f01, ... of assorted sizes, stored and deflated, some noise.
+std::vector<ZipEntry> files(int count) {
+  std::vector<ZipEntry> entries;
+  for (int i = 0; i < count; ++i) {
+    entries.emplace_back(numbered(i), makeBytes(i * 997 % 20000, i, i % 3 == 0), i % 4 == 0 ? 0 : 8);
+  }
+  return entries;
+}
+
+struct ParallelCase {
+  const char* name;
+  std::function<std::vector<ZipEntry>()> entries;
+  const char* logText;                      // null when the extraction succeeds
+  std::map<std::string, std::string> wins;  // files whose bytes are not their entry's own
+  bool nothingWritten;                      // a refusal found before any file is written
+};
+
+std::ostream& operator<<(std::ostream& os, const ParallelCase& c) { return os << c.name; }
+
+#ifdef _WIN32
+const std::map<std::string, std::string> caseTwins{{"f03", "upper case"}};
+#else
+const std::map<std::string, std::string> caseTwins;
+#endif
+
+class ZipParallel : public Zip, public ::testing::WithParamInterface<std::tuple<ParallelCase, int>> {};
+
+// The same outcome, files, messages and progress order with 1, 2 or 4 threads.
+TEST_P(ZipParallel, SameOutcomeWhateverTheThreads) {
+  const ParallelCase& c = std::get<0>(GetParam());
+  const int workers = std::get<1>(GetParam());
+  std::vector<ZipEntry> entries = c.entries();
+  writeFile(zipfile, makeZip(entries));
+  FXArchiveStream in;
+  ASSERT_TRUE(in.open(zipfile.c_str(), FXStreamLoad));
+  FXArchiveZip archive;
+  ASSERT_TRUE(archive.open(&in)) << log.text();
+  archive.setWorkers(workers);
+  std::vector<FXlong> progress;
+  archive.setWritten([&](FXlong size) { progress.push_back(size); });
+  EXPECT_EQ(c.logText == nullptr, archive.toDir(dest.c_str()));
+  if (c.logText) {
+    EXPECT_TRUE(log.contains(c.logText)) << log.text();
+  }
+  for (auto& [path, bytes] : listTree(dir.path())) {
+    EXPECT_TRUE(path.rfind("out/", 0) == 0 || path == "pack.zip" || path == "test.log") << path;
+  }
+  if (c.nothingWritten) {
+    EXPECT_TRUE(listTree(dest).empty());
+  }
+  // Each file reported once it is whole, in the archive's order, up to a failure.
+  std::vector<FXlong> sizes;
+  for (const ZipEntry& e : entries) {
+    if (e.name.back() != '/') sizes.push_back(static_cast<FXlong>(e.data.size()));
+  }
+  ASSERT_LE(progress.size(), sizes.size());
+  EXPECT_EQ(std::vector<FXlong>(sizes.begin(), sizes.begin() + progress.size()), progress);
+  if (c.logText) return;
+  EXPECT_EQ(sizes.size(), progress.size());
+  for (const ZipEntry& e : entries) {
+    if (e.name.back() == '/') continue;
+    auto win = c.wins.find(e.name);
+    EXPECT_EQ(win == c.wins.end() ? e.data : win->second, readFile(dest + "/" + e.name)) << e.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ZipParallel, ::testing::Combine(::testing::Values(
+    ParallelCase{"many_files", [] { return files(60); }, nullptr, {}, false},
+    ParallelCase{"crc_in_the_middle", [] {
+                   auto e = files(41);
+                   e[20].crc = 1234;
+                   return e;
+                 }, "FXArchiveZIPItem : CRC error 'f20'", {}, false},
+    ParallelCase{"path_refused_last", [] {
+                   auto e = files(30);
+                   e.emplace_back("../evil.txt", "evil");
+                   return e;
+                 }, "FXArchive::toDir : unsafe path '../'", {}, true},
+    ParallelCase{"same_path_twice", [] {
+                   auto e = files(10);
+                   e.emplace_back("f03", "the last one wins");
+                   return e;
+                 }, nullptr, {{"f03", "the last one wins"}}, false},
+    // Windows names ignore case: there the later entry replaces the file, as on one thread.
+    ParallelCase{"names_differing_in_case", [] {
+                   auto e = files(10);
+                   e.emplace_back("F03", "upper case");
+                   return e;
+                 }, nullptr, caseTwins, false},
+    ParallelCase{"folder_entry_then_file", [] {
+                   auto e = files(10);
+                   e.emplace_back("d/", "", 0);
+                   e.emplace_back("d/f", "inside");
+                   return e;
+                 }, nullptr, {}, false},
+    ParallelCase{"file_then_folder_entry", [] {
+                   auto e = files(10);
+                   e.emplace_back("d/f", "inside");
+                   e.emplace_back("d/", "", 0);
+                   return e;
+                 }, nullptr, {}, false}),
+    ::testing::Values(1, 2, 4)),
+    [](const auto& info) { return std::string(std::get<0>(info.param).name) + "_" + std::to_string(std::get<1>(info.param)); });
 
 TEST(DosTime, FieldsOfDateAndTime) {
   EXPECT_EQ((2023 - 1980) * 512 + 12 * 32 + 31, dosDate(2023, 12, 31));

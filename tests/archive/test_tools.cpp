@@ -1,4 +1,5 @@
 #include "ArchiveTestUtil.h"
+#include "archive/FXArchiveZip.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +35,12 @@ void makeSample(const std::string& root) {
   writeFile(root + "/.hidden", "h");
 }
 
-// Python's zipfile, writing every file of SRC into OUT (or to a pipe when OUT is "-").
-std::string pythonWriter(const std::string& compression, bool stream) {
+// Python's zipfile, writing every file of SRC into OUT (or to a pipe when OUT is
+// "-"); with zip64, each entry with the ZIP64 field and a 64-bit descriptor.
+std::string pythonWriter(const std::string& compression, bool stream, bool zip64 = false) {
+  std::string write = zip64 ? "            with open(p, 'rb') as i, z.open(os.path.relpath(p, src), 'w', force_zip64=True) as o:\n"
+                              "                o.write(i.read())\n"
+                            : "            z.write(p, os.path.relpath(p, src))\n";
   std::string script =
       "import os, sys, zipfile\n"
       "src, out = sys.argv[1], sys.argv[2]\n"
@@ -43,8 +48,7 @@ std::string pythonWriter(const std::string& compression, bool stream) {
       "with zipfile.ZipFile(target, 'w', zipfile." + compression + ") as z:\n"
       "    for d, _, files in os.walk(src):\n"
       "        for f in files:\n"
-      "            p = os.path.join(d, f)\n"
-      "            z.write(p, os.path.relpath(p, src))\n";
+      "            p = os.path.join(d, f)\n" + write;
   std::string command = python + " -c " + quote(script) + " SRC ";
   return stream ? command + "- | cat > OUT" : command + "OUT";
 }
@@ -57,8 +61,8 @@ struct Creator {
 
 std::ostream& operator<<(std::ostream& os, const Creator& c) { return os << c.name; }
 
-std::string expand(std::string command, const std::string& src, const std::string& out) {
-  for (auto [key, value] : {std::pair<std::string, std::string>{"SRC", src}, {"OUT", out}}) {
+std::string expand(std::string command, const std::string& src, const std::string& out, const char* in = "SRC") {
+  for (auto [key, value] : {std::pair<std::string, std::string>{in, src}, {"OUT", out}}) {
     for (size_t at; (at = command.find(key)) != std::string::npos;) command.replace(at, key.size(), quote(value));
   }
   return command;
@@ -87,7 +91,12 @@ INSTANTIATE_TEST_SUITE_P(Creators, OtherToolsWrite, ::testing::Values(
     Creator{"python_stored", python.c_str(), pythonWriter("ZIP_STORED", false)},
     Creator{"python_deflated", python.c_str(), pythonWriter("ZIP_DEFLATED", false)},
     Creator{"python_stream", python.c_str(), pythonWriter("ZIP_DEFLATED", true)},
-    Creator{"sevenzip", "7z", "cd SRC && 7z a -tzip OUT ."}),
+    Creator{"sevenzip", "7z", "cd SRC && 7z a -tzip OUT ."},
+    // The same with the 64-bit extensions where the tool can be told to use them.
+    Creator{"zip_zip64", "zip", "cd SRC && zip -r -q -fz OUT ."},
+    Creator{"bsdtar_zip64", "bsdtar", "bsdtar -a --options zip:zip64 -cf OUT -C SRC ."},
+    Creator{"python_zip64", python.c_str(), pythonWriter("ZIP_DEFLATED", false, true)},
+    Creator{"python_zip64_stream", python.c_str(), pythonWriter("ZIP_DEFLATED", true, true)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Reader {
@@ -110,11 +119,33 @@ TEST_P(OtherToolsRead, ArchiveWrittenHereExtractsIdentically) {
   makeSample(src);
   ASSERT_EQ(0, run(quote(tool) + " create " + quote(zip) + " " + quote(src)));
   std::filesystem::create_directory(out);
-  std::string command = r.command;
-  for (auto [key, value] : {std::pair<std::string, std::string>{"ZIP", zip}, {"OUT", out}}) {
-    for (size_t at; (at = command.find(key)) != std::string::npos;) command.replace(at, key.size(), quote(value));
+  ASSERT_EQ(0, run("(" + expand(r.command, zip, out, "ZIP") + ") >/dev/null 2>&1"));
+  expectSameTree(src, out);
+}
+
+// Every entry announced at 4 GiB, so written with the ZIP64 field and a
+// 64-bit data descriptor, whatever its real size.
+TEST_P(OtherToolsRead, Zip64EntriesWrittenHereExtractIdentically) {
+  const Reader& r = GetParam();
+  if (!haveTool(r.needs)) GTEST_SKIP() << r.needs << " is not installed";
+  std::string src = dir.file("src"), zip = dir.file("pack.zip"), out = dir.file("out");
+  makeSample(src);
+  {
+    FX::FXFileStream stream;
+    ASSERT_TRUE(stream.open(zip.c_str(), FX::FXStreamSave));
+    FXArchiveZip archive;
+    archive.open(&stream);
+    std::vector<FX::FXuchar> work(FXArchive::workSize);
+    for (auto& [path, bytes] : listTree(src)) {
+      if (path.back() == '/') continue;
+      FX::FXFile file;
+      ASSERT_TRUE(file.open((src + "/" + path).c_str(), FX::FXIO::Reading));
+      ASSERT_TRUE(archive.addPath(path.c_str(), 0x980)->writeFrom(file, 0x100000000LL, work.data(), FXArchive::workSize));
+    }
+    archive.close();
   }
-  ASSERT_EQ(0, run("(" + command + ") >/dev/null 2>&1"));
+  std::filesystem::create_directory(out);
+  ASSERT_EQ(0, run("(" + expand(r.command, zip, out, "ZIP") + ") >/dev/null 2>&1"));
   expectSameTree(src, out);
 }
 

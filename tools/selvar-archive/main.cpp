@@ -8,6 +8,7 @@
 #include <fox-1.6/fx.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -27,9 +28,10 @@ const char usage[] =
     "      Archive everything in FOLDER whose name matches PATTERN (default \"*\",\n"
     "      applied at every level). ARCHIVE is written as ZIP when its name ends\n"
     "      in \"zip\" or \"ZIP\", in the installer's own format otherwise.\n"
-    "  selvar-archive extract ARCHIVE FOLDER\n"
+    "  selvar-archive extract ARCHIVE FOLDER [THREADS]\n"
     "      Unpack ARCHIVE into FOLDER, which must exist. Entries that would land\n"
-    "      outside FOLDER are refused.\n"
+    "      outside FOLDER are refused. The files of a ZIP archive are unpacked on\n"
+    "      THREADS threads (default: one per processor, at most 8).\n"
     "  selvar-archive list ARCHIVE\n"
     "      Print the stored path of every file entry, one per line.\n"
     "  selvar-archive --help\n"
@@ -104,7 +106,7 @@ int create(const FXString& archivePath, const FXString& folder, const FXString& 
   return 0;
 }
 
-int extract(const FXString& archivePath, const FXString& folder) {
+int extract(const FXString& archivePath, const FXString& folder, FXint threads) {
   LogFile log;
   if (!FXStat::isDirectory(folder)) return failure(log, std::string("not a folder: ") + folder.text());
   FXArchiveStream stream;
@@ -113,6 +115,7 @@ int extract(const FXString& archivePath, const FXString& folder) {
   }
   std::unique_ptr<FXArchive> archive = newArchiveFor(archivePath, zipSuffix);
   if (!archive->open(&stream)) return failure(log, std::string("not a valid archive: ") + archivePath.text());
+  archive->setWorkers(threads);
   if (!archive->toDir(folder)) return failure(log, std::string("extracting ") + archivePath.text() + " failed");
   return 0;
 }
@@ -141,7 +144,11 @@ int main(int argc, char** argv) {
   }
   std::string command = argc >= 2 ? argv[1] : "";
   if (command == "create" && (argc == 4 || argc == 5)) return create(argv[2], argv[3], argc == 5 ? argv[4] : "*");
-  if (command == "extract" && argc == 4) return extract(argv[2], argv[3]);
+  if (command == "extract" && (argc == 4 || argc == 5)) {
+    FXint threads = argc == 5 ? atoi(argv[4]) : 0;
+    if (threads >= 1 && threads <= FXArchive::maxWorkers) return extract(argv[2], argv[3], threads);
+    if (argc == 4) return extract(argv[2], argv[3], 0);
+  }
   if (command == "list" && argc == 3) return list(argv[2]);
   fputs(usage, stderr);
   return 2;
