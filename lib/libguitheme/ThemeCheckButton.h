@@ -3,6 +3,8 @@
 
 #include <fox-1.6/fx.h>
 
+#include "ThemePlaced.h"
+
 /*
  * The toolkit's check button over the themed containers' background: it
  * shows the part of the nearest picture that lies behind it (or its
@@ -12,7 +14,7 @@
  * colour. Its kind is KIND_CHECKBUTTON; it paints into an off-screen
  * image, copied to the screen in one operation.
  */
-class ThemeCheckButton : public FX::FXCheckButton {
+class ThemeCheckButton : public FX::FXCheckButton, public ThemePlaced {
   FXDECLARE(ThemeCheckButton)
 protected:
   FX::FXint    offsetX;    // Column of the nearest picture under the left edge
@@ -50,6 +52,9 @@ public:
   /// Take the button's place in the container's background picture;
   /// run by the themed containers and tab books
   void adaptToBackground(FX::FXComposite* container);
+
+  /// Take the place in the container's picture (adaptToBackground)
+  void placeIn(FX::FXComposite* container) override { adaptToBackground(container); }
 
   /// Column of the nearest picture under the left edge
   FX::FXint getOffsetX() const { return offsetX; }

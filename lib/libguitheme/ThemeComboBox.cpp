@@ -17,6 +17,7 @@ FXDEFMAP(ThemeComboBox) ThemeComboBoxMap[] = {
   FXMAPFUNC(SEL_CLICKED, ThemeComboBox::ID_LIST, ThemeComboBox::onListClicked),
   FXMAPFUNC(SEL_COMMAND, ThemeComboBox::ID_LIST, ThemeComboBox::onListClicked),
   FXMAPFUNC(SEL_FOCUSOUT, 0, ThemeComboBox::onFocusOut),
+  FXMAPFUNC(SEL_LEFTBUTTONPRESS, ThemeComboBox::ID_ARROW, ThemeComboBox::onArrowPress),
 };
 
 FXIMPLEMENT(ThemeComboBox, FXComboBox, ThemeComboBoxMap, ARRAYNUMBER(ThemeComboBoxMap))
@@ -42,6 +43,9 @@ ThemeComboBox::ThemeComboBox(FXComposite* p, FXint cols, FXObject* tgt, FXSelect
   field = text;
   ThemeMenuButton2* arrow = new ThemeMenuButton2(this, FXString::null, nullptr, pane,
                                                  FRAME_RAISED | MENUBUTTON_ATTACH_RIGHT, 0, 0, 0, 0, 2, 2, 0, 0);
+  // The arrow reports its presses here, as the field reports its clicks.
+  arrow->setTarget(this);
+  arrow->setSelector(ID_ARROW);
   const ThemeGradient* table = currentScheme->gradients;
   arrow->setGradients(new ThemeGradient(table[currentScheme->comboGradient]),
                       new ThemeGradient(table[currentScheme->comboHoverGradient]));
@@ -50,6 +54,15 @@ ThemeComboBox::ThemeComboBox(FXComposite* p, FXint cols, FXObject* tgt, FXSelect
 }
 
 void ThemeComboBox::aboutToDropDown() {}
+
+// The combo box takes the focus and, before its drop-down opens, gets the
+// chance to fill it; the press is left unhandled, so that the arrow goes
+// on to open or close the drop-down.
+long ThemeComboBox::onArrowPress(FXObject*, FXSelector, void* ptr) {
+  if (!hasFocus()) handle(this, FXSEL(SEL_FOCUS_SELF, 0), ptr);
+  if (!isPaneShown() && isEnabled()) aboutToDropDown();
+  return 0;
+}
 
 ThemeTextField* ThemeComboBox::getField() const {
   return static_cast<ThemeTextField*>(field);

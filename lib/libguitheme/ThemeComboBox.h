@@ -3,6 +3,8 @@
 
 #include <fox-1.6/fx.h>
 
+#include "ThemePlaced.h"
+
 class ThemeList;
 class ThemeMenuButton;
 class ThemeTextField;
@@ -24,7 +26,7 @@ class ThemeTextField;
  * The arrow copies the scheme's gradients: build a combo box only after
  * applyScheme. Its kind is KIND_COMBOBOX; it draws no frame of its own.
  */
-class ThemeComboBox : public FX::FXComboBox {
+class ThemeComboBox : public FX::FXComboBox, public ThemePlaced {
   FXDECLARE(ThemeComboBox)
 protected:
   ThemeComboBox() {}
@@ -36,10 +38,12 @@ public:
   long onKeyPress(FX::FXObject*, FX::FXSelector, void*);
   long onListClicked(FX::FXObject*, FX::FXSelector, void*);
   long onFocusOut(FX::FXObject*, FX::FXSelector, void*);
+  long onArrowPress(FX::FXObject*, FX::FXSelector, void*);
 public:
   /// Message identifiers; a derived class numbers its own from ID_LAST
   enum {
-    ID_LAST = FX::FXComboBox::ID_LAST
+    ID_ARROW = FX::FXComboBox::ID_LAST, ///< The arrow button, pressed
+    ID_LAST
   };
 
   /// Construct a combo box with the same arguments as FXComboBox; cols is
@@ -50,8 +54,8 @@ public:
                 FX::FXint pr = FX::DEFAULT_PAD, FX::FXint pt = FX::DEFAULT_PAD,
                 FX::FXint pb = FX::DEFAULT_PAD);
 
-  /// Run by the arrow button just before it opens the drop-down; does
-  /// nothing here, for a subclass to fill the list late
+  /// Run when the arrow button is pressed, just before it opens the
+  /// drop-down; does nothing here, for a subclass to fill the list late
   virtual void aboutToDropDown();
 
   /// Append an item to the list without notification; its index
@@ -72,6 +76,9 @@ public:
   /// Sample the container's background picture under the corners of the
   /// text field and of the arrow; run by the themed containers
   void adaptToBackground(FX::FXComposite* container);
+
+  /// Take the place in the container's picture (adaptToBackground)
+  void placeIn(FX::FXComposite* container) override { adaptToBackground(container); }
 
   /// True while the drop-down is shown
   FX::FXbool isPaneShown() const;

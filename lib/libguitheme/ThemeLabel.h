@@ -3,6 +3,8 @@
 
 #include <fox-1.6/fx.h>
 
+#include "ThemePlaced.h"
+
 namespace FX {
 class ThemeImage;
 }
@@ -22,7 +24,7 @@ class ThemeImage;
  * themed container tells the label where it lies in the picture after each
  * layout (placeBackground). Its kind is KIND_LABEL.
  */
-class ThemeLabel : public FX::FXLabel {
+class ThemeLabel : public FX::FXLabel, public ThemePlaced {
   FXDECLARE(ThemeLabel)
 protected:
   FX::FXint       minTextWidth; // Text width the default width reserves at least
@@ -89,6 +91,9 @@ public:
   /// Take the label's place in the container's background picture; run by
   /// the themed containers after their layout
   virtual void placeBackground(FX::FXComposite* container);
+
+  /// Take the place in the container's picture (placeBackground)
+  void placeIn(FX::FXComposite* container) override { placeBackground(container); }
 
   /// The text without leading and trailing white space
   virtual FX::FXString getValueText() const;

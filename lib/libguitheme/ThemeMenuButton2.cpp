@@ -1,7 +1,5 @@
 #include "ThemeMenuButton2.h"
 
-#include "ThemeComboBox.h"
-
 using namespace FX;
 
 FXDEFMAP(ThemeMenuButton2) ThemeMenuButton2Map[] = {
@@ -16,14 +14,14 @@ ThemeMenuButton2::ThemeMenuButton2(FXComposite* p, const FXString& text, FXIcon*
   borderMask = ARROW_BORDER;
 }
 
+// Unlike the toolkit's menu button it takes no focus itself: the target
+// (the combo box) hears of the press first, even when the button is
+// disabled, and the drop-down opens unless the target handled the press.
 long ThemeMenuButton2::onLeftBtnPress(FXObject*, FXSelector, void* ptr) {
-  if (ThemeComboBox* combo = dynamic_cast<ThemeComboBox*>(getParent())) {
-    if (!combo->hasFocus()) combo->handle(this, FXSEL(SEL_FOCUS_SELF, 0), ptr);
-    if (!combo->isPaneShown() && combo->isEnabled()) combo->aboutToDropDown();
-  }
   flags &= ~FLAG_TIP;
+  const bool handled = target && target->tryHandle(this, FXSEL(SEL_LEFTBUTTONPRESS, message), ptr);
   if (!isEnabled()) return 0;
-  if (target && target->tryHandle(this, FXSEL(SEL_LEFTBUTTONPRESS, message), ptr)) return 1;
+  if (handled) return 1;
   handle(this, FXSEL(SEL_COMMAND, state ? ID_UNPOST : ID_POST), nullptr);
   return 1;
 }

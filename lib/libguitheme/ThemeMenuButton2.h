@@ -8,11 +8,10 @@
 /*
  * The arrow button of the themed combo box: a themed menu button whose
  * frame is open on the left, where the combo box's text field (open on the
- * right) joins it. A press gives the focus to the combo box and, when the
- * drop-down is about to open, tells the combo box first
- * (ThemeComboBox::aboutToDropDown); then it posts the drop-down, or takes
- * it down when it is already posted, unless the button's target handled
- * the press itself.
+ * right) joins it. A press goes to the button's target first, SEL_LEFTBUTTONPRESS
+ * with the button's message (the combo box takes the focus there and
+ * prepares its drop-down); then the button posts the drop-down, or takes
+ * it down when it is already posted, unless the target handled the press.
  */
 class ThemeMenuButton2 : public ThemeMenuButton {
   FXDECLARE(ThemeMenuButton2)

@@ -1,15 +1,7 @@
 #include "ThemePacker.h"
 
-#include "ThemeButton.h"
-#include "ThemeCheckButton.h"
-#include "ThemeComboBox.h"
 #include "ThemeImage.h"
 #include "ThemeKind.h"
-#include "ThemeLabel.h"
-#include "ThemeSplitter.h"
-#include "ThemeTabBook.h"
-#include "ThemeTabItem.h"
-#include "ThemeTextField.h"
 
 using namespace FX;
 
@@ -136,13 +128,8 @@ void ThemePacker::dropComposites(ThemeImage* image) {
 
 ThemeImage* ThemePacker::findBackImage(FXWindow* window) {
   for (FXWindow* w = window; w; w = w->getParent()) {
-    if (themeKind(w) == KIND_CONTAINER) {
-      const ThemePacker* packer = dynamic_cast<const ThemePacker*>(w);
-      if (packer && packer->backImage) return packer->backImage;
-    } else if (themeKind(w) == KIND_TABBOOK) {
-      const ThemeTabBook* book = dynamic_cast<const ThemeTabBook*>(w);
-      if (book && book->getPageImage()) return book->getPageImage();
-    }
+    const ThemePlaced* placed = ThemePlaced::of(w);
+    if (ThemeImage* picture = placed ? placed->pictureForChildren() : nullptr) return picture;
   }
   return nullptr;
 }
@@ -152,65 +139,21 @@ ThemeImage* ThemePacker::findBackImage(FXWindow* window) {
 void ThemePacker::childOrigin(const FXWindow* container, FXint& ox, FXint& oy) {
   ox = oy = 0;
   if (themeKind(container) != KIND_CONTAINER) return;
-  const ThemePacker* packer = dynamic_cast<const ThemePacker*>(container);
-  if (!packer || packer->backImage) return;
-  ox = packer->offsetX;
-  oy = packer->offsetY;
+  if (const ThemePacker* packer = dynamic_cast<const ThemePacker*>(container)) packer->offsetForChildren(ox, oy);
+}
+
+void ThemePacker::offsetForChildren(FXint& ox, FXint& oy) const {
+  ox = backImage ? 0 : offsetX;
+  oy = backImage ? 0 : offsetY;
 }
 
 void ThemePacker::childOffset(const FXWindow* window, FXint& ox, FXint& oy) {
   ox = oy = 0;
-  switch (themeKind(window)) {
-    case KIND_CONTAINER:
-      childOrigin(window, ox, oy);
-      break;
-    case KIND_SPLITTER:
-      if (const ThemeSplitter* splitter = dynamic_cast<const ThemeSplitter*>(window)) {
-        ox = splitter->getOffsetX();
-        oy = splitter->getOffsetY();
-      }
-      break;
-    case KIND_TABBOOK:
-      if (const ThemeTabBook* book = dynamic_cast<const ThemeTabBook*>(window)) {
-        ox = book->childOffsetX();
-        oy = book->childOffsetY();
-      }
-      break;
-    default:
-      break;
-  }
+  if (const ThemePlaced* placed = ThemePlaced::of(window)) placed->offsetForChildren(ox, oy);
 }
 
 void ThemePacker::placeChild(FXWindow* child, FXComposite* container) {
-  switch (themeKind(child)) {
-    case KIND_CONTAINER:
-      if (ThemePacker* packer = dynamic_cast<ThemePacker*>(child)) packer->placeBackground(container);
-      break;
-    case KIND_LABEL:
-    case KIND_BUTTON:
-      if (ThemeLabel* label = dynamic_cast<ThemeLabel*>(child)) label->placeBackground(container);
-      break;
-    case KIND_TEXTFIELD:
-      if (ThemeTextField* field = dynamic_cast<ThemeTextField*>(child)) field->adaptToBackground(container);
-      break;
-    case KIND_COMBOBOX:
-      if (ThemeComboBox* combo = dynamic_cast<ThemeComboBox*>(child)) combo->adaptToBackground(container);
-      break;
-    case KIND_SPLITTER:
-      if (ThemeSplitter* splitter = dynamic_cast<ThemeSplitter*>(child)) splitter->placeBackground(container);
-      break;
-    case KIND_TABBOOK:
-      if (ThemeTabBook* book = dynamic_cast<ThemeTabBook*>(child)) book->placeBackground(container);
-      break;
-    case KIND_CHECKBUTTON:
-      if (ThemeCheckButton* check = dynamic_cast<ThemeCheckButton*>(child)) check->adaptToBackground(container);
-      break;
-    case KIND_TABITEM:
-      if (ThemeTabItem* tab = dynamic_cast<ThemeTabItem*>(child)) tab->adaptToBackground(container);
-      break;
-    default:
-      break;
-  }
+  if (ThemePlaced* placed = ThemePlaced::of(child)) placed->placeIn(container);
 }
 
 void ThemePacker::sampleCorners(const ThemeImage* image, FXint x, FXint y, FXint w, FXint h, FXColor corners[4]) {

@@ -3,6 +3,8 @@
 
 #include <fox-1.6/fx.h>
 
+#include "ThemePlaced.h"
+
 namespace FX {
 class ThemeImage;
 }
@@ -22,11 +24,10 @@ class ThemeImage;
  * ThemeHorizontalFrame, ThemeMatrix, ThemeSwitcher); ThemePacker itself
  * lays out as the toolkit packer and passes nothing down.
  *
- * Children are told apart by their kind (ThemeKind.h): containers,
- * labels, buttons and text fields take their place in the picture; other
- * windows are left alone. Its kind is KIND_CONTAINER.
+ * The themed children take their place in the picture through ThemePlaced;
+ * other windows are left alone. Its kind is KIND_CONTAINER.
  */
-class ThemePacker : public FX::FXPacker {
+class ThemePacker : public FX::FXPacker, public ThemePlaced {
   FXDECLARE(ThemePacker)
 protected:
   FX::FXint       offsetX;   // Column of the nearest picture above under the left edge
@@ -92,12 +93,12 @@ public:
   static void childOrigin(const FX::FXWindow* container, FX::FXint& ox, FX::FXint& oy);
 
   /// The offset a window hands the containers, splitters and tab books
-  /// placed in it: childOrigin for a themed container, the splitter's own
-  /// offset, the tab book's child offset; 0, 0 for any other window
+  /// placed in it (ThemePlaced::offsetForChildren); 0, 0 for a window that
+  /// is no themed widget
   static void childOffset(const FX::FXWindow* window, FX::FXint& ox, FX::FXint& oy);
 
-  /// Hand one child of a container its place in the background picture,
-  /// by the child's kind
+  /// Hand one child of a container its place in the background picture;
+  /// a window that is no themed widget is left alone
   static void placeChild(FX::FXWindow* child, FX::FXComposite* container);
 
   /// Read the picture's pixels under the four corners of a rectangle
@@ -125,6 +126,15 @@ public:
 
   /// Take a new offset from the parent and pass offsets on to the children
   virtual void placeBackground(FX::FXWindow* parent);
+
+  /// Take the place in the container's picture (placeBackground)
+  void placeIn(FX::FXComposite* container) override { placeBackground(container); }
+
+  /// Offsets counted from the own picture's origin, or the own offset
+  void offsetForChildren(FX::FXint& ox, FX::FXint& oy) const override;
+
+  /// The own background picture, or null
+  FX::ThemeImage* pictureForChildren() const override { return backImage; }
 
   /// Stretch the own picture to the container and place every child in it;
   /// run at the end of each layout of a container that has a picture

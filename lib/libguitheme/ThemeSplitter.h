@@ -3,6 +3,8 @@
 
 #include <fox-1.6/fx.h>
 
+#include "ThemePlaced.h"
+
 namespace FX {
 class ThemeImage;
 }
@@ -17,7 +19,7 @@ class ThemeImage;
  * from the splitter's own place in the nearest picture above it. Its kind
  * is KIND_SPLITTER.
  */
-class ThemeSplitter : public FX::FXSplitter {
+class ThemeSplitter : public FX::FXSplitter, public ThemePlaced {
   FXDECLARE(ThemeSplitter)
 protected:
   FX::FXint       offsetX;     // Column of the nearest picture above under the left edge
@@ -67,6 +69,15 @@ public:
   /// Take a new offset from the parent and pass offsets on to the themed
   /// containers and tab books inside
   virtual void placeBackground(FX::FXWindow* parent);
+
+  /// Take the place in the container's picture (placeBackground)
+  void placeIn(FX::FXComposite* container) override { placeBackground(container); }
+
+  /// The splitter's own offset, passed on to the panes
+  void offsetForChildren(FX::FXint& ox, FX::FXint& oy) const override {
+    ox = offsetX;
+    oy = offsetY;
+  }
 
   /// Column of the nearest picture above under the left edge
   FX::FXint getOffsetX() const { return offsetX; }

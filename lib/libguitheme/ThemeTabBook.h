@@ -3,6 +3,8 @@
 
 #include <fox-1.6/fx.h>
 
+#include "ThemePlaced.h"
+
 namespace FX {
 class ThemeImage;
 }
@@ -19,7 +21,7 @@ class ThemeImage;
  * without a picture. Its kind is KIND_TABBOOK; its tab items are
  * ThemeTabItem.
  */
-class ThemeTabBook : public FX::FXTabBook {
+class ThemeTabBook : public FX::FXTabBook, public ThemePlaced {
   FXDECLARE(ThemeTabBook)
 protected:
   FX::FXint       offsetX;     // Column of the nearest picture above under the left edge
@@ -70,6 +72,18 @@ public:
   /// Take a new offset from the parent; without a page picture pass offsets
   /// on to the pages and tab items
   virtual void placeBackground(FX::FXWindow* parent);
+
+  /// Take the place in the container's picture (placeBackground)
+  void placeIn(FX::FXComposite* container) override { placeBackground(container); }
+
+  /// The child offset (childOffsetX, childOffsetY)
+  void offsetForChildren(FX::FXint& ox, FX::FXint& oy) const override {
+    ox = childOffsetX();
+    oy = childOffsetY();
+  }
+
+  /// The page picture, or null
+  FX::ThemeImage* pictureForChildren() const override { return pageImage; }
 
   /// Column of the nearest picture above under the left edge
   FX::FXint getOffsetX() const { return offsetX; }

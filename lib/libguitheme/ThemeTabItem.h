@@ -3,6 +3,8 @@
 
 #include <fox-1.6/fx.h>
 
+#include "ThemePlaced.h"
+
 #include "ThemeCornerSample.h"
 
 class ThemeGradient;
@@ -22,7 +24,7 @@ class ThemeGradient;
  * KIND_TABITEM. It paints into an off-screen image, copied to the screen
  * in one operation.
  */
-class ThemeTabItem : public FX::FXTabItem {
+class ThemeTabItem : public FX::FXTabItem, public ThemePlaced {
   FXDECLARE(ThemeTabItem)
 protected:
   ThemeGradient* activeGradient;   // Template of the current tab, owned
@@ -75,6 +77,9 @@ public:
   /// Sample the background picture under the four corners when the tab's
   /// place in it changed; run by the tab book
   void adaptToBackground(FX::FXComposite* container);
+
+  /// Take the place in the container's picture (adaptToBackground)
+  void placeIn(FX::FXComposite* container) override { adaptToBackground(container); }
 
   /// Colour of the background under a corner (ThemeCorner index)
   FX::FXColor getCornerColor(FX::FXint corner) const { return corners.colors[corner & 3]; }

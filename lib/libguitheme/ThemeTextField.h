@@ -3,6 +3,8 @@
 
 #include <fox-1.6/fx.h>
 
+#include "ThemePlaced.h"
+
 #include "ThemeCornerSample.h"
 
 /*
@@ -34,7 +36,7 @@
  * border mask opens the frame on one side (BORDER_OPEN_*), for a field
  * that joins another widget there.
  */
-class ThemeTextField : public FX::FXTextField {
+class ThemeTextField : public FX::FXTextField, public ThemePlaced {
   FXDECLARE(ThemeTextField)
 protected:
   FX::FXColor inactiveFrameColor; // Frame while disabled
@@ -118,6 +120,9 @@ public:
   /// (dx, dy) is the place of the field's parent in the container, for
   /// the field of a combo box
   void adaptToBackground(FX::FXComposite* container, FX::FXint dx = 0, FX::FXint dy = 0);
+
+  /// Take the place in the container's picture (adaptToBackground)
+  void placeIn(FX::FXComposite* container) override { adaptToBackground(container); }
 
   /// Colour of the background under a corner (ThemeCorner index)
   FX::FXColor getCornerColor(FX::FXint corner) const { return corners.colors[corner & 3]; }
