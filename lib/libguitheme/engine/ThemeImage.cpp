@@ -14,10 +14,7 @@ namespace FX {
 namespace {
 
 // How one band of a mark list moves from the old size to the new.
-struct Span {
-  FXint src, srcLen;
-  FXint dst, dstLen;
-};
+using Span = ThemeImagePixels::Band;
 
 // The band layout of one direction of stretch(): false when the direction
 // does not stretch (fewer than two marks, or marks that do not describe
@@ -214,45 +211,13 @@ void ThemeImage::stretch(FXint w, FXint h) {
   if (w != width) {
     FXColor* out = nullptr;
     if (!FXMALLOC(&out, FXColor, static_cast<size_t>(w) * height)) fxerror("unable to alloc image");
-    std::vector<FXint> map(w);
-    for (const Span& span : hspans) {
-      if (span.srcLen != span.dstLen) ThemeImagePixels::resampleMap(span.srcLen, span.dstLen, &map[span.dst]);
-    }
-    for (FXint row = 0; row < height; ++row) {
-      const FXColor* in = pixels + static_cast<size_t>(row) * width;
-      FXColor* to = out + static_cast<size_t>(row) * w;
-      for (const Span& span : hspans) {
-        if (span.srcLen == span.dstLen) {
-          std::memcpy(to + span.dst, in + span.src, sizeof(FXColor) * span.dstLen);
-        } else if (span.srcLen == 0) {
-          std::memset(to + span.dst, 0, sizeof(FXColor) * span.dstLen);
-        } else {
-          const FXColor* from = in + span.src;
-          const FXint* m = &map[span.dst];
-          for (FXint j = 0; j < span.dstLen; ++j) to[span.dst + j] = from[m[j]];
-        }
-      }
-    }
+    ThemeImagePixels::stretchColumns(pixels, width, height, hspans.data(), hspans.size(), out, w);
     replace(out);
   }
   if (h != height) {
     FXColor* out = nullptr;
     if (!FXMALLOC(&out, FXColor, static_cast<size_t>(w) * h)) fxerror("unable to alloc image");
-    const size_t rowBytes = sizeof(FXColor) * w;
-    std::vector<FXint> map;
-    for (const Span& span : vspans) {
-      FXColor* to = out + static_cast<size_t>(span.dst) * w;
-      const FXColor* from = pixels + static_cast<size_t>(span.src) * w;
-      if (span.srcLen == span.dstLen) {
-        std::memcpy(to, from, rowBytes * span.dstLen);
-      } else if (span.srcLen == 0) {
-        std::memset(to, 0, rowBytes * span.dstLen);
-      } else {
-        map.resize(span.dstLen);
-        ThemeImagePixels::resampleMap(span.srcLen, span.dstLen, map.data());
-        for (FXint j = 0; j < span.dstLen; ++j) std::memcpy(to + static_cast<size_t>(j) * w, from + static_cast<size_t>(map[j]) * w, rowBytes);
-      }
-    }
+    ThemeImagePixels::stretchRows(pixels, w, vspans.data(), vspans.size(), out);
     replace(out);
   }
   data = pixels;

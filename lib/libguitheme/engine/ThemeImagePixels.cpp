@@ -114,6 +114,52 @@ void resampleMap(FXint srcLen, FXint dstLen, FXint* map) {
   for (FXint j = 0; j < dstLen; ++j) map[j] = static_cast<FXint>((j * step + step / 2) >> 16);
 }
 
+void stretchColumns(const FXColor* src, FXint srcW, FXint rows, const Band* bands, std::size_t count, FXColor* dst,
+                    FXint dstW) {
+  // The source column of each resampled destination column, worked out once.
+  std::vector<FXint> map(dstW);
+  for (std::size_t b = 0; b < count; ++b) {
+    if (bands[b].srcLen != bands[b].dstLen) resampleMap(bands[b].srcLen, bands[b].dstLen, &map[bands[b].dst]);
+  }
+  for (FXint row = 0; row < rows; ++row) {
+    const FXColor* in = src + static_cast<std::size_t>(row) * srcW;
+    FXColor* to = dst + static_cast<std::size_t>(row) * dstW;
+    for (std::size_t b = 0; b < count; ++b) {
+      const Band& band = bands[b];
+      if (band.srcLen == band.dstLen) {
+        std::memcpy(to + band.dst, in + band.src, sizeof(FXColor) * band.dstLen);
+      } else if (band.srcLen == 0) {
+        std::memset(to + band.dst, 0, sizeof(FXColor) * band.dstLen);
+      } else {
+        const FXColor* from = in + band.src;
+        const FXint* m = &map[band.dst];
+        for (FXint j = 0; j < band.dstLen; ++j) to[band.dst + j] = from[m[j]];
+      }
+    }
+  }
+}
+
+void stretchRows(const FXColor* src, FXint w, const Band* bands, std::size_t count, FXColor* dst) {
+  const std::size_t rowBytes = sizeof(FXColor) * w;
+  std::vector<FXint> map;
+  for (std::size_t b = 0; b < count; ++b) {
+    const Band& band = bands[b];
+    FXColor* to = dst + static_cast<std::size_t>(band.dst) * w;
+    const FXColor* from = src + static_cast<std::size_t>(band.src) * w;
+    if (band.srcLen == band.dstLen) {
+      std::memcpy(to, from, rowBytes * band.dstLen);
+    } else if (band.srcLen == 0) {
+      std::memset(to, 0, rowBytes * band.dstLen);
+    } else {
+      map.resize(band.dstLen);
+      resampleMap(band.srcLen, band.dstLen, map.data());
+      for (FXint j = 0; j < band.dstLen; ++j) {
+        std::memcpy(to + static_cast<std::size_t>(j) * w, from + static_cast<std::size_t>(map[j]) * w, rowBytes);
+      }
+    }
+  }
+}
+
 void resample(const FXColor* src, FXint srcLen, FXColor* dst, FXint dstLen) {
   if (dstLen <= 0) return;
   if (srcLen <= 0) {

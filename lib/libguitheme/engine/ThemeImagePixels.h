@@ -20,6 +20,22 @@ void resample(const FX::FXColor* src, FX::FXint srcLen, FX::FXColor* dst, FX::FX
 /// Source index of each destination pixel of resample(), for reuse on many lines
 void resampleMap(FX::FXint srcLen, FX::FXint dstLen, FX::FXint* map);
 
+/// One band of a stretch: srcLen source columns (or rows) from src become
+/// dstLen from dst, copied when the lengths are equal, transparent black
+/// without source, resampled to the nearest neighbour otherwise
+struct Band {
+  FX::FXint src, srcLen;
+  FX::FXint dst, dstLen;
+};
+
+/// The column pass of a stretch: each of rows rows of srcW pixels becomes a
+/// row of dstW pixels, band by band
+void stretchColumns(const FX::FXColor* src, FX::FXint srcW, FX::FXint rows, const Band* bands, std::size_t count,
+                    FX::FXColor* dst, FX::FXint dstW);
+
+/// The row pass of a stretch: rows of w pixels, band by band
+void stretchRows(const FX::FXColor* src, FX::FXint w, const Band* bands, std::size_t count, FX::FXColor* dst);
+
 /// Gamma-correct box filter of a w-pixel-wide picture of srcRows rows to
 /// dstRows rows (vertical) or of one row of srcLen pixels to dstLen (horizontal)
 void boxRows(const FX::FXColor* src, FX::FXint w, FX::FXint srcRows, FX::FXColor* dst, FX::FXint dstRows);
