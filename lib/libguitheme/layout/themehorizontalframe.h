@@ -17,7 +17,7 @@ private:
   ThemeHorizontalFrame(const ThemeHorizontalFrame&) = delete;
   ThemeHorizontalFrame& operator=(const ThemeHorizontalFrame&) = delete;
 public:
-  /// Construct a vertical frame with the same arguments as FXHorizontalFrame
+  /// Construct a horizontal frame with the same arguments as FXHorizontalFrame
   ThemeHorizontalFrame(FX::FXComposite* p, FX::FXuint opts = 0, FX::FXint x = 0, FX::FXint y = 0,
                      FX::FXint w = 0, FX::FXint h = 0, FX::FXint pl = FX::DEFAULT_SPACING,
                      FX::FXint pr = FX::DEFAULT_SPACING, FX::FXint pt = FX::DEFAULT_SPACING,

@@ -32,10 +32,10 @@ private:
 public:
   /// Flag bits
   enum {
-    SHOW_ICON    = 0x100,   /// The cell shows its column's icon
-    ROW_ALERT    = 0x1000,  /// The row's text is red
-    ROW_MODIFIED = 0x4000,  /// The row was changed by the user or hidden
-    ROW_MARKED   = 0x8000   /// The row is painted in the selection colours
+    SHOW_ICON    = 0x100,   ///< The cell shows its column's icon
+    ROW_ALERT    = 0x1000,  ///< The row's text is red
+    ROW_MODIFIED = 0x4000,  ///< The row was changed by the user or hidden
+    ROW_MARKED   = 0x8000   ///< The row is painted in the selection colours
   };
 
   /// Construct a right-justified cell, as the toolkit's

@@ -94,14 +94,14 @@ public:
 public:
   /// Column types
   enum {
-    TYPE_UPPER   = 0,  /// Upper-case text: letters, digits and some punctuation
-    TYPE_TEXT    = 1,  /// Any text but the backslash
-    TYPE_INTEGER = 2,  /// Digits; sorts by value
-    TYPE_REAL    = 3,  /// Digits and one decimal point; sorts by value
-    TYPE_DATE    = 4,  /// DD/MM/YYYY, slashes inserted while typing; sorts by date
-    TYPE_CHOICE  = 5,  /// Space or a click moves to the next choice of the column's list
-    TYPE_CHECK   = 8,  /// Space or a click toggles the check mark
-    TYPE_PICTURE = 9   /// JPEG thumbnail of the bytes given by setItemPicture
+    TYPE_UPPER   = 0,  ///< Upper-case text: letters, digits and some punctuation
+    TYPE_TEXT    = 1,  ///< Any text but the backslash
+    TYPE_INTEGER = 2,  ///< Digits; sorts by value
+    TYPE_REAL    = 3,  ///< Digits and one decimal point; sorts by value
+    TYPE_DATE    = 4,  ///< DD/MM/YYYY, slashes inserted while typing; sorts by date
+    TYPE_CHOICE  = 5,  ///< Space or a click moves to the next choice of the column's list
+    TYPE_CHECK   = 8,  ///< Space or a click toggles the check mark
+    TYPE_PICTURE = 9   ///< JPEG thumbnail of the bytes given by setItemPicture
   };
 
   /// Message identifiers; a derived class numbers its own from ID_LAST
