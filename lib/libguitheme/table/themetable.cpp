@@ -468,55 +468,70 @@ void ThemeTable::sortByColumn(FXint col, FXbool ascending) {
 
   const FXint first = firstRowIsData ? 0 : 1;
   const FXint last = lastRowIsData ? nrows - 1 : nrows - 2;
-  if (last > first) {
-    const FXint count = last - first + 1;
-    const FXint type = getColumnType(col);
-    // Keys are worked out once per row, not at each comparison.
-    std::vector<FXint> order(count);
-    for (FXint i = 0; i < count; ++i) order[i] = i;
-    const FXString none;
-    auto textOf = [&](FXint i) -> const FXString& {
-      const ThemeTableItem* item = static_cast<const ThemeTableItem*>(cells[(first + i) * ncols + col]);
-      return item ? item->getLabel() : none;
-    };
-    auto sortBy = [&](auto& keys) {
-      if (ascending) {
-        std::stable_sort(order.begin(), order.end(), [&](FXint a, FXint b) { return keys[a] < keys[b]; });
-      } else {
-        std::stable_sort(order.begin(), order.end(), [&](FXint a, FXint b) { return keys[b] < keys[a]; });
-      }
-    };
-    if (type == TYPE_INTEGER) {
-      std::vector<FXint> keys(count);
-      for (FXint i = 0; i < count; ++i) keys[i] = FXIntVal(textOf(i), 10);
-      sortBy(keys);
-    } else if (type == TYPE_REAL) {
-      std::vector<float> keys(count);
-      for (FXint i = 0; i < count; ++i) keys[i] = textToFloat(textOf(i));
-      sortBy(keys);
-    } else if (type == TYPE_CHECK) {
-      std::vector<int> keys(count);
-      for (FXint i = 0; i < count; ++i) {
-        const ThemeTableItem* item = static_cast<const ThemeTableItem*>(cells[(first + i) * ncols + col]);
-        keys[i] = (item && item->hasRowFlag(ThemeTableItem::SHOW_ICON)) ? 1 : 0;
-      }
-      sortBy(keys);
-    } else {
-      std::vector<std::string> keys(count);
-      for (FXint i = 0; i < count; ++i) {
-        const FXString& text = textOf(i);
-        keys[i] = type == TYPE_DATE ? std::string(dateKeyOf(text).text()) : std::string(text.text(), text.length());
-      }
-      sortBy(keys);
-    }
-    std::vector<FXTableItem*> rows(static_cast<size_t>(count) * ncols);
-    for (FXint i = 0; i < count; ++i) {
-      std::copy_n(cells + (first + order[i]) * ncols, ncols, rows.begin() + static_cast<size_t>(i) * ncols);
-    }
-    std::copy(rows.begin(), rows.end(), cells + first * ncols);
-  }
+  if (last > first) reorderRows(first, sortedOrder(col, first, last - first + 1, ascending));
+  placeRowHeights();
+  rowHeader->recalc();
+  recalc();
+  update();
+}
 
-  // Heights follow their rows, in one pass over the row header.
+// The new order of count data rows from first, as their old places, by the
+// keys of a column: stable, so that equal keys keep their order. Keys are
+// worked out once per row, not at each comparison.
+std::vector<FXint> ThemeTable::sortedOrder(FXint col, FXint first, FXint count, FXbool ascending) const {
+  const FXint type = getColumnType(col);
+  std::vector<FXint> order(count);
+  for (FXint i = 0; i < count; ++i) order[i] = i;
+  const FXString none;
+  auto textOf = [&](FXint i) -> const FXString& {
+    const ThemeTableItem* item = static_cast<const ThemeTableItem*>(cells[(first + i) * ncols + col]);
+    return item ? item->getLabel() : none;
+  };
+  auto sortBy = [&](auto& keys) {
+    if (ascending) {
+      std::stable_sort(order.begin(), order.end(), [&](FXint a, FXint b) { return keys[a] < keys[b]; });
+    } else {
+      std::stable_sort(order.begin(), order.end(), [&](FXint a, FXint b) { return keys[b] < keys[a]; });
+    }
+  };
+  if (type == TYPE_INTEGER) {
+    std::vector<FXint> keys(count);
+    for (FXint i = 0; i < count; ++i) keys[i] = FXIntVal(textOf(i), 10);
+    sortBy(keys);
+  } else if (type == TYPE_REAL) {
+    std::vector<float> keys(count);
+    for (FXint i = 0; i < count; ++i) keys[i] = textToFloat(textOf(i));
+    sortBy(keys);
+  } else if (type == TYPE_CHECK) {
+    std::vector<int> keys(count);
+    for (FXint i = 0; i < count; ++i) {
+      const ThemeTableItem* item = static_cast<const ThemeTableItem*>(cells[(first + i) * ncols + col]);
+      keys[i] = (item && item->hasRowFlag(ThemeTableItem::SHOW_ICON)) ? 1 : 0;
+    }
+    sortBy(keys);
+  } else {
+    std::vector<std::string> keys(count);
+    for (FXint i = 0; i < count; ++i) {
+      const FXString& text = textOf(i);
+      keys[i] = type == TYPE_DATE ? std::string(dateKeyOf(text).text()) : std::string(text.text(), text.length());
+    }
+    sortBy(keys);
+  }
+  return order;
+}
+
+// Put the rows from first in their new order, whole rows of cells at once.
+void ThemeTable::reorderRows(FXint first, const std::vector<FXint>& order) {
+  const FXint count = static_cast<FXint>(order.size());
+  std::vector<FXTableItem*> rows(static_cast<size_t>(count) * ncols);
+  for (FXint i = 0; i < count; ++i) {
+    std::copy_n(cells + (first + order[i]) * ncols, ncols, rows.begin() + static_cast<size_t>(i) * ncols);
+  }
+  std::copy(rows.begin(), rows.end(), cells + first * ncols);
+}
+
+// Heights follow their rows, in one pass over the row header.
+void ThemeTable::placeRowHeights() {
   FXint pos = 0;
   for (FXint r = 0; r < nrows; ++r) {
     const ThemeTableItem* item = firstCell(r);
@@ -526,9 +541,6 @@ void ThemeTable::sortByColumn(FXint col, FXbool ascending) {
     headerItem->setSize(h);
     pos += h;
   }
-  rowHeader->recalc();
-  recalc();
-  update();
 }
 
 // ------------------------------------------------------------- painting

@@ -77,6 +77,9 @@ protected:
   FX::FXImage* columnIcon(FX::FXint col) const;
   void drawPicture(FX::FXDC& dc, ThemeTableItem* item, FX::FXint row, FX::FXint col, FX::FXint x, FX::FXint y,
                    FX::FXint w, FX::FXint h);
+  std::vector<FX::FXint> sortedOrder(FX::FXint col, FX::FXint first, FX::FXint count, FX::FXbool ascending) const;
+  void reorderRows(FX::FXint first, const std::vector<FX::FXint>& order);
+  void placeRowHeights();
 private:
   ThemeTable(const ThemeTable&) = delete;
   ThemeTable& operator=(const ThemeTable&) = delete;
