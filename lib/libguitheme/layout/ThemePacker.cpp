@@ -40,6 +40,52 @@ FXint largestChild(const FXComposite* c, const Axis& axis) {
   return axis.vertical ? c->maxChildHeight() : c->maxChildWidth();
 }
 
+// What a frame's length leaves to share along its direction: the length
+// less the children of their own size and the spacing, and the sum and
+// number of the natural sizes of the children that take a share.
+struct Shares {
+  FXint remain;
+  FXint sum;
+  FXint expanding;
+};
+
+Shares measureShares(const FXComposite* frame, const Axis& along, FXuint options, FXint largest, FXint length,
+                     FXint spacing) {
+  Shares shares{length, 0, 0};
+  FXint count = 0;
+  for (FXWindow* child = frame->getFirst(); child; child = child->getNext()) {
+    if (!child->shown()) continue;
+    const FXuint hints = child->getLayoutHints();
+    if (along.fixedPlace(hints)) continue;
+    const FXint size = along.natural(child, options, largest);
+    FXASSERT(size >= 0);
+    if ((hints & along.center()) || ((hints & along.fill()) && !(hints & along.fixSize()))) {
+      shares.sum += size;
+      ++shares.expanding;
+    } else {
+      shares.remain -= size;
+    }
+    ++count;
+  }
+  if (count > 1) shares.remain -= spacing * (count - 1);
+  return shares;
+}
+
+// A child's place and size across the frame's direction, between start and
+// end, by its hints.
+void placeAcross(FXWindow* child, const Axis& across, FXuint options, FXint largestAcross, FXint start, FXint end,
+                 FXint& place, FXint& size) {
+  const FXuint hints = child->getLayoutHints();
+  if (hints & across.fixSize()) size = across.size(child);
+  else if (options & across.uniform()) size = largestAcross;
+  else if (hints & across.fill()) size = end - start;
+  else size = across.defaultSize(child);
+  if (across.fixedPlace(hints)) place = across.place(child);
+  else if (hints & across.center()) place = start + (end - start - size) / 2;
+  else if (hints & across.far()) place = end - size;
+  else place = start;
+}
+
 bool canDisable(ThemeKind kind) {
   switch (kind) {
     case KIND_CONTAINER: case KIND_BUTTON: case KIND_SPLITTER: case KIND_TEXTFIELD:
@@ -302,39 +348,16 @@ void ThemePacker::layoutFrame(bool vertical) {
   const FXint largest = (options & along.uniform()) ? largestChild(this, along) : 0;
   const FXint largestAcross = (options & across.uniform()) ? largestChild(this, across) : 0;
 
-  FXint remain = end - start;
-  FXint sum = 0, expanding = 0, count = 0;
-  for (FXWindow* child = getFirst(); child; child = child->getNext()) {
-    if (!child->shown()) continue;
-    const FXuint hints = child->getLayoutHints();
-    if (along.fixedPlace(hints)) continue;
-    const FXint size = along.natural(child, options, largest);
-    FXASSERT(size >= 0);
-    if ((hints & along.center()) || ((hints & along.fill()) && !(hints & along.fixSize()))) {
-      sum += size;
-      ++expanding;
-    } else {
-      remain -= size;
-    }
-    ++count;
-  }
-  if (count > 1) remain -= spacing * (count - 1);
+  const Shares shares = measureShares(this, along, options, largest, end - start, spacing);
+  const FXint remain = shares.remain, sum = shares.sum, expanding = shares.expanding;
 
   FXint carry = 0;
   for (FXWindow* child = getFirst(); child; child = child->getNext()) {
     if (!child->shown()) continue;
     const FXuint hints = child->getLayoutHints();
 
-    FXint crossSize;
-    if (hints & across.fixSize()) crossSize = across.size(child);
-    else if (options & across.uniform()) crossSize = largestAcross;
-    else if (hints & across.fill()) crossSize = crossEnd - crossStart;
-    else crossSize = across.defaultSize(child);
-    FXint crossPlace;
-    if (across.fixedPlace(hints)) crossPlace = across.place(child);
-    else if (hints & across.center()) crossPlace = crossStart + (crossEnd - crossStart - crossSize) / 2;
-    else if (hints & across.far()) crossPlace = crossEnd - crossSize;
-    else crossPlace = crossStart;
+    FXint crossPlace, crossSize;
+    placeAcross(child, across, options, largestAcross, crossStart, crossEnd, crossPlace, crossSize);
 
     FXint place = along.place(child);
     FXint size = along.natural(child, options, largest);
