@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "app_resources.h"
-#include "lib/libguitheme/ThemeLabel.h"
-#include "lib/libguitheme/ThemeTextField.h"
-#include "lib/libguitheme/themematrix.h"
+#include "lib/libguitheme/layout/themematrix.h"
+#include "lib/libguitheme/widgets/ThemeLabel.h"
+#include "lib/libguitheme/widgets/ThemeTextField.h"
 #include "support/Paths.h"
 #include "support/Platform.h"
 

@@ -8,9 +8,9 @@
 #include "archive/FXArchiveBuffer.h"
 #include "fuzz/FuzzFinding.h"
 #include "fuzz/FuzzThemeApp.h"
-#include "lib/libguitheme/ThemeImageInfo.h"
-#include "lib/libguitheme/ThemeImageJPG.h"
-#include "lib/libguitheme/ThemeImagePNG.h"
+#include "lib/libguitheme/engine/ThemeImageInfo.h"
+#include "lib/libguitheme/engine/ThemeImageJPG.h"
+#include "lib/libguitheme/engine/ThemeImagePNG.h"
 
 // Whether a load's outcome agrees with what the file's header declared: a
 // failed load leaves the image as constructed (1 x 1, no pixels), a

@@ -7,7 +7,7 @@
 
 #include "fuzz/FuzzFinding.h"
 #include "fuzz/FuzzThemeApp.h"
-#include "lib/libguitheme/ThemeImage.h"
+#include "lib/libguitheme/engine/ThemeImage.h"
 
 // Arbitrary bytes as a theme picture's file name: the first four bytes give
 // the picture's size and a size to stretch it to, the rest is the name.

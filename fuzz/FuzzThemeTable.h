@@ -8,9 +8,9 @@
 
 #include "fuzz/FuzzFinding.h"
 #include "fuzz/FuzzThemeApp.h"
-#include "lib/libguitheme/ThemeImageInfo.h"
-#include "lib/libguitheme/ThemeImageJPG.h"
-#include "lib/libguitheme/themetable.h"
+#include "lib/libguitheme/engine/ThemeImageInfo.h"
+#include "lib/libguitheme/engine/ThemeImageJPG.h"
+#include "lib/libguitheme/table/themetable.h"
 
 // Arbitrary bytes as the JPEG file of a table's picture cell, made into a
 // thumbnail the way the table does on first drawing. The bytes sit in a

@@ -23,8 +23,8 @@
 
 #include <fox-1.6/fx.h>
 
-#include "lib/libguitheme/ColorScheme.h"
-#include "lib/libguitheme/themetable.h"
+#include "lib/libguitheme/engine/ColorScheme.h"
+#include "lib/libguitheme/table/themetable.h"
 
 using namespace FX;
 

@@ -19,8 +19,8 @@
 
 #include <fox-1.6/fx.h>
 
-#include "lib/libguitheme/ThemeImage.h"
-#include "lib/libguitheme/ThemeImagePixels.h"
+#include "lib/libguitheme/engine/ThemeImage.h"
+#include "lib/libguitheme/engine/ThemeImagePixels.h"
 
 using namespace FX;
 

@@ -29,7 +29,7 @@
 #include <fox-1.6/FXPNGImage.h>
 
 #include "archive/FXArchiveCustom.h"
-#include "lib/libguitheme/Theming.h"
+#include "lib/libguitheme/engine/Theming.h"
 #include "support/Paths.h"
 
 using namespace FX;

@@ -11,10 +11,10 @@
 #include "Installer.h"
 #include "common/TempDir.h"
 #include "common/Wait.h"
-#include "lib/libguitheme/GuiTestApp.h"
-#include "lib/libguitheme/ThemeLabel.h"
-#include "lib/libguitheme/ThemeTextField.h"
-#include "lib/libguitheme/themematrix.h"
+#include "common/gui/GuiTestApp.h"
+#include "lib/libguitheme/layout/themematrix.h"
+#include "lib/libguitheme/widgets/ThemeLabel.h"
+#include "lib/libguitheme/widgets/ThemeTextField.h"
 
 // Opens the installer's fields to the tests.
 class InstallerProbe : public Installer {

@@ -1,11 +1,16 @@
 #ifndef SELVAR_TESTS_TEMPDIR_H
 #define SELVAR_TESTS_TEMPDIR_H
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
 
-// A fresh folder under the system's temporary folder, removed with its contents.
+// A fresh folder under the system's temporary folder, removed with its
+// contents; kept when the test that made it has failed, and its path
+// printed, so that what the test left there can be read.
 class TempDir {
 public:
   TempDir() {
@@ -23,6 +28,11 @@ public:
     }
   }
   ~TempDir() {
+    if (path_.empty()) return;
+    if (::testing::Test::HasFailure()) {
+      std::fprintf(stderr, "test failed: its folder is kept at %s\n", path_.c_str());
+      return;
+    }
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
   }

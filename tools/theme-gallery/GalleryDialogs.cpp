@@ -2,17 +2,17 @@
 // dialog over a long piece of work, and a window that stacks pages.
 
 #include "GalleryPage.h"
-#include "lib/libguitheme/Patienter2.h"
-#include "lib/libguitheme/QMessageBox.h"
-#include "lib/libguitheme/ThemeButton.h"
-#include "lib/libguitheme/ThemeButton2.h"
-#include "lib/libguitheme/ThemeImage.h"
-#include "lib/libguitheme/ThemeLabel.h"
-#include "lib/libguitheme/ThemeMainWindow.h"
-#include "lib/libguitheme/ThemeTextField.h"
-#include "lib/libguitheme/Theming.h"
-#include "lib/libguitheme/themehorizontalframe.h"
-#include "lib/libguitheme/themeverticalframe.h"
+#include "lib/libguitheme/dialogs/Patienter2.h"
+#include "lib/libguitheme/dialogs/QMessageBox.h"
+#include "lib/libguitheme/dialogs/ThemeMainWindow.h"
+#include "lib/libguitheme/engine/ThemeImage.h"
+#include "lib/libguitheme/engine/Theming.h"
+#include "lib/libguitheme/layout/themehorizontalframe.h"
+#include "lib/libguitheme/layout/themeverticalframe.h"
+#include "lib/libguitheme/widgets/ThemeButton.h"
+#include "lib/libguitheme/widgets/ThemeButton2.h"
+#include "lib/libguitheme/widgets/ThemeLabel.h"
+#include "lib/libguitheme/widgets/ThemeTextField.h"
 
 using namespace FX;
 

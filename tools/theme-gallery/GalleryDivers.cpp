@@ -3,19 +3,19 @@
 // buttons over a background picture.
 
 #include "GalleryPage.h"
-#include "lib/libguitheme/ColorScheme.h"
-#include "lib/libguitheme/ThemeCheckButton.h"
-#include "lib/libguitheme/ThemeGradient.h"
-#include "lib/libguitheme/ThemeImage.h"
-#include "lib/libguitheme/ThemeLabel.h"
-#include "lib/libguitheme/ThemeScrollBar.h"
-#include "lib/libguitheme/ThemeSplitter.h"
-#include "lib/libguitheme/ThemeTabBook.h"
-#include "lib/libguitheme/ThemeTabItem.h"
-#include "lib/libguitheme/ThemeText.h"
-#include "lib/libguitheme/Theming.h"
-#include "lib/libguitheme/themehorizontalframe.h"
-#include "lib/libguitheme/themeverticalframe.h"
+#include "lib/libguitheme/engine/ColorScheme.h"
+#include "lib/libguitheme/engine/ThemeGradient.h"
+#include "lib/libguitheme/engine/ThemeImage.h"
+#include "lib/libguitheme/engine/Theming.h"
+#include "lib/libguitheme/layout/ThemeSplitter.h"
+#include "lib/libguitheme/layout/ThemeTabBook.h"
+#include "lib/libguitheme/layout/ThemeTabItem.h"
+#include "lib/libguitheme/layout/themehorizontalframe.h"
+#include "lib/libguitheme/layout/themeverticalframe.h"
+#include "lib/libguitheme/widgets/ThemeCheckButton.h"
+#include "lib/libguitheme/widgets/ThemeLabel.h"
+#include "lib/libguitheme/widgets/ThemeScrollBar.h"
+#include "lib/libguitheme/widgets/ThemeText.h"
 
 using namespace FX;
 

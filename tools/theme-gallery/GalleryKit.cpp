@@ -1,8 +1,8 @@
 #include "GalleryKit.h"
 
-#include "lib/libguitheme/ThemeImage.h"
-#include "lib/libguitheme/ThemeLabel.h"
-#include "lib/libguitheme/themeverticalframe.h"
+#include "lib/libguitheme/engine/ThemeImage.h"
+#include "lib/libguitheme/layout/themeverticalframe.h"
+#include "lib/libguitheme/widgets/ThemeLabel.h"
 
 using namespace FX;
 

@@ -2,19 +2,19 @@
 // buttons, a list with themed scroll bars and combo boxes.
 
 #include "GalleryPage.h"
-#include "lib/libguitheme/ColorScheme.h"
-#include "lib/libguitheme/ThemeComboBox.h"
-#include "lib/libguitheme/ThemeGradient.h"
-#include "lib/libguitheme/ThemeLabel.h"
-#include "lib/libguitheme/ThemeMenuBar.h"
-#include "lib/libguitheme/ThemeMenuButton.h"
-#include "lib/libguitheme/ThemeMenuCascade.h"
-#include "lib/libguitheme/ThemeMenuCommand.h"
-#include "lib/libguitheme/ThemeMenuPane.h"
-#include "lib/libguitheme/ThemeMenuTitle.h"
-#include "lib/libguitheme/Theming.h"
-#include "lib/libguitheme/themehorizontalframe.h"
-#include "lib/libguitheme/themelist.h"
+#include "lib/libguitheme/engine/ColorScheme.h"
+#include "lib/libguitheme/engine/ThemeGradient.h"
+#include "lib/libguitheme/engine/Theming.h"
+#include "lib/libguitheme/layout/themehorizontalframe.h"
+#include "lib/libguitheme/menus/ThemeComboBox.h"
+#include "lib/libguitheme/menus/ThemeMenuBar.h"
+#include "lib/libguitheme/menus/ThemeMenuButton.h"
+#include "lib/libguitheme/menus/ThemeMenuCascade.h"
+#include "lib/libguitheme/menus/ThemeMenuCommand.h"
+#include "lib/libguitheme/menus/ThemeMenuPane.h"
+#include "lib/libguitheme/menus/ThemeMenuTitle.h"
+#include "lib/libguitheme/menus/themelist.h"
+#include "lib/libguitheme/widgets/ThemeLabel.h"
 
 using namespace FX;
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "GalleryPage.h"
-#include "lib/libguitheme/ThemeImage.h"
-#include "lib/libguitheme/ThemeTableItem.h"
-#include "lib/libguitheme/Theming.h"
-#include "lib/libguitheme/themehorizontalframe.h"
-#include "lib/libguitheme/themetable.h"
+#include "lib/libguitheme/engine/ThemeImage.h"
+#include "lib/libguitheme/engine/Theming.h"
+#include "lib/libguitheme/layout/themehorizontalframe.h"
+#include "lib/libguitheme/table/ThemeTableItem.h"
+#include "lib/libguitheme/table/themetable.h"
 
 using namespace FX;
 

@@ -5,13 +5,13 @@
 #include <cstdio>
 
 #include "GalleryPage.h"
-#include "lib/libguitheme/ThemeButton.h"
-#include "lib/libguitheme/ThemeImage.h"
-#include "lib/libguitheme/ThemeLabel.h"
-#include "lib/libguitheme/ThemeSwitcher.h"
-#include "lib/libguitheme/Theming.h"
-#include "lib/libguitheme/themehorizontalframe.h"
-#include "lib/libguitheme/themeverticalframe.h"
+#include "lib/libguitheme/engine/ThemeImage.h"
+#include "lib/libguitheme/engine/Theming.h"
+#include "lib/libguitheme/layout/ThemeSwitcher.h"
+#include "lib/libguitheme/layout/themehorizontalframe.h"
+#include "lib/libguitheme/layout/themeverticalframe.h"
+#include "lib/libguitheme/widgets/ThemeButton.h"
+#include "lib/libguitheme/widgets/ThemeLabel.h"
 
 using namespace FX;
 

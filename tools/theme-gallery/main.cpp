@@ -9,8 +9,8 @@
 
 #include "GalleryPage.h"
 #include "GalleryWindow.h"
-#include "lib/libguitheme/ColorScheme.h"
-#include "lib/libguitheme/Theming.h"
+#include "lib/libguitheme/engine/ColorScheme.h"
+#include "lib/libguitheme/engine/Theming.h"
 #include "support/Paths.h"
 
 int main(int argc, char** argv) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "archive/FXArchiveCustom.h"
-#include "lib/libguitheme/Theming.h"
+#include "lib/libguitheme/engine/Theming.h"
 
 using namespace FX;
 

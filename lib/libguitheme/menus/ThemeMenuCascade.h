@@ -1,0 +1,43 @@
+#ifndef SELVAR_THEMEMENUCASCADE_H
+#define SELVAR_THEMEMENUCASCADE_H
+
+#include <fox-1.6/fx.h>
+
+#include "lib/libguitheme/engine/ThemeGradientPair.h"
+
+/*
+ * The toolkit's menu cascade with its highlight painted as a gradient, scaled
+ * to the item's height at each layout; no accelerator text and no arrow
+ * towards its submenu: it is drawn as a command. Built in a
+ * ThemeMenuPane it takes the pane's item gradient and text colours; without
+ * a gradient the highlighted item keeps its background and only its text
+ * changes colour. A disabled item shows its label once, in the shadow
+ * colour, one pixel right of and below its place.
+ */
+class ThemeMenuCascade : public FX::FXMenuCascade {
+  FXDECLARE(ThemeMenuCascade)
+protected:
+  ThemeGradientPair activeGradient; // Behind the highlighted item
+protected:
+  ThemeMenuCascade();
+private:
+  ThemeMenuCascade(const ThemeMenuCascade&) = delete;
+  ThemeMenuCascade& operator=(const ThemeMenuCascade&) = delete;
+public:
+  long onPaint(FX::FXObject*, FX::FXSelector, void*);
+public:
+  /// Construct a cascade with the same arguments as FXMenuCascade
+  ThemeMenuCascade(FX::FXComposite* p, const FX::FXString& text, FX::FXIcon* ic = nullptr,
+                   FX::FXPopup* pup = nullptr, FX::FXuint opts = 0);
+
+  /// Rescale the gradient to the item's height, then lay out as the toolkit
+  virtual void layout();
+
+  /// Take over the highlight gradient (null for none); seen from the next layout
+  void setActiveGradient(ThemeGradient* owned);
+
+  /// The highlight gradient's template, or null
+  const ThemeGradient* getActiveGradient() const { return activeGradient.getTemplate(); }
+};
+
+#endif
