@@ -5,12 +5,16 @@
 #      installer resumes it, and the server's byte counts show the second
 #      attempt sent only the rest;
 #   2. a package over FTPS (ftpTls=required, the test's authority trusted
-#      through caFile, as Schannel needs), from an HTTPS update server.
-# Each checks the exit code, the marker file and the installed files.
+#      through caFile, as Schannel needs), from an HTTPS update server;
+#   3. an FTPS server refused whose certificate, from the same authority,
+#      is for another host name: exit code 4, the certificate refused in the
+#      log, nothing downloaded. Wine's Schannel checks no certificate by
+#      itself, so this shows that caFile's check runs.
+# 1 and 2 check the exit code, the marker file and the installed files.
 #
 # Usage: tests/windows/transfer.sh [EXE]
 #   EXE   the Windows installer (default build-windows/bin/install_selvar.exe)
-# Exit status 0 when both pass; otherwise a message says what failed.
+# Exit status 0 when all pass; otherwise a message says what failed.
 set -euo pipefail
 . "$(dirname "$0")/../../scripts/lib.sh"
 cd "$SELVAR_ROOT"
@@ -97,7 +101,8 @@ EOF
 }
 
 # The servers: plain FTP cutting the first download, and FTPS; an update
-# server for each (the second over HTTPS). TLS goes by the name localhost:
+# server for each (the second over HTTPS), and an FTPS server whose
+# certificate names another host, with its own update server. TLS goes by the name localhost:
 # Schannel matches no certificate against an IP address.
 start_server ftp /usr/bin/python3 tests/servers/ftp_server.py --root "$work/ftp" \
   --user "$SELVAR_FTP_USER" --cut-after "$half" --count-file "$work/ftp.counts"
@@ -110,6 +115,13 @@ catalogue "$work/tls.json" "localhost:$port"
 start_server updates /usr/bin/python3 tests/servers/update_server.py --catalogue "$work/tls.json" \
   --tls "$work/certs/good.pem"
 update_tls=https://localhost:$port
+start_server ftpsw /usr/bin/python3 tests/servers/ftp_server.py --root "$work/ftps" \
+  --user "$SELVAR_FTP_USER" --tls "$work/certs/wrong-host.pem" --count-file "$work/ftpsw.counts"
+wrong_port=$port
+catalogue "$work/wrong.json" "localhost:$port"
+start_server updatew /usr/bin/python3 tests/servers/update_server.py --catalogue "$work/wrong.json" \
+  --tls "$work/certs/good.pem"
+update_wrong=https://localhost:$port
 
 wine_env "$work/wine" "$work/home"
 export "${SELVAR_WINE_ENV[@]}"
@@ -155,4 +167,19 @@ install ftps selvar-ftps SELVAR_UPDATE_SERVER="$update_tls" SELVAR_FTP_TLS=requi
 mapfile -t counts <"$work/ftps.counts"
 ((${#counts[@]} == 1)) && [ "${counts[0]}" = "0 $size" ] ||
   fail "ftps: expected one whole download of $size bytes, the server saw: ${counts[*]}"
-echo "== both transfers passed"
+
+echo "== FTPS refused under Wine (a certificate for another host name)"
+status=0
+env -u DISPLAY SELVAR_UPDATE_SERVER="$update_wrong" SELVAR_FTP_TLS=required \
+  SELVAR_CA_FILE="$(winepath -w "$work/certs/ca.pem" 2>/dev/null)" \
+  wine "$exe" --unattended --install "Librairie Petit" --folder c:/selvar-refused --accept-licence \
+  --log c:/selvar-refused.log >"$work/refused.out" 2>"$work/refused.err" || status=$?
+touch "$work/ftpsw.counts"
+mapfile -t counts <"$work/ftpsw.counts"
+if ((status != 4)) || ((${#counts[@]} != 0)) || [ -e "$drive_c/selvar-refused/installer_i" ] ||
+  ! grep -qF "Connexion impossible sur localhost:$wrong_port : certificat du serveur refusé" \
+    "$drive_c/selvar-refused.log"; then
+  cat "$work/refused.out" "$work/refused.err" "$drive_c/selvar-refused.log" >&2 2>/dev/null || true
+  fail "refused: expected exit code 4, the certificate refused and no download; exit code $status, downloads: ${counts[*]}"
+fi
+echo "== all transfers passed"
