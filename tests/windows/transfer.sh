@@ -102,8 +102,8 @@ EOF
 
 # The servers: plain FTP cutting the first download, and FTPS; an update
 # server for each (the second over HTTPS), and an FTPS server whose
-# certificate names another host, with its own update server. TLS goes by the name localhost:
-# Schannel matches no certificate against an IP address.
+# certificate names another host, with its own update server. TLS goes by
+# the name localhost: Schannel matches no certificate against an IP address.
 start_server ftp /usr/bin/python3 tests/servers/ftp_server.py --root "$work/ftp" \
   --user "$SELVAR_FTP_USER" --cut-after "$half" --count-file "$work/ftp.counts"
 catalogue "$work/plain.json" "127.0.0.1:$port"
