@@ -168,11 +168,7 @@ bool FXArchiveZipItem::unpack(const Sink& put, const ReadAt* readAt, FXuchar* wo
   }
   z_stream& z = inflater.z;
   for (;;) {
-    if (z.avail_in == 0) {
-      if (left == 0) {
-        logMessage("FXArchiveZIPItem : erreur de décompression (" + FXStringVal(Z_BUF_ERROR) + ")\n");
-        return false;
-      }
+    if (z.avail_in == 0 && left > 0) {
       FXint n = left < half ? static_cast<FXint>(left) : half;
       if (!load(n)) return false;
       z.next_in = in;
@@ -184,7 +180,10 @@ bool FXArchiveZipItem::unpack(const Sink& put, const ReadAt* readAt, FXuchar* wo
     FXint got = half - static_cast<FXint>(z.avail_out);
     if (got > 0 && !store(out, got)) return false;
     if (code == Z_STREAM_END) break;
-    if (code != Z_OK && code != Z_BUF_ERROR) {
+    // With all input taken, inflate may still hold output: only a call that
+    // makes nothing then means the data ends before its stream does.
+    const bool starved = code == Z_BUF_ERROR && got == 0 && z.avail_in == 0 && left == 0;
+    if ((code != Z_OK && code != Z_BUF_ERROR) || starved) {
       logMessage("FXArchiveZIPItem : erreur de décompression (" + FXStringVal(code) + ")\n");
       return false;
     }
