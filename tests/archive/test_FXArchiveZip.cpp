@@ -518,7 +518,7 @@ TEST_F(Zip, CommentOf279BytesIsAccepted) {
 // ---- extraction on several threads ----
 
 std::string numbered(int i) {
-  char name[8];
+  char name[16];
   snprintf(name, sizeof name, "f%02d", i);
   return name;
 }
