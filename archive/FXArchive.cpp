@@ -309,7 +309,8 @@ bool leadsBack(const FXString& link, const FXString& folder) {
 
 }  // namespace
 
-bool FXArchive::archiveDir(FXArchiveItem* dir, FXuchar* work, FXint worksize) {
+// The tree of folder's entries, and every file to pack, in listing order.
+void FXArchive::archiveDir(FXArchiveItem* dir, std::vector<Target>& files) {
   FXString folder = base + dir->path();
   FXString* names = nullptr;
   FXint count = FXDir::listFiles(names, folder, listPattern,
@@ -328,7 +329,7 @@ bool FXArchive::archiveDir(FXArchiveItem* dir, FXuchar* work, FXint worksize) {
     dir->appendChild(item);
     item->setMode(FXStat::mode(full));
     if (item->isDirectory()) {
-      if (!archiveDir(item, work, worksize)) return false;
+      archiveDir(item, files);
       continue;
     }
     if (!item->isFile()) {
@@ -336,24 +337,132 @@ bool FXArchive::archiveDir(FXArchiveItem* dir, FXuchar* work, FXint worksize) {
       logMessage("FXArchive::fromDir : not a regular file '" + full + "'\n");
       continue;
     }
-    FXFile file;
-    if (!file.open(full, FXIO::Reading, FXIO::OwnerReadWrite | FXIO::GroupReadWrite | FXIO::OtherReadWrite)) {
-      logMessage("FXArchive::fromDir : error in opening file '" + full + "'\n");
-      return false;
-    }
-    bool ok = item->writeFrom(file, file.size(), work, worksize);
-    file.close();
-    if (!ok) return false;
-    dict.insert(name.text(), item);
+    files.push_back(Target{item, full});
   }
-  return true;
+}
+
+// One file streamed into the archive.
+bool FXArchive::packFile(const Target& source, FXuchar* work) {
+  FXFile file;
+  if (!file.open(source.path, FXIO::Reading, FXIO::OwnerReadWrite | FXIO::GroupReadWrite | FXIO::OtherReadWrite)) {
+    logMessage("FXArchive::fromDir : error in opening file '" + source.path + "'\n");
+    return false;
+  }
+  bool ok = source.entry->writeFrom(file, file.size(), work, workSize);
+  file.close();
+  if (ok) dict.insert(source.entry->getName().text(), source.entry);
+  return ok;
+}
+
+// One file packed into memory on a worker thread; false leaves it to packFile,
+// which then writes the same bytes, or reports the failure, in turn.
+bool FXArchive::packApart(const Target& source, std::vector<FXuchar>& packed, FXuchar* work) {
+  if (!source.entry->packsApart()) return false;
+  FXFile file;
+  if (!file.open(source.path, FXIO::Reading, FXIO::OwnerReadWrite | FXIO::GroupReadWrite | FXIO::OtherReadWrite)) {
+    return false;
+  }
+  FXlong length = file.size();
+  bool ok = length <= packLimit && source.entry->packInto(file, length, packed, work, workSize);
+  file.close();
+  if (!ok) std::vector<FXuchar>().swap(packed);
+  return ok;
+}
+
+namespace {
+
+// Files handed out in order to the threads that pack them, never more than
+// window entries ahead of the one being written, so that memory stays
+// bounded by window times the largest entry packed in memory.
+struct Packing {
+  std::function<bool(size_t, std::vector<FXuchar>&, FXuchar*)> pack;  // File i into a buffer
+  size_t count = 0;
+  size_t window = 1;
+  std::atomic<size_t> next{0};
+  std::atomic<bool> stop{false};
+  FXMutex mutex;
+  FXCondition changed;
+  size_t done = 0;                          // Files written; under mutex
+  std::vector<FXuchar> state;               // Per file: 0 waiting, 1 packed, 2 left to the writer; under mutex
+  std::vector<std::vector<FXuchar>> packed; // Per file: its packed bytes; under mutex
+};
+
+void packSome(void* work) {
+  Packing* x = static_cast<Packing*>(work);
+  WorkArea area;
+  for (size_t i; (i = x->next++) < x->count;) {
+    {
+      FXMutexLock lock(x->mutex);
+      while (!x->stop && i >= x->done + x->window) x->changed.wait(x->mutex);
+    }
+    if (x->stop) return;
+    std::vector<FXuchar> bytes;
+    bool ok = area.bytes && x->pack(i, bytes, area.bytes);
+    FXMutexLock lock(x->mutex);
+    x->packed[i].swap(bytes);
+    x->state[i] = ok ? 1 : 2;
+    x->changed.broadcast();
+  }
+}
+
+}  // namespace
+
+bool FXArchive::packFiles(const std::vector<Target>& files) {
+  FXint threads = workers > 0 ? workers : processorCount();
+  if (threads > maxWorkers) threads = maxWorkers;
+  if (static_cast<size_t>(threads) > files.size()) threads = static_cast<FXint>(files.size());
+  WorkArea work;
+  if (!work.bytes) return false;
+  if (threads <= 1) {
+    for (const Target& source : files) {
+      if (!packFile(source, work.bytes)) return false;
+    }
+    return true;
+  }
+  Packing x;
+  x.pack = [&](size_t i, std::vector<FXuchar>& packed, FXuchar* area) { return packApart(files[i], packed, area); };
+  x.count = files.size();
+  x.window = static_cast<size_t>(threads);
+  x.state.assign(files.size(), 0);
+  x.packed.resize(files.size());
+  std::vector<FXThreadID> started(threads);
+  FXint running = 0;
+  while (running < threads && startThread(packSome, &x, 0, started[running])) ++running;
+  bool ok = true;
+  for (size_t i = 0; i < files.size() && ok; ++i) {
+    FXuchar state = 2;
+    std::vector<FXuchar> packed;
+    if (running > 0) {
+      FXMutexLock lock(x.mutex);
+      while ((state = x.state[i]) == 0) x.changed.wait(x.mutex);
+      packed.swap(x.packed[i]);
+    }
+    FXArchiveItem* entry = files[i].entry;
+    if (state == 1) {
+      ok = entry->writePacked(packed);
+      if (ok) dict.insert(entry->getName().text(), entry);
+    } else {
+      ok = packFile(files[i], work.bytes);
+    }
+    FXMutexLock lock(x.mutex);
+    x.done = i + 1;
+    x.changed.broadcast();
+  }
+  {
+    FXMutexLock lock(x.mutex);
+    x.stop = true;
+    x.changed.broadcast();
+  }
+  for (FXint i = 0; i < running; ++i) joinThread(started[i]);
+  return ok;
 }
 
 bool FXArchive::fromDir(const FXString& folder, const FXString& pattern) {
   setBase(folder);
   listPattern = pattern;
-  WorkArea work;
-  bool ok = work.bytes && archiveDir(root, work.bytes, workSize);
+  std::vector<Target> files;
+  archiveDir(root, files);
+  bool ok = packFiles(files);
   setBase(FXString::null);
   return ok;
 }

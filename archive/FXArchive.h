@@ -32,7 +32,7 @@ private:
   std::function<void(FX::FXlong)> written;  // Told of each file toDir has written
   FX::FXint      workers;      // Threads toDir unpacks files on; 0: one per processor
 private:
-  // An entry and the file-system path it is extracted to.
+  // An entry and the file-system path it is extracted to, or packed from.
   struct Target {
     FXArchiveItem* entry;
     FX::FXString   path;
@@ -44,14 +44,20 @@ private:
   bool plan(FXArchiveItem* dir, std::vector<Target>& targets);
   bool extractFiles(const std::vector<Target>& files);
   bool extractFile(const Target& target, const FXArchiveItem::ReadAt* readAt, FX::FXuchar* work, FX::FXint worksize);
-  bool archiveDir(FXArchiveItem* dir, FX::FXuchar* work, FX::FXint worksize);
+  void archiveDir(FXArchiveItem* dir, std::vector<Target>& files);
+  bool packFiles(const std::vector<Target>& files);
+  bool packFile(const Target& source, FX::FXuchar* work);
+  bool packApart(const Target& source, std::vector<FX::FXuchar>& packed, FX::FXuchar* work);
   FXArchiveItem* childDirectory(FXArchiveItem* parent, const FX::FXString& name);
 public:
   /// Size of the work area toDir and fromDir stream entries through (one per thread)
   static const FX::FXint workSize = 256 * 1024;
 
-  /// Most threads toDir unpacks files on
+  /// Most threads toDir unpacks files on, and fromDir packs them on
   static const FX::FXint maxWorkers = 8;
+
+  /// Largest file fromDir packs in memory on a thread; larger ones stream, in turn, on the calling thread
+  static const FX::FXlong packLimit = 8 * 1024 * 1024;
 
   /// Empty archive with its root
   FXArchive();
@@ -86,7 +92,7 @@ public:
   /// Have toDir call written, on the thread running it, with the unpacked size of each file it has written
   void setWritten(const std::function<void(FX::FXlong)>& written);
 
-  /// Unpack files on n threads (at most maxWorkers); 0, the default, takes one per processor
+  /// Unpack and pack files on n threads (at most maxWorkers); 0, the default, takes one per processor
   void setWorkers(FX::FXint n);
 
   /**
@@ -100,7 +106,14 @@ public:
   */
   bool toDir(const FX::FXString& folder);
 
-  /// Add everything in folder whose name matches pattern, writing each file as an entry
+  /**
+  * Add everything in folder whose name matches pattern, writing each file
+  * as an entry, in listing order. When the format packs entries apart from
+  * the stream (ZIP), files up to packLimit are packed into memory on
+  * several threads, at most one buffer per thread ahead of the one being
+  * written, and written in order: the archive's bytes do not depend on the
+  * number of threads.
+  */
   bool fromDir(const FX::FXString& folder, const FX::FXString& pattern);
 
   /// Sum of the sizes of the file entries below item

@@ -56,3 +56,11 @@ void FXArchiveItem::loadBlock(FXuchar* data, FXlong n) {
     stream->load(data, n);
   }
 }
+
+bool FXArchiveItem::packInto(FXFile&, FXlong, std::vector<FXuchar>&, FXuchar*, FXint) {
+  return false;
+}
+
+bool FXArchiveItem::writePacked(const std::vector<FXuchar>&) {
+  return false;
+}

@@ -5,6 +5,7 @@
 #include "archive/FXDirItem2.h"
 
 #include <functional>
+#include <vector>
 
 /*
  * Archive entry: where its bytes lie in the archive stream, and the moves
@@ -70,6 +71,20 @@ public:
   * returns false.
   */
   virtual bool extractAt(FX::FXFile& file, const ReadAt& readAt, FX::FXuchar* work, FX::FXint worksize);
+
+  /// True when packInto() can pack the entry apart from the stream; the plain item cannot
+  virtual bool packsApart() const { return false; }
+
+  /**
+  * Pack the next size bytes of an open file into memory, touching neither
+  * the stream nor the tree, so that threads may pack different entries at
+  * once; writePacked() then appends them. The plain version returns false.
+  */
+  virtual bool packInto(FX::FXFile& file, FX::FXlong size, std::vector<FX::FXuchar>& packed, FX::FXuchar* work,
+                        FX::FXint worksize);
+
+  /// Append the entry with what packInto() made, the same bytes writeFrom() writes; the plain version returns false
+  virtual bool writePacked(const std::vector<FX::FXuchar>& packed);
 };
 
 #endif

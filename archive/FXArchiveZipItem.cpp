@@ -168,11 +168,7 @@ bool FXArchiveZipItem::unpack(const Sink& put, const ReadAt* readAt, FXuchar* wo
   }
   z_stream& z = inflater.z;
   for (;;) {
-    if (z.avail_in == 0) {
-      if (left == 0) {
-        logMessage("FXArchiveZIPItem : erreur de décompression (" + FXStringVal(Z_BUF_ERROR) + ")\n");
-        return false;
-      }
+    if (z.avail_in == 0 && left > 0) {
       FXint n = left < half ? static_cast<FXint>(left) : half;
       if (!load(n)) return false;
       z.next_in = in;
@@ -184,7 +180,10 @@ bool FXArchiveZipItem::unpack(const Sink& put, const ReadAt* readAt, FXuchar* wo
     FXint got = half - static_cast<FXint>(z.avail_out);
     if (got > 0 && !store(out, got)) return false;
     if (code == Z_STREAM_END) break;
-    if (code != Z_OK && code != Z_BUF_ERROR) {
+    // With all input taken, inflate may still hold output: only a call that
+    // makes nothing then means the data ends before its stream does.
+    const bool starved = code == Z_BUF_ERROR && got == 0 && z.avail_in == 0 && left == 0;
+    if ((code != Z_OK && code != Z_BUF_ERROR) || starved) {
       logMessage("FXArchiveZIPItem : erreur de décompression (" + FXStringVal(code) + ")\n");
       return false;
     }
@@ -274,27 +273,37 @@ bool FXArchiveZipItem::writeDescriptor() {
   return false;
 }
 
-// The one deflate loop: length bytes taken from get in pieces of at most half
-// the work area, stored or deflated, with the local header before them and
-// the data descriptor after them. A source that ends early ends the entry.
-bool FXArchiveZipItem::pack(const Source& get, FXlong length, FXuchar* work, FXint worksize) {
-  if (length < 0) {
-    logMessage("FXArchiveZIPItem : entry too large '" + name + "'\n");
-    return false;
-  }
-  FXString stored = path();
-  FXString extra = unicodePathField(stored);
+// The stored name and its extra field, false when they do not fit.
+bool FXArchiveZipItem::storedName(FXString& stored, FXString& extra) {
+  stored = path();
+  extra = unicodePathField(stored);
   // Room for the ZIP64 field beside the Unicode Path field.
   if (stored.length() > maxFieldLength || extra.length() > maxFieldLength - 20) {
     logMessage("FXArchiveZIPItem : name too long '" + name + "'\n");
     return false;
   }
+  return true;
+}
+
+// Method and ZIP64 follow from the announced length alone, decided before the first byte.
+bool FXArchiveZipItem::prepare(FXlong length, FXString& stored, FXString& extra) {
+  if (length < 0) {
+    logMessage("FXArchiveZIPItem : entry too large '" + name + "'\n");
+    return false;
+  }
+  if (!storedName(stored, extra)) return false;
+  method = length < storedBelow ? methodStored : methodDeflated;
+  zip64 = mayReach4GiB(length);
+  return true;
+}
+
+// The one deflate loop: length bytes taken from get in pieces of at most half
+// the work area, stored or deflated, handed to put. A source that ends early
+// ends the entry.
+bool FXArchiveZipItem::compress(const Source& get, FXlong length, const Sink& put, FXuchar* work, FXint worksize) {
   const FXint half = worksize / 2;
   FXuchar* in = work;
   FXuchar* out = work + half;
-  method = length < storedBelow ? methodStored : methodDeflated;
-  zip64 = mayReach4GiB(length);
-  writeLocalHeader(stored, extra);
   FXulong total = 0;
   FXuint sum = crcStart();
   auto next = [&](FXint& n) {
@@ -315,7 +324,7 @@ bool FXArchiveZipItem::pack(const Source& get, FXlong length, FXuchar* work, FXi
     FXint n;
     do {
       if (!next(n)) return false;
-      if (n) stream->save(in, n);
+      if (n && !put(in, n)) return false;
     } while (n);
     size = static_cast<FXlong>(total);
   } else {
@@ -344,7 +353,7 @@ bool FXArchiveZipItem::pack(const Source& get, FXlong length, FXuchar* work, FXi
           return false;
         }
         FXint produced = half - static_cast<FXint>(z.avail_out);
-        if (produced) stream->save(out, produced);
+        if (produced && !put(out, produced)) return false;
         packed += produced;
       } while (z.avail_out == 0 && code != Z_STREAM_END);
       if (flush == Z_FINISH && code != Z_STREAM_END) {
@@ -356,9 +365,48 @@ bool FXArchiveZipItem::pack(const Source& get, FXlong length, FXuchar* work, FXi
   }
   uncompressed = total;
   crc = sum;
+  return true;
+}
+
+bool FXArchiveZipItem::finish() {
   if (!writeDescriptor()) return false;
   written = true;
   return true;
+}
+
+// Local header, data and data descriptor, the data streamed to the archive.
+bool FXArchiveZipItem::pack(const Source& get, FXlong length, FXuchar* work, FXint worksize) {
+  FXString stored, extra;
+  if (!prepare(length, stored, extra)) return false;
+  writeLocalHeader(stored, extra);
+  auto put = [&](const FXuchar* bytes, FXint n) {
+    stream->save(bytes, n);
+    return true;
+  };
+  return compress(get, length, put, work, worksize) && finish();
+}
+
+bool FXArchiveZipItem::packInto(FXFile& file, FXlong length, std::vector<FXuchar>& packed, FXuchar* work,
+                                FXint worksize) {
+  FXString stored, extra;
+  if (!prepare(length, stored, extra)) return false;
+  packed.clear();
+  // Deflate's worst case, so the buffer is allocated once.
+  packed.reserve(static_cast<size_t>(length + (length >> 12) + (length >> 14) + (length >> 25) + 13));
+  auto get = [&](FXuchar* to, FXint n) -> FXival { return file.readBlock(to, n); };
+  auto put = [&](const FXuchar* bytes, FXint n) {
+    packed.insert(packed.end(), bytes, bytes + n);
+    return true;
+  };
+  return compress(get, length, put, work, worksize);
+}
+
+bool FXArchiveZipItem::writePacked(const std::vector<FXuchar>& packed) {
+  FXString stored, extra;
+  if (!storedName(stored, extra)) return false;
+  writeLocalHeader(stored, extra);
+  if (!packed.empty()) stream->save(packed.data(), static_cast<FXuval>(packed.size()));
+  return finish();
 }
 
 bool FXArchiveZipItem::write(FXArchiveBuffer& buffer) {

@@ -84,6 +84,16 @@ public:
   /// Inflate or copy the entry into an open file, reading the archive through readAt
   virtual bool extractAt(FX::FXFile& file, const ReadAt& readAt, FX::FXuchar* work, FX::FXint worksize);
 
+  /// Entries of ZIP archives pack in memory apart from the stream
+  virtual bool packsApart() const { return true; }
+
+  /// Deflate the next size bytes of an open file into packed, deciding the method and ZIP64 as writeFrom() does
+  virtual bool packInto(FX::FXFile& file, FX::FXlong size, std::vector<FX::FXuchar>& packed, FX::FXuchar* work,
+                        FX::FXint worksize);
+
+  /// Append local header, the packed bytes and the data descriptor
+  virtual bool writePacked(const std::vector<FX::FXuchar>& packed);
+
   /// True once the entry has been written whole to the stream
   bool isWritten() const { return written; }
 
@@ -93,6 +103,10 @@ public:
 private:
   bool unpack(const Sink& put, const ReadAt* readAt, FX::FXuchar* work, FX::FXint worksize);
   bool pack(const Source& get, FX::FXlong length, FX::FXuchar* work, FX::FXint worksize);
+  bool prepare(FX::FXlong length, FX::FXString& stored, FX::FXString& extra);
+  bool storedName(FX::FXString& stored, FX::FXString& extra);
+  bool compress(const Source& get, FX::FXlong length, const Sink& put, FX::FXuchar* work, FX::FXint worksize);
+  bool finish();
   void writeLocalHeader(const FX::FXString& stored, const FX::FXString& extra);
   bool writeDescriptor();
   bool checkData(FX::FXulong produced, FX::FXuint sum);

@@ -3,7 +3,8 @@
 # about 200 MB in about 3000 files: extraction against unzip and bsdtar,
 # creation against zip. Prints the median wall time, CPU time and peak memory
 # of each, and the ratios; selvar-archive extracts once on one thread and
-# once on one thread per processor, so the gain of the threads shows.
+# once on one thread per processor, so the gain of the threads shows, and
+# creates likewise on one thread and on one per processor.
 #
 # Usage: bench/archive.sh [path/to/selvar-archive] [runs]
 set -euo pipefail
@@ -49,14 +50,17 @@ for ((r = 0; r < runs; r++)); do
   measure unzip unzip -q "$work/pkg.zip" -d "$work/out"
   measure bsdtar bsdtar -xf "$work/pkg.zip" -C "$work/out"
   measure selvar-create "$tool" create "$work/new.zip" "$work/pkg"
+  stat -c %s "$work/new.zip" >"$work/selvar-size"
+  measure selvar-create-1 "$tool" create "$work/new.zip" "$work/pkg" '*' 1
   measure zip sh -c "cd '$work/pkg' && zip -r -q '$work/new.zip' ."
+  stat -c %s "$work/new.zip" >"$work/zip-size"
 done
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 col() { awk -v c="$2" '{ print $c }' "$work/$1" | median; }
 
 printf '\n%-16s %10s %10s %12s\n' tool wall_s cpu_s peak_MB
-for n in selvar-extract selvar-extract-1 unzip bsdtar selvar-create zip; do
+for n in selvar-extract selvar-extract-1 unzip bsdtar selvar-create selvar-create-1 zip; do
   printf '%-16s %10s %10s %12.1f\n' "$n" "$(col $n 1)" "$(col $n 2)" "$(awk -v k="$(col $n 3)" 'BEGIN { print k / 1024 }')"
 done
 ratio() { awk -v a="$(col "$1" 1)" -v b="$(col "$2" 1)" 'BEGIN { printf "%.2f", a / b }'; }
@@ -64,4 +68,7 @@ echo
 echo "extract wall time, $(nproc) threads / 1:       $(ratio selvar-extract selvar-extract-1)"
 echo "extract wall time, selvar-archive / unzip:  $(ratio selvar-extract unzip)"
 echo "extract wall time, selvar-archive / bsdtar: $(ratio selvar-extract bsdtar)"
+echo "create wall time,  $(nproc) threads / 1:       $(ratio selvar-create selvar-create-1)"
 echo "create wall time,  selvar-archive / zip:    $(ratio selvar-create zip)"
+awk -v a="$(cat "$work/selvar-size")" -v b="$(cat "$work/zip-size")" \
+  'BEGIN { printf "create size,       selvar-archive / zip:    %.4f\n", a / b }'

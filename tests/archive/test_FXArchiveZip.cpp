@@ -518,7 +518,7 @@ TEST_F(Zip, CommentOf279BytesIsAccepted) {
 // ---- extraction on several threads ----
 
 std::string numbered(int i) {
-  char name[8];
+  char name[16];
   snprintf(name, sizeof name, "f%02d", i);
   return name;
 }
@@ -626,6 +626,58 @@ INSTANTIATE_TEST_SUITE_P(Cases, ZipParallel, ::testing::Combine(::testing::Value
                  }, nullptr, {}, false}),
     ::testing::Values(1, 2, 4)),
     [](const auto& info) { return std::string(std::get<0>(info.param).name) + "_" + std::to_string(std::get<1>(info.param)); });
+
+namespace {
+
+// The archive's bytes with every DOS date and time set to zero, since the
+// clock may tick between two runs.
+std::string withoutTimes(std::string zip) {
+  size_t end = zip.rfind(std::string("PK\x05\x06", 4));
+  if (end == std::string::npos) return zip;
+  size_t at = le32(zip, end + 16);
+  for (uint16_t i = 0, n = le16(zip, end + 10); i < n && at + 46 <= zip.size(); ++i) {
+    zip.replace(at + 12, 4, 4, '\0');
+    size_t local = le32(zip, at + 42);
+    if (local + 14 <= zip.size()) zip.replace(local + 10, 4, 4, '\0');
+    at += 46 + le16(zip, at + 28) + le16(zip, at + 30) + le16(zip, at + 32);
+  }
+  return zip;
+}
+
+}  // namespace
+
+// Packing on threads writes the bytes of packing on one: entries in listing
+// order, a file above the in-memory limit streamed in its place.
+TEST_F(Zip, PackingGivesTheSameBytesWhateverTheThreads) {
+  makeSample(source);
+  for (int i = 0; i < 24; ++i) {
+    size_t n = static_cast<size_t>(i) * 7919 % 70000;
+    writeFile(source + "/many/f" + std::to_string(i), makeBytes(n, static_cast<unsigned>(i), i % 3 == 0));
+  }
+  writeFile(source + "/many/large", makeBytes(static_cast<size_t>(FXArchive::packLimit) + 1, 9, false));
+  std::map<int, std::string> packed;
+  for (int workers : {1, 2, 4}) {
+    std::string path = dir.file("pack" + std::to_string(workers) + ".zip");
+    {
+      FXFileStream out;
+      ASSERT_TRUE(out.open(path.c_str(), FXStreamSave));
+      FXArchiveZip archive;
+      ASSERT_TRUE(archive.open(&out));
+      archive.setWorkers(workers);
+      ASSERT_TRUE(archive.fromDir(source.c_str(), "*")) << log.text();
+      EXPECT_NE(nullptr, archive.find("large"));
+      archive.close();
+    }
+    packed[workers] = withoutTimes(readFile(path));
+    std::string out = dir.file("out" + std::to_string(workers));
+    std::filesystem::create_directory(out);
+    EXPECT_TRUE(unpackInto<FXArchiveZip>(path, out)) << log.text();
+    EXPECT_EQ(listTree(source), listTree(out)) << workers << " threads";
+  }
+  EXPECT_EQ(packed[1].size(), packed[2].size());
+  EXPECT_TRUE(packed[1] == packed[2]);
+  EXPECT_TRUE(packed[1] == packed[4]);
+}
 
 TEST(DosTime, FieldsOfDateAndTime) {
   EXPECT_EQ((2023 - 1980) * 512 + 12 * 32 + 31, dosDate(2023, 12, 31));

@@ -24,10 +24,12 @@ const FXuval saveBuffer = 256 * 1024;
 
 const char usage[] =
     "Usage:\n"
-    "  selvar-archive create ARCHIVE FOLDER [PATTERN]\n"
+    "  selvar-archive create ARCHIVE FOLDER [PATTERN [THREADS]]\n"
     "      Archive everything in FOLDER whose name matches PATTERN (default \"*\",\n"
     "      applied at every level). ARCHIVE is written as ZIP when its name ends\n"
-    "      in \"zip\" or \"ZIP\", in the installer's own format otherwise.\n"
+    "      in \"zip\" or \"ZIP\", in the installer's own format otherwise. The\n"
+    "      files of a ZIP archive are packed on THREADS threads (default: one per\n"
+    "      processor, at most 8); the bytes written are the same for any count.\n"
     "  selvar-archive extract ARCHIVE FOLDER [THREADS]\n"
     "      Unpack ARCHIVE into FOLDER, which must exist. Entries that would land\n"
     "      outside FOLDER are refused. The files of a ZIP archive are unpacked on\n"
@@ -87,7 +89,7 @@ int failure(const LogFile& log, const std::string& message) {
   return 1;
 }
 
-int create(const FXString& archivePath, const FXString& folder, const FXString& pattern) {
+int create(const FXString& archivePath, const FXString& folder, const FXString& pattern, FXint threads) {
   LogFile log;
   if (!FXStat::isDirectory(folder)) return failure(log, std::string("not a folder: ") + folder.text());
   FXArchiveStream stream;
@@ -96,6 +98,7 @@ int create(const FXString& archivePath, const FXString& folder, const FXString& 
   }
   std::unique_ptr<FXArchive> archive = newArchiveFor(archivePath, zipSuffix);
   bool ok = archive->open(&stream);
+  archive->setWorkers(threads);
   if (ok) {
     ok = archive->fromDir(folder, pattern);
     archive->close();
@@ -143,7 +146,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::string command = argc >= 2 ? argv[1] : "";
-  if (command == "create" && (argc == 4 || argc == 5)) return create(argv[2], argv[3], argc == 5 ? argv[4] : "*");
+  if (command == "create" && argc >= 4 && argc <= 6) {
+    FXint threads = argc == 6 ? atoi(argv[5]) : 0;
+    if (argc < 6 || (threads >= 1 && threads <= FXArchive::maxWorkers)) {
+      return create(argv[2], argv[3], argc >= 5 ? argv[4] : "*", threads);
+    }
+  }
   if (command == "extract" && (argc == 4 || argc == 5)) {
     FXint threads = argc == 5 ? atoi(argv[4]) : 0;
     if (threads >= 1 && threads <= FXArchive::maxWorkers) return extract(argv[2], argv[3], threads);

@@ -215,6 +215,16 @@ TEST(SelvarArchiveTool, CustomFormatCreateListExtract) {
   expectSameTree(src, out);
 }
 
+TEST(SelvarArchiveTool, CreateOnTwoThreadsExtractsIdentically) {
+  TempDir dir;
+  std::string src = dir.file("src"), zip = dir.file("pack.zip"), out = dir.file("out");
+  makeSample(src);
+  ASSERT_EQ(0, run(quote(tool) + " create " + quote(zip) + " " + quote(src) + " '*' 2"));
+  std::filesystem::create_directory(out);
+  ASSERT_EQ(0, run(quote(tool) + " extract " + quote(zip) + " " + quote(out) + " 2"));
+  expectSameTree(src, out);
+}
+
 TEST(SelvarArchiveTool, FailuresExplainThemselves) {
   TempDir dir;
   writeFile(dir.file("bad.zip"), std::string(100, 'x'));
@@ -225,6 +235,8 @@ TEST(SelvarArchiveTool, FailuresExplainThemselves) {
       {"extract " + quote(dir.file("bad.zip")) + " " + quote(dir.file("none")), 1, "not a folder"},
       {"list " + quote(dir.file("absent.z")), 1, "cannot read"},
       {"frobnicate", 2, "Usage:"},
+      {"create " + quote(dir.file("p.zip")) + " " + quote(dir.file("out")) + " '*' 0", 2, "Usage:"},
+      {"create " + quote(dir.file("p.zip")) + " " + quote(dir.file("out")) + " '*' 9", 2, "Usage:"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.args);
