@@ -61,15 +61,15 @@ public:
               FX::FXint vs = FX::DEFAULT_SPACING);
 
   /// Create the window, then every child
-  virtual void create();
+  void create() override;
 
   /// Enable the themed children that can be disabled (containers, buttons,
   /// splitters, text fields, combo boxes, tab books, check buttons); the
   /// container itself and its labels stay as they are
-  virtual void enable();
+  void enable() override;
 
   /// Disable the same children as enable
-  virtual void disable();
+  void disable() override;
 
   /// Give the container a background picture made from a master (its
   /// pixels are shared when it has no stretch marks, copied when it has);

@@ -50,10 +50,10 @@ public:
                 FX::FXint w = 0, FX::FXint h = 0);
 
   /// Zero: the splitter takes the width it is given
-  virtual FX::FXint getDefaultWidth();
+  FX::FXint getDefaultWidth() override;
 
   /// Place the panes, then stretch the pictures to the splitter
-  virtual void layout();
+  void layout() override;
 
   /// Copy two pictures (either may be null): the first is painted as the
   /// background, the second only kept at the splitter's size. Replaces and

@@ -52,7 +52,7 @@ public:
 
   /// Place tabs and pages; with a page picture, stretch it to the first
   /// page and hand the themed children their place in it
-  virtual void layout();
+  void layout() override;
 
   /// Give the pages a picture made from a master (its pixels are shared
   /// when it has no stretch marks, copied when it has); null removes it.

@@ -61,11 +61,11 @@ public:
                FX::FXint pt = FX::DEFAULT_PAD, FX::FXint pb = FX::DEFAULT_PAD);
 
   /// Create the tab and its off-screen image
-  virtual void create();
+  void create() override;
 
   /// Scale the gradients to the tab's height and keep the off-screen image
   /// at the tab's size
-  virtual void layout();
+  void layout() override;
 
   /// Take over the gradient of the current tab, deleting the previous one;
   /// it is scaled at the next layout

@@ -44,10 +44,10 @@ public:
                    FX::FXint pb = FX::DEFAULT_PAD);
 
   /// Create the button and its off-screen image
-  virtual void create();
+  void create() override;
 
   /// Keep the off-screen image at the button's size
-  virtual void layout();
+  void layout() override;
 
   /// Take the button's place in the container's background picture;
   /// run by the themed containers and tab books

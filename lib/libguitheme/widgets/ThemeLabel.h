@@ -73,16 +73,16 @@ public:
              FX::FXint pb = FX::DEFAULT_PAD);
 
   /// Create the label and its off-screen image
-  virtual void create();
+  void create() override;
 
   /// Keep the off-screen image at the label's size
-  virtual void layout();
+  void layout() override;
 
   /// Padding, border and text and icon widths (10 pixels between them)
-  virtual FX::FXint getDefaultWidth();
+  FX::FXint getDefaultWidth() override;
 
   /// Padding, border and text and icon heights
-  virtual FX::FXint getDefaultHeight();
+  FX::FXint getDefaultHeight() override;
 
   /// Replace the icon by one sharing the pixels of the image (none when
   /// the image is null or has no pixels)

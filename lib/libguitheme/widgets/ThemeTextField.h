@@ -104,10 +104,10 @@ public:
                  FX::FXint pt = FX::DEFAULT_PAD, FX::FXint pb = FX::DEFAULT_PAD);
 
   /// Create the field and its off-screen image
-  virtual void create();
+  void create() override;
 
   /// Keep the off-screen image at the field's size
-  virtual void layout();
+  void layout() override;
 
   /// Choose the parts of the frame drawn (BORDER_*); seen at the next paint
   void setBorderMask(FX::FXuint mask);
@@ -128,16 +128,16 @@ public:
   FX::FXColor getCornerColor(FX::FXint corner) const { return corners.colors[corner & 3]; }
 
   /// Take the focus, leaving the window's default button as it is
-  virtual void setFocus();
+  void setFocus() override;
 
   /// Give up the focus, leaving the window's default button as it is
-  virtual void killFocus();
+  void killFocus() override;
 
   /// Enable the field, with the scheme's colours for an active field
-  virtual void enable();
+  void enable() override;
 
   /// Disable the field, with the scheme's colours for an inactive field
-  virtual void disable();
+  void disable() override;
 
   /// The value the field stands for; here the trimmed text
   virtual FX::FXString getValueText() const;
