@@ -60,6 +60,16 @@ build_tree() {
   cmake --build "$SELVAR_ROOT/$dir" -j "$(nproc)"
 }
 
+# wait_file SECONDS FILE PID: until FILE has content, while PID lives.
+wait_file() {
+  local end=$((${EPOCHREALTIME//[!0-9]/} + $1 * 1000000))
+  until [ -s "$2" ]; do
+    kill -0 "$3" 2>/dev/null || return 1
+    ((${EPOCHREALTIME//[!0-9]/} < end)) || return 1
+    sleep 0.05
+  done
+}
+
 # with_display COMMAND...: run under the current X server, or a private Xvfb.
 with_display() {
   if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then

@@ -43,16 +43,6 @@ fail() {
   exit 1
 }
 
-# wait_file SECONDS FILE PID: until FILE has content, while PID lives.
-wait_file() {
-  local end=$((${EPOCHREALTIME//[!0-9]/} + $1 * 1000000))
-  until [ -s "$2" ]; do
-    kill -0 "$3" 2>/dev/null || return 1
-    ((${EPOCHREALTIME//[!0-9]/} < end)) || return 1
-    sleep 0.05
-  done
-}
-
 # start_server NAME COMMAND...: runs a server that writes its port to
 # $work/NAME.port, and sets port to it.
 port=
