@@ -15,7 +15,7 @@ SELVAR_PACKAGES=(
   libgtest-dev googletest
   xvfb xauth xdotool x11-utils x11-apps imagemagick
   liblnk-utils libglib2.0-bin python3 python3-pyftpdlib python3-openssl openssl curl
-  zip unzip libarchive-tools p7zip-full time libsodium-dev minisign
+  zip unzip libarchive-tools p7zip-full time libsodium-dev minisign libzstd-dev zstd libdeflate-dev
   clang libclang-rt-14-dev
 )
 
