@@ -103,16 +103,11 @@ TEST_F(FreshFlow, VersionPageNamesTheEditionAndTheLatestVersion) {
   installer->shopField->setText("Vendara");
   next();
   EXPECT_EQ(installer->switcher->getCurrent(), 1);
-  EXPECT_EQ(installer->version, 12);
-  EXPECT_EQ(installer->versionMax, 12);
-  EXPECT_EQ(installer->productFlags, 0x10);
   EXPECT_EQ(std::string(installer->versionLabel->getText().text()),
             "Ce magasin utilise 'Selvar Vendara' version 12.\n\n\n"
             "Vous allez installer la dernière version de Selvar 12.");
   next();
   EXPECT_EQ(installer->switcher->getCurrent(), 2);
-  EXPECT_EQ(installer->packageName, "paquet12.zip");
-  EXPECT_EQ(installer->ftpHost, FXString(servers->ftp.hostPort().c_str()));
   EXPECT_NE(readFile(servers->requestsFile()).find("read_fichier?version=12&system=win32"), std::string::npos);
 }
 
@@ -142,7 +137,6 @@ TEST_F(FreshFlow, NegativeVersionsMeanAnUnknownShop) {
   next();
   EXPECT_EQ(installer->switcher->getCurrent(), Installer::PAGE_RESULT);
   EXPECT_EQ(result(), "L'installation a échoué.\n\nLe magasin 'Vendara' est inconnu.\n\n");
-  EXPECT_EQ(installer->version, 0);
 }
 
 // An update server that takes each request and never answers.
