@@ -85,10 +85,15 @@ protected:
     serveCatalogue(catalogue("Vendara", 0x10, 12, 12, {{12, ftpServer() + "/" + package}}));
   }
 
-  // A fresh installation into target() taken through the steps before the download.
-  void prepareInstall(InstallFlow& steps) {
+  // The flow of a fresh installation into target() for the shop.
+  void installAs(const FXString& shop) {
     steps.setInstall(folder());
-    steps.setShop("Vendara");
+    steps.setShop(shop);
+  }
+
+  // A fresh installation of "Vendara" taken through the steps before the download.
+  void prepareInstall() {
+    installAs("Vendara");
     ASSERT_TRUE(steps.checkShop().done());
     ASSERT_TRUE(steps.locatePackage().done());
     ASSERT_TRUE(steps.createFolder().done());
@@ -97,18 +102,19 @@ protected:
   TempDir dir;
   std::unique_ptr<Servers> servers;
   std::string tree;
+  InstallFlow steps;
 };
 
 TEST_F(FlowSteps, AFreshFlowHasAskedNothing) {
-  InstallFlow steps;
-  EXPECT_FALSE(steps.isUpdate());
-  EXPECT_FALSE(steps.isMajorAllowed());
-  EXPECT_TRUE(steps.licenceShown());
-  EXPECT_EQ(steps.getFolder(), defaultInstallFolder());
-  EXPECT_EQ(steps.getVersion(), 0);
-  EXPECT_EQ(steps.getVersionMax(), 0);
-  EXPECT_EQ(steps.getProductFlags(), 0);
-  EXPECT_TRUE(steps.getPackageName().empty());
+  InstallFlow fresh;
+  EXPECT_FALSE(fresh.isUpdate());
+  EXPECT_FALSE(fresh.isMajorAllowed());
+  EXPECT_TRUE(fresh.licenceShown());
+  EXPECT_EQ(fresh.getFolder(), defaultInstallFolder());
+  EXPECT_EQ(fresh.getVersion(), 0);
+  EXPECT_EQ(fresh.getVersionMax(), 0);
+  EXPECT_EQ(fresh.getProductFlags(), 0);
+  EXPECT_TRUE(fresh.getPackageName().empty());
 }
 
 // What the server knows of a shop, and what the flow makes of it.
@@ -128,9 +134,7 @@ class ShopAnswers : public FlowSteps, public ::testing::WithParamInterface<ShopC
 TEST_P(ShopAnswers, GiveTheEditionAndVersionsOrAnUnknownShop) {
   const ShopCase& c = GetParam();
   serveCatalogue(catalogue("Vendara", c.type, c.version, c.versionMax, {}));
-  InstallFlow steps;
-  steps.setInstall(folder());
-  steps.setShop(c.asked);
+  installAs(c.asked);
   const InstallFlow::Result checked = steps.checkShop();
   EXPECT_EQ(checked.outcome, c.outcome);
   EXPECT_EQ(steps.getVersion(), c.wantVersion);
@@ -163,9 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FlowSteps, InstallTextNamesTheVersionToInstall) {
   serveCatalogue(catalogue("Vendara", 0x10, 0, 15, {}));
-  InstallFlow steps;
-  steps.setInstall(folder());
-  steps.setShop("Vendara");
+  installAs("Vendara");
   ASSERT_TRUE(steps.checkShop().done());
   EXPECT_EQ(text(steps.installText()), "Vous allez installer la dernière version de Selvar 15.");
 }
@@ -173,9 +175,7 @@ TEST_F(FlowSteps, InstallTextNamesTheVersionToInstall) {
 // Refusals that come before the server is asked anything.
 TEST_F(FlowSteps, MissingNameOrExistingFolderAsksNothing) {
   serveVendara("paquet12.zip");
-  InstallFlow steps;
-  steps.setInstall(folder());
-  steps.setShop("");
+  installAs("");
   const InstallFlow::Result unnamed = steps.checkShop();
   EXPECT_EQ(unnamed.outcome, InstallFlow::NAME_MISSING);
   EXPECT_EQ(text(unnamed.message), "Vous devez saisir un nom de magasin.\n");
@@ -196,9 +196,7 @@ TEST_F(FlowSteps, SilentUpdateServerIsANetworkFailure) {
   UrlStream::setTimeLimits(2000, 700);
   serveCatalogue(catalogue("Vendara", 0x10, 12, 12, {}), {"--case", "silent"});
   Watchdog guard(60000, "the shop's queries to a silent server");
-  InstallFlow steps;
-  steps.setInstall(folder());
-  steps.setShop("Vendara");
+  installAs("Vendara");
   const InstallFlow::Result checked = steps.checkShop();
   EXPECT_EQ(checked.outcome, InstallFlow::NETWORK);
   EXPECT_EQ(text(checked.message), "L'installation a échoué.\n\nLe magasin 'Vendara' est inconnu.\n\n");
@@ -207,9 +205,7 @@ TEST_F(FlowSteps, SilentUpdateServerIsANetworkFailure) {
 
 TEST_F(FlowSteps, UnreachableUpdateServerIsANetworkFailure) {
   setenv("SELVAR_UPDATE_SERVER", ("127.0.0.1:" + std::to_string(LocalServer::freePort())).c_str(), 1);
-  InstallFlow steps;
-  steps.setInstall(folder());
-  steps.setShop("Vendara");
+  installAs("Vendara");
   EXPECT_EQ(steps.checkShop().outcome, InstallFlow::NETWORK);
   steps.chooseMajor();
   EXPECT_EQ(steps.locatePackage().outcome, InstallFlow::NETWORK);
@@ -239,9 +235,7 @@ TEST_P(PackageAnswers, NameTheFileAndTheServer) {
   std::map<int, std::string> packages;
   if (!c.answer.empty()) packages[12] = withFtp(c.answer);
   serveCatalogue(catalogue("Vendara", 0x10, 12, 12, packages));
-  InstallFlow steps;
-  steps.setInstall(folder());
-  steps.setShop("Vendara");
+  installAs("Vendara");
   ASSERT_TRUE(steps.checkShop().done());
   const InstallFlow::Result located = steps.locatePackage();
   EXPECT_EQ(located.outcome, c.outcome);
@@ -291,7 +285,6 @@ TEST_F(FlowSteps, MajorUpdateAsksForTheLatestVersionsPackage) {
 }
 
 TEST_F(FlowSteps, UpdateOfAMissingFolderIsRefused) {
-  InstallFlow steps;
   steps.setUpdate(folder(), "Vendara", false);
   const InstallFlow::Result checked = steps.checkUpdateFolder();
   EXPECT_EQ(checked.outcome, InstallFlow::FOLDER);
@@ -305,8 +298,7 @@ TEST_F(FlowSteps, FreshInstallationDownloadsUnpacksAndLeavesTheShortcut) {
   writeFile(tree + "/install_selvar_win32.exe.new", "nouvel installateur");
   ASSERT_TRUE(makeZip(tree, servers->ftpRoot() + "/paquet12.zip"));
   serveVendara("paquet12.zip");
-  InstallFlow steps;
-  prepareInstall(steps);
+  prepareInstall();
   ASSERT_TRUE(fs::is_directory(target()));
 
   SeenSteps seen;
@@ -347,7 +339,6 @@ TEST_F(FlowSteps, UpdateLeavesItsMarkerAndNoShortcut) {
   ASSERT_TRUE(makeCustom(tree, servers->ftpRoot() + "/maj12.sva"));
   serveVendara("maj12.sva");
   writeFile(target() + "version.txt", "11");
-  InstallFlow steps;
   steps.setUpdate(folder(), "Vendara", false);
   ASSERT_TRUE(steps.checkShop().done());
   ASSERT_TRUE(steps.locatePackage().done());
@@ -384,8 +375,7 @@ TEST_P(FailedSteps, EndWithTheirTextAndNoMarker) {
   const std::string ftp =
       c.unreachableFtp ? "127.0.0.1:" + std::to_string(LocalServer::freePort()) : ftpServer();
   serveCatalogue(catalogue("Vendara", 0x10, 12, 12, {{12, ftp + "/" + c.served}}));
-  InstallFlow steps;
-  prepareInstall(steps);
+  prepareInstall();
   SeenSteps seen;
   const InstallFlow::Result fetched = steps.download(seen);
   EXPECT_EQ(fetched.outcome, c.downloadOutcome);
@@ -427,8 +417,7 @@ TEST_F(SlowDownload, AFrontEndThatStopsEndsTheStep) {
   writeFile(tree + "/gros.bin", noise(400000));
   ASSERT_TRUE(makeZip(tree, servers->ftpRoot() + "/paquet12.zip"));
   serveVendara("paquet12.zip");
-  InstallFlow steps;
-  prepareInstall(steps);
+  prepareInstall();
   SeenSteps seen;
   seen.stopAfterIdles = 3;
   Watchdog guard(30000, "a download given up by its front end");
