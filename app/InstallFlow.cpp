@@ -181,11 +181,10 @@ InstallFlow::Result InstallFlow::checkShop() {
   }
   // A server that does not answer in time is not asked again: the step
   // ends within the queries' time limits.
-  bool silent = false;
-  rechercherServeur(shop, version, versionMax, productFlags, &silent);
+  const ServerReply asked = rechercherServeur(shop, version, versionMax, productFlags);
   if (version == 0) version = versionMax;
   if (version == 0 || productFlags == 0) {
-    return result(silent ? NETWORK : UNKNOWN_SHOP,
+    return result(asked.grade == ServerReply::SILENT ? NETWORK : UNKNOWN_SHOP,
                   "L'installation a échoué.\n\nLe magasin '" + shop + "' est inconnu.\n\n");
   }
   return result(DONE);
@@ -211,14 +210,11 @@ FXString InstallFlow::majorChoice() const {
 
 InstallFlow::Result InstallFlow::locatePackage() {
   FXString answer;
-  bool silent = false;
-  readFichier(version, systemName, answer, &silent);
+  const ServerReply asked = readFichier(version, systemName, answer);
   location = PackageLocation::parse(answer);
-  packageName = location.file;
-  ftpHost = location.server();
   if (location.fileUsable() && location.serverUsable()) return result(DONE);
-  return result(silent ? NETWORK : UNKNOWN_SHOP,
-                "L'installation de SELVAR a échoué.\n\nImpossible de télécharger '" + packageName + "'.\n\n");
+  return result(asked.grade == ServerReply::SILENT ? NETWORK : UNKNOWN_SHOP,
+                "L'installation de SELVAR a échoué.\n\nImpossible de télécharger '" + location.file + "'.\n\n");
 }
 
 InstallFlow::Result InstallFlow::createFolder() {
@@ -236,7 +232,7 @@ FXString InstallFlow::downloadFolder() const {
 // The format follows the server's name, as the extraction decides it by
 // the last three letters; the name itself is the flow's.
 FXString InstallFlow::packagePath() const {
-  return downloadFolder() + (archiveKindOf(packageName, ZipSuffix::LowerCase) == ArchiveKind::Zip ? "paquet.zip"
+  return downloadFolder() + (archiveKindOf(location.file, ZipSuffix::LowerCase) == ArchiveKind::Zip ? "paquet.zip"
                                                                                                   : "paquet.sva");
 }
 
@@ -269,23 +265,23 @@ bool InstallFlow::waitForTransfer(FXFTP2& ftp, StepWatcher& watcher, bool progre
 // Checks the downloaded package against its downloaded signature; the
 // reason it is refused, or empty when it holds. The signature is deleted
 // either way, a refused package too.
-FXString InstallFlow::signatureRefusal(const FXString& key) {
-  const FXString signature = downloadFolder() + packageName + signatureSuffix;
+FXString InstallFlow::signatureRefusal(const FXString& key, const TransferFile& signature) {
+  const FXString& packageName = location.file;
   // Through the open package: the bytes checked are the bytes unpacked.
   PackageSignature::Status status = PackageSignature::PackageUnreadable;
   FXInputHandle copy;
   if (duplicateHandle(packageHandle, copy)) {
     FXFile package(copy, FXIO::Reading);
-    if (package.position(0) == 0) status = PackageSignature::verify(key, package, packagePath(), signature);
+    if (package.position(0) == 0) status = PackageSignature::verify(key, package, packagePath(), signature.localPath());
   }
-  deleteOneFile(signature);
+  deleteOneFile(signature.localPath());
   if (status == PackageSignature::Verified) return FXString();
   removePackage();
   switch (status) {
     case PackageSignature::KeyInvalid:
       return "La clé de signature des paquets (réglage packageKey) n'est pas valide.";
     case PackageSignature::SignatureMissing:
-      return "La signature '" + packageName + signatureSuffix + "' est introuvable sur le serveur.";
+      return "La signature '" + signature.name + "' est introuvable sur le serveur.";
     case PackageSignature::KeyMismatch:
       return "Le paquet '" + packageName + "' est signé avec une autre clé que celle de l'éditeur.";
     case PackageSignature::PackageUnreadable:
@@ -318,26 +314,25 @@ InstallFlow::Result InstallFlow::download(StepWatcher& watcher) {
   FXString refusal;
   // The server's answer names the file and the host: neither is used unless sound.
   if (location.fileUsable() && location.serverUsable()) {
-    std::unique_ptr<FXFTP2> ftp(new FXFTP2(nullptr, ftpHost, Settings::ftpUser(), Settings::ftpPassword()));
-    ftp->download("", localFolder, packageName);
+    // Relative to the account's start folder; received under the server's
+    // name, then kept under the flow's.
+    const TransferFile package("", downloadFolder(), location.file);
+    std::unique_ptr<FXFTP2> ftp(new FXFTP2(nullptr, location.server(), Settings::ftpUser(), Settings::ftpPassword()));
+    ftp->download(package);
     success = waitForTransfer(*ftp, watcher, true);
-    const FXString received = downloadFolder() + packageName;
-    if (success && received != packagePath()) success = FXFile::rename(received, packagePath());
+    if (success && package.localPath() != packagePath()) success = FXFile::rename(package.localPath(), packagePath());
     // Open from now on: the extraction reads what the signature check read.
     success = success && openReadOnly(packagePath(), packageHandle);
     // Its signature lies beside it on the server. What a failed transfer
     // left of it is no signature at all.
     if (success && !key.empty() && !watcher.stopped()) {
-      const FXString signature = downloadFolder() + packageName + signatureSuffix;
-      deleteOneFile(signature);
-      if (!ftp->download("", localFolder, packageName + signatureSuffix) ||
-          !waitForTransfer(*ftp, watcher, false)) {
-        deleteOneFile(signature);
-      }
+      const TransferFile signature = package.withSuffix(signatureSuffix);
+      deleteOneFile(signature.localPath());
+      if (!ftp->download(signature) || !waitForTransfer(*ftp, watcher, false)) deleteOneFile(signature.localPath());
       if (!watcher.stopped()) {
         watcher.started(StepWatcher::STEP_SIGNATURE, "Vérification de la signature");
         watcher.idle();
-        refusal = signatureRefusal(key);
+        refusal = signatureRefusal(key, signature);
       }
     }
   }
@@ -347,7 +342,8 @@ InstallFlow::Result InstallFlow::download(StepWatcher& watcher) {
                              "\n\nLe paquet a été supprimé, rien n'a été installé.\n");
   }
   if (success) return result(DONE);
-  return result(NETWORK, "L'installation de SELVAR a échoué.\n\nImpossible de télécharger '" + packageName + "'.\n\n");
+  return result(NETWORK,
+                "L'installation de SELVAR a échoué.\n\nImpossible de télécharger '" + location.file + "'.\n\n");
 }
 
 InstallFlow::Result InstallFlow::extract(StepWatcher& watcher) {
@@ -372,14 +368,14 @@ InstallFlow::Result InstallFlow::extract(StepWatcher& watcher) {
     case FXInstallTransaction::NotRecovered:
     case FXInstallTransaction::NotTrusted:
       // The folder is not as it was: no package fault, and it needs someone's hand.
-      return result(FOLDER, "L'installation de SELVAR a échoué.\n\nImpossible d'extraire '" + packageName +
+      return result(FOLDER, "L'installation de SELVAR a échoué.\n\nImpossible d'extraire '" + location.file +
                                 "'.\n\n" + error + "\n\nFaites appel à votre partenaire Selvar.\n");
     default:
       break;
   }
   if (!error.empty()) {
     return result(PACKAGE,
-                  "L'installation de SELVAR a échoué.\n\nImpossible d'extraire '" + packageName + "'.\n\n" + error);
+                  "L'installation de SELVAR a échoué.\n\nImpossible d'extraire '" + location.file + "'.\n\n" + error);
   }
   allowOwner(folder + mainExeName);
   allowOwner(folder + newInstallerName);

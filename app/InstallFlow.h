@@ -5,6 +5,7 @@
 
 #include "app/StepWatcher.h"
 #include "net/PackageLocation.h"
+#include "net/TransferFile.h"
 
 class FXFTP2;
 
@@ -61,15 +62,13 @@ private:
   FX::FXString shortcutName;      // Name of the desktop shortcut
   FX::FXString mainExeName;       // Executable of the installed program
   FX::FXString newInstallerName;  // New installer shipped in the package
-  FX::FXString packageName;       // Package file named by the server
-  FX::FXString ftpHost;           // FTP server named by the server
   FX::FXString systemName;        // Target system sent to the server
   bool updateMode;                // An update of an installed folder
   bool majorAllowed;              // The major update may be chosen
   FX::FXint versionMax;           // Latest version offered to the shop
   FX::FXint version;              // Version to install
   FX::FXint productFlags;         // Edition flags of the shop
-  PackageLocation location;       // The server's answer for the package
+  PackageLocation location;       // Where the server says the package lies
   FX::FXival lockHandle;          // The folder's lock while held
   bool locked;                    // The folder's lock is held
   bool downloadMade;              // This flow made the download folder
@@ -79,8 +78,7 @@ private:
   InstallFlow& operator=(const InstallFlow&) = delete;
   Result takeLock();
   bool waitForTransfer(FXFTP2& ftp, StepWatcher& watcher, bool progress);
-  FX::FXString signatureRefusal(const FX::FXString& key);
-  friend class Installer;  // shows the state under the names of its own fields
+  FX::FXString signatureRefusal(const FX::FXString& key, const TransferFile& signature);
 public:
   /// A fresh installation into the default folder, nothing asked yet
   InstallFlow();
@@ -169,10 +167,19 @@ public:
   const FX::FXString& getShop() const { return shop; }
 
   /// Package file name, empty until located
-  const FX::FXString& getPackageName() const { return packageName; }
+  const FX::FXString& getPackageName() const { return location.file; }
+
+  /// Where the server said the package lies, empty until located
+  const PackageLocation& getLocation() const { return location; }
 
   /// True for an update
   bool isUpdate() const { return updateMode; }
+
+  /// True when the update may install the latest version instead of the current one
+  bool isMajorAllowed() const { return majorAllowed; }
+
+  /// Edition flags of the shop, 0 until the server told them
+  FX::FXint getProductFlags() const { return productFlags; }
 
   /// Version to install
   FX::FXint getVersion() const { return version; }

@@ -79,21 +79,13 @@ Installer::Installer()
       shopLabel(nullptr), folderLabel(nullptr), welcomeLabel(nullptr), versionLabel(nullptr),
       warningLabel(nullptr), statusLabel(nullptr), resultLabel(nullptr), contractText(nullptr),
       nextButton(nullptr), cancelButton(nullptr), shopField(nullptr), folderField(nullptr),
-      shopMatrix(nullptr), versionMatrix(nullptr), banner(nullptr), working(false), closeAsked(false),
-      mainExeName(flow.mainExeName), newInstallerName(flow.newInstallerName), packageName(flow.packageName),
-      ftpHost(flow.ftpHost), systemName(flow.systemName), updateMode(flow.updateMode),
-      majorAllowed(flow.majorAllowed), versionMax(flow.versionMax), version(flow.version),
-      productFlags(flow.productFlags) {}
+      shopMatrix(nullptr), versionMatrix(nullptr), banner(nullptr), working(false), closeAsked(false) {}
 
 Installer::Installer(FXApp* app)
     : FXMainWindow(app, "Installer", nullptr, nullptr,
                    DECOR_TITLE | DECOR_CLOSE | DECOR_BORDER | DECOR_MENU,
                    0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
-      minorRadio(nullptr), majorRadio(nullptr), working(false), closeAsked(false),
-      mainExeName(flow.mainExeName), newInstallerName(flow.newInstallerName), packageName(flow.packageName),
-      ftpHost(flow.ftpHost), systemName(flow.systemName), updateMode(flow.updateMode),
-      majorAllowed(flow.majorAllowed), versionMax(flow.versionMax), version(flow.version),
-      productFlags(flow.productFlags) {
+      minorRadio(nullptr), majorRadio(nullptr), working(false), closeAsked(false) {
   initPaths(app->getArgv());
 
   bigIcon = new FXPNGIcon(app, selvarIcon);
@@ -206,7 +198,7 @@ void Installer::readCommandLine() {
   flow.setUpdate(folderField->getTrimmedText(), shopField->getTrimmedText(),
                  argc >= 4 && std::strtol(argv[3], nullptr, 10) != 0);
   welcomeLabel->setText(updateWelcome);
-  if (majorAllowed) {
+  if (flow.isMajorAllowed()) {
     minorRadio = whiten(new FXRadioButton(versionMatrix, " ", this, ID_MINOR, RADIOBUTTON_NORMAL,
                                           0, 0, 0, 0, 2, 2, 2, 2));
     majorRadio = whiten(new FXRadioButton(versionMatrix, " ", this, ID_MAJOR, RADIOBUTTON_NORMAL,
@@ -286,7 +278,7 @@ long Installer::onClose(FXObject* sender, FXSelector sel, void* ptr) {
 }
 
 long Installer::onTimeoutFocus(FXObject*, FXSelector, void*) {
-  if (updateMode) {
+  if (flow.isUpdate()) {
     nextButton->setFocus();
   } else {
     shopField->setFocus();
@@ -365,18 +357,19 @@ void Installer::nextOnShopPage() {
     showResult(check.message);
     return;
   }
-  const FXString offer = majorAllowed ? FXString("Vous pouvez installer :") : flow.installText();
+  const bool major = flow.isMajorAllowed();
+  const FXString offer = major ? FXString("Vous pouvez installer :") : flow.installText();
   versionLabel->setText(flow.shopText() + "\n\n\n" + offer);
-  if (majorAllowed) {
+  if (major) {
     minorRadio->setText(flow.minorChoice());
     majorRadio->setText(flow.majorChoice());
-    if (version == versionMax) majorRadio->disable();
+    if (flow.getVersion() == flow.getVersionMax()) majorRadio->disable();
   }
   showPage(PAGE_VERSION);
 }
 
 void Installer::nextOnVersionPage() {
-  if (updateMode && majorAllowed && majorRadio->getCheck()) flow.chooseMajor();
+  if (flow.isUpdate() && flow.isMajorAllowed() && majorRadio->getCheck()) flow.chooseMajor();
   // A package the server cannot name fails its download, as it always has.
   flow.locatePackage();
   if (!flow.licenceShown()) {
@@ -465,7 +458,7 @@ long Installer::onTimeoutExtract(FXObject*, FXSelector, void*) {
   }
   if (!extracted.done()) {
     finish(extracted.message);
-  } else if (updateMode) {
+  } else if (flow.isUpdate()) {
     finish(extracted.message + "\n\nCliquer sur 'Fermer' et relancer le logiciel.");
   } else {
     finish(extracted.message + "\n\nCliquer sur 'Fermer' et lancer le logiciel.");

@@ -62,18 +62,6 @@ private:
   bool                working;          // A download or extraction handler is polling its worker
   bool                closeAsked;       // The window was closed while working; close when done
 protected:
-  // The flow's state, under the names the window has always shown it by.
-  const FX::FXString& mainExeName;      // Executable of the installed program
-  const FX::FXString& newInstallerName; // New installer shipped in the package
-  const FX::FXString& packageName;      // Package file named by the server
-  const FX::FXString& ftpHost;          // FTP server named by the server
-  const FX::FXString& systemName;       // Target system sent to the server
-  const bool&         updateMode;       // Started with arguments
-  const bool&         majorAllowed;     // Third argument not 0
-  const FX::FXint&    versionMax;       // Latest version offered to the shop
-  const FX::FXint&    version;          // Version to install
-  const FX::FXint&    productFlags;     // Edition flags of the shop
-protected:
   Installer();
 private:
   void buildShopPage();

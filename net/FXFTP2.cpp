@@ -234,17 +234,10 @@ void FXFTP2::heardReply(const FXString& line) {
 // Every request resets the task's state the same way, then hands it over.
 // Without a worker the request completes at once as failed, so that a
 // polling caller never waits for it.
-bool FXFTP2::request(Operation task, const FXString& remote, const FXString& local, const FXString& file) {
+bool FXFTP2::request(Operation task, const TransferFile& file) {
   if (isPending()) return false;  // one task at a time: its fields are the worker's now
   operation = task;
-  fileName = file;
-  localFolder = local;
-  if (!localFolder.empty() && localFolder[localFolder.length() - 1] != '/') localFolder.append('/');
-  remoteFolder = remote;
-  if (!remoteFolder.empty()) {
-    if (remoteFolder[remoteFolder.length() - 1] != '/') remoteFolder.append('/');
-    if (remoteFolder[0] != '/') remoteFolder.prepend('/');
-  }
+  transfer = file;
   success = true;
   total = -1;
   done = -1;
@@ -254,7 +247,7 @@ bool FXFTP2::request(Operation task, const FXString& remote, const FXString& loc
     return false;
   }
   // A line end in a path would end the FTP command early and start another.
-  FXString remotePath = remoteFolder + fileName;
+  const FXString remotePath = transfer.remotePath();
   if (remotePath.find('\r') >= 0 || remotePath.find('\n') >= 0) {
     logMessage("Erreur FTP : fin de ligne dans le chemin distant");
     success = false;
@@ -264,24 +257,28 @@ bool FXFTP2::request(Operation task, const FXString& remote, const FXString& loc
   return true;
 }
 
+bool FXFTP2::download(const TransferFile& file) {
+  return request(OP_DOWNLOAD, file);
+}
+
 bool FXFTP2::download(const FXString& remote, const FXString& local, const FXString& file) {
-  return request(OP_DOWNLOAD, remote, local, file);
+  return request(OP_DOWNLOAD, TransferFile(remote, local, file));
 }
 
 bool FXFTP2::downloadWait(const FXString& remote, const FXString& local, const FXString& file) {
-  if (!request(OP_DOWNLOAD, remote, local, file)) return false;
+  if (!request(OP_DOWNLOAD, TransferFile(remote, local, file))) return false;
   waitWhilePending();
   return success;
 }
 
 bool FXFTP2::uploadWait(const FXString& remote, const FXString& local, const FXString& file) {
-  if (!request(OP_UPLOAD, remote, local, file)) return false;
+  if (!request(OP_UPLOAD, TransferFile(remote, local, file))) return false;
   waitWhilePending();
   return success;
 }
 
 bool FXFTP2::sizeWait(const FXString& remote, const FXString& file) {
-  if (!request(OP_SIZE, remote, FXString::null, file)) return false;
+  if (!request(OP_SIZE, TransferFile(remote, FXString::null, file))) return false;
   waitWhilePending();
   return success;
 }
@@ -411,8 +408,8 @@ bool FXFTP2::waitBeforeRetry(FXuint ms) {
 }
 
 void FXFTP2::doDownload() {
-  const FXString remotePath = remoteFolder + fileName;
-  const FXString localPath = localFolder + fileName;
+  const FXString remotePath = transfer.remotePath();
+  const FXString localPath = transfer.localPath();
   const FXString note = localPath + partSuffix;
   // A link planted where the package goes is not followed: it goes, the file takes its place.
   if (FXStat::isLink(localPath)) deleteOneFile(localPath);
@@ -480,8 +477,8 @@ void FXFTP2::doDownload() {
 }
 
 void FXFTP2::doUpload() {
-  const FXString remotePath = remoteFolder + fileName;
-  const FXString localPath = localFolder + fileName;
+  const FXString remotePath = transfer.remotePath();
+  const FXString localPath = transfer.localPath();
   file.reset(fopen(localPath.text(), "rb"));
   if (!file) {
     reportLocalFailure(localPath, errno);
@@ -509,7 +506,7 @@ void FXFTP2::doUpload() {
 }
 
 void FXFTP2::doSize() {
-  const FXString remotePath = remoteFolder + fileName;
+  const FXString remotePath = transfer.remotePath();
   prepare(remotePath, true, false);
   const CURLcode result = perform();
   if (!alive) {

@@ -12,6 +12,7 @@
 
 #include "net/NetworkOptions.h"
 #include "net/TimeLimits.h"
+#include "net/TransferFile.h"
 #include "thread/SyncGuiThread2.h"
 
 /*
@@ -91,12 +92,10 @@ protected:
   Operation operation;               // Task to perform
   std::unique_ptr<CURL, EasyCleanup> session; // Transfer handle keeping the logged-in connection; null when it failed
   std::unique_ptr<CURLM, MultiCleanup> driver; // Drives the session so that limits and stops are seen
-  FX::FXString fileName;             // File name, the same on both sides
+  TransferFile transfer;             // The file of the task, in its two folders
   FX::FXString host;                 // Server, host or host:port
   FX::FXString user;                 // Account name
   FX::FXString password;             // Account password; never logged
-  FX::FXString remoteFolder;         // Empty, or starting and ending with "/"
-  FX::FXString localFolder;          // Empty, or ending with "/"
   std::atomic<bool> success;         // False once the current task has failed
   std::atomic<FX::FXlong> total;     // Remote file size; -1 while unknown
   std::atomic<FX::FXlong> done;      // Bytes of the local file so far; -1 before the transfer starts
@@ -123,7 +122,7 @@ private:
   static size_t onRead(char* data, size_t size, size_t count, void* self);
   static int onDebug(CURL* transfer, curl_infotype type, char* data, size_t size, void* self);
   void heardReply(const FX::FXString& line);
-  bool request(Operation task, const FX::FXString& remote, const FX::FXString& local, const FX::FXString& file);
+  bool request(Operation task, const TransferFile& file);
   FX::FXString url(const FX::FXString& remotePath) const;
   void prepare(const FX::FXString& remotePath, bool noBody, bool upload);
   CURLcode perform();
@@ -155,6 +154,9 @@ public:
   static void setRetryWaits(FX::FXuint secondMs, FX::FXuint thirdMs, FX::FXuint fourthMs);
 
   /// Request a download and return at once; false when no worker could take it
+  bool download(const TransferFile& file);
+
+  /// Request a download of the file name in the two folders; as download(TransferFile)
   bool download(const FX::FXString& remoteFolder, const FX::FXString& localFolder, const FX::FXString& file);
 
   /// Download and wait for the end of the transfer; true on success
@@ -183,10 +185,10 @@ public:
   bool isSecure() const { return secure; }
 
   /// Normalised remote folder of the last request
-  const FX::FXString& getRemoteFolder() const { return remoteFolder; }
+  const FX::FXString& getRemoteFolder() const { return transfer.remoteFolder; }
 
   /// Normalised local folder of the last request
-  const FX::FXString& getLocalFolder() const { return localFolder; }
+  const FX::FXString& getLocalFolder() const { return transfer.localFolder; }
 
   /// Stop the worker and wait for it, then close the session (QUIT)
   virtual ~FXFTP2();

@@ -37,43 +37,39 @@ Answer ask(const FXString& pathAndQuery) {
   return answer;
 }
 
-bool failed(const FXString& answer) {
-  return answer.empty() || answer.left(3) == "Err";
+ServerReply reply(ServerReply::Grade grade, const FXString& message = FXString()) {
+  ServerReply r;
+  r.grade = grade;
+  r.message = message;
+  return r;
 }
 
-void report(const FXString& message) {
-  setLastError(message);
+// The grade of a query's answer; a failure's message is logged.
+ServerReply judge(const Answer& answer) {
+  if (!answer.text.empty() && answer.text.left(3) != "Err") return reply(ServerReply::ANSWERED);
+  const FXString message = searchPrefix + answer.text;
   logMessage(message);
+  return reply(answer.text.empty() ? ServerReply::SILENT : ServerReply::REFUSED, message);
 }
 
-// timedOut, when given, tells whether a time limit ended the query;
-// unanswered whether nothing at all came back.
-bool askNumber(const FXString& pathAndQuery, FXint& result, bool* timedOut = nullptr,
-               bool* unanswered = nullptr) {
-  Answer answer = ask(pathAndQuery);
+// timedOut, when given, tells whether a time limit ended the query.
+ServerReply askNumber(const FXString& pathAndQuery, FXint& result, bool* timedOut = nullptr) {
+  const Answer answer = ask(pathAndQuery);
   if (timedOut) *timedOut = answer.timedOut;
-  if (unanswered) *unanswered = answer.text.empty();
-  if (failed(answer.text)) {
-    report(searchPrefix + answer.text);
-    return false;
-  }
-  result = decimalAnswer(answer.text);
-  return true;
+  const ServerReply outcome = judge(answer);
+  if (outcome.answered()) result = decimalAnswer(answer.text);
+  return outcome;
 }
 
 FXString shopQuery(const FXchar* script, const FXString& shop) {
   return FXString("/script/") + script + "?base=" + percentEncode(shop);
 }
 
-bool askText(const FXString& pathAndQuery, FXString& result, bool* unanswered = nullptr) {
-  Answer answer = ask(pathAndQuery);
-  if (unanswered) *unanswered = answer.text.empty();
-  if (failed(answer.text)) {
-    report(searchPrefix + answer.text);
-    return false;
-  }
-  result = answer.text;
-  return true;
+ServerReply askText(const FXString& pathAndQuery, FXString& result) {
+  const Answer answer = ask(pathAndQuery);
+  const ServerReply outcome = judge(answer);
+  if (outcome.answered()) result = answer.text;
+  return outcome;
 }
 
 FXString decimal(FXint value) {
@@ -122,58 +118,54 @@ FXString percentEncode(const FXString& value) {
   return encoded;
 }
 
-bool rechercherServeur(const FXString& shop, FXint& version, FXint& versionMax, FXint& flags, bool* silent) {
+ServerReply rechercherServeur(const FXString& shop, FXint& version, FXint& versionMax, FXint& flags) {
   struct Query {
     const FXchar* script;
     FXint& result;
   };
   const Query queries[] = {{"read_version", version}, {"read_version_max", versionMax}, {"read_type", flags}};
-  bool all = true;
-  if (silent) *silent = false;
+  ServerReply all = reply(ServerReply::ANSWERED);
   for (const Query& query : queries) {
     bool timedOut = false;
-    bool unanswered = false;
-    all = askNumber(shopQuery(query.script, shop), query.result, &timedOut, &unanswered) && all;
-    if (silent && unanswered) *silent = true;
-    if (timedOut) return false;
+    const ServerReply one = askNumber(shopQuery(query.script, shop), query.result, &timedOut);
+    if (one.grade >= all.grade && !one.answered()) all = one;
+    if (timedOut) break;
   }
   return all;
 }
 
-bool readType(const FXString& shop, FXint& flags) {
+ServerReply readType(const FXString& shop, FXint& flags) {
   return askNumber(shopQuery("read_type", shop), flags);
 }
 
-bool readVersion(const FXString& shop, FXint& version) {
+ServerReply readVersion(const FXString& shop, FXint& version) {
   return askNumber(shopQuery("read_version", shop), version);
 }
 
-bool readVersionMax(const FXString& shop, FXint& version) {
+ServerReply readVersionMax(const FXString& shop, FXint& version) {
   return askNumber(shopQuery("read_version_max", shop), version);
 }
 
-bool readFichier(FXint version, const FXString& system, FXString& location, bool* silent) {
+ServerReply readFichier(FXint version, const FXString& system, FXString& location) {
   return askText("/script/read_fichier?version=" + percentEncode(decimal(version)) + "&system=" +
                      percentEncode(system),
-                 location, silent);
+                 location);
 }
 
-bool readIp(const FXString& shop, FXString& address) {
+ServerReply readIp(const FXString& shop, FXString& address) {
   return askText(shopQuery("read_ip", shop), address);
 }
 
-bool ecrireVersion(const FXString& shop, FXint version) {
-  Answer answer = ask(shopQuery("write_version", shop) + "&version=" +
-                      percentEncode(decimal(version)));
+ServerReply ecrireVersion(const FXString& shop, FXint version) {
+  const Answer answer = ask(shopQuery("write_version", shop) + "&version=" +
+                            percentEncode(decimal(version)));
   // An empty answer is no acknowledgement either: the transfer found nothing
   // to read, only later than the opening.
-  if (!answer.opened || answer.text.empty()) {
-    setLastError(writeTimeout);
-    return false;
-  }
+  if (!answer.opened || answer.text.empty()) return reply(ServerReply::SILENT, writeTimeout);
   if (answer.text.left(3) == "Err") {
-    report(writePrefix + answer.text);
-    return false;
+    const FXString message = writePrefix + answer.text;
+    logMessage(message);
+    return reply(ServerReply::REFUSED, message);
   }
-  return true;
+  return reply(ServerReply::ANSWERED);
 }

@@ -12,13 +12,29 @@
  * value starting with "http://" or "https://" is used as it stands. Values
  * placed in the query are percent-encoded.
  *
- * A query fails when the answer is empty or starts with "Err": the message
- * (the query's prefix followed by the answer) is stored as the last error
- * and logged, and the output is left untouched. The HTTP status is not
+ * Each query returns a ServerReply that keeps the grade of its outcome:
+ * answered, refused (an answer starting with "Err") or silent (nothing came
+ * back: server unreachable or silent, or an empty body). A failed query
+ * logs its message (the query's prefix followed by the answer), returns it
+ * in the reply and leaves the output untouched. The HTTP status is not
  * looked at. The queries block the calling thread until the answer is read,
  * or until a time limit of UrlStream ends a transfer that stays silent: the
  * query then fails as if nothing had come back.
  */
+
+/// How a query to the update server ended
+struct ServerReply {
+  /// Grades of outcome, from the best
+  enum Grade {
+    ANSWERED,  ///< The server answered; the output holds the answer
+    REFUSED,   ///< The server answered with an error ("Err...")
+    SILENT     ///< Nothing came back: unreachable, silent or empty
+  };
+  Grade grade;           ///< What happened
+  FX::FXString message;  ///< The failure's message as logged; empty when answered
+  /// True when the server answered
+  bool answered() const { return grade == ANSWERED; }
+};
 
 /// Base URL of the update server from the setting, without a trailing "/"
 FX::FXString updateServerBase();
@@ -34,30 +50,29 @@ FX::FXint decimalAnswer(const FX::FXString& answer);
 /// The shop's version, latest version and edition flags, asked in this order;
 /// stops at the first query that got no answer in time (the server is
 /// silent: asking on would only wait again). Outputs of failed or unasked
-/// queries are left untouched; true when all three succeeded. silent, when
-/// given, tells whether a query got no answer at all (server unreachable,
-/// silent or sending nothing) rather than an "Err" answer
-bool rechercherServeur(const FX::FXString& shop, FX::FXint& version, FX::FXint& versionMax, FX::FXint& flags,
-                       bool* silent = nullptr);
+/// queries are left untouched. Answered when all three were; otherwise the
+/// worst grade met (silent before refused), with the message of the last
+/// query that had it
+ServerReply rechercherServeur(const FX::FXString& shop, FX::FXint& version, FX::FXint& versionMax,
+                              FX::FXint& flags);
 
 /// Edition flags of the shop (0x20, 0x10, 0x08 bits; 0 for an unknown shop)
-bool readType(const FX::FXString& shop, FX::FXint& flags);
+ServerReply readType(const FX::FXString& shop, FX::FXint& flags);
 
 /// Current version of the shop
-bool readVersion(const FX::FXString& shop, FX::FXint& version);
+ServerReply readVersion(const FX::FXString& shop, FX::FXint& version);
 
 /// Latest version offered to the shop
-bool readVersionMax(const FX::FXString& shop, FX::FXint& version);
+ServerReply readVersionMax(const FX::FXString& shop, FX::FXint& version);
 
-/// Package location for a version and system: FTP host, "/", file name (line feed kept when sent);
-/// silent, when given, tells whether nothing at all came back
-bool readFichier(FX::FXint version, const FX::FXString& system, FX::FXString& location,
-                 bool* silent = nullptr);
+/// Package location for a version and system: FTP host, "/", file name (line feed kept when sent)
+ServerReply readFichier(FX::FXint version, const FX::FXString& system, FX::FXString& location);
 
 /// Address text of the shop (line feed kept when sent)
-bool readIp(const FX::FXString& shop, FX::FXString& address);
+ServerReply readIp(const FX::FXString& shop, FX::FXString& address);
 
-/// Record the shop's version on the server; fails on an "Err" answer or when nothing could be read
-bool ecrireVersion(const FX::FXString& shop, FX::FXint version);
+/// Record the shop's version on the server; refused on an "Err" answer, silent
+/// when nothing could be read (that message is not logged)
+ServerReply ecrireVersion(const FX::FXString& shop, FX::FXint version);
 
 #endif

@@ -43,16 +43,6 @@ public:
   using Installer::shopMatrix;
   using Installer::versionMatrix;
   using Installer::banner;
-  using Installer::mainExeName;
-  using Installer::newInstallerName;
-  using Installer::packageName;
-  using Installer::ftpHost;
-  using Installer::systemName;
-  using Installer::updateMode;
-  using Installer::majorAllowed;
-  using Installer::versionMax;
-  using Installer::version;
-  using Installer::productFlags;
 };
 
 // An installer window built on the program's one application, whose
@@ -83,10 +73,11 @@ protected:
   virtual void prepareHome(const std::string&) {}
 
   // Runs the events until the 60 ms focus timer has put the focus where the
-  // mode wants it (Suivant for an update, else the shop field), at most 5 s.
+  // mode wants it (Suivant for an update, started with arguments, else the
+  // shop field), at most 5 s.
   bool waitForFocusTimer() {
-    FX::FXWindow* wanted = installer->updateMode ? static_cast<FX::FXWindow*>(installer->nextButton)
-                                                 : static_cast<FX::FXWindow*>(installer->shopField);
+    FX::FXWindow* wanted = args.size() > 1 ? static_cast<FX::FXWindow*>(installer->nextButton)
+                                           : static_cast<FX::FXWindow*>(installer->shopField);
     return waitUntil([&] { return focusedWidget(installer) == wanted; }, 5000,
                      [&] { EventPause::run(app, 10); }, 0);
   }

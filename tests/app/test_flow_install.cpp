@@ -103,16 +103,11 @@ TEST_F(FreshFlow, VersionPageNamesTheEditionAndTheLatestVersion) {
   installer->shopField->setText("Vendara");
   next();
   EXPECT_EQ(installer->switcher->getCurrent(), 1);
-  EXPECT_EQ(installer->version, 12);
-  EXPECT_EQ(installer->versionMax, 12);
-  EXPECT_EQ(installer->productFlags, 0x10);
   EXPECT_EQ(std::string(installer->versionLabel->getText().text()),
             "Ce magasin utilise 'Selvar Vendara' version 12.\n\n\n"
             "Vous allez installer la dernière version de Selvar 12.");
   next();
   EXPECT_EQ(installer->switcher->getCurrent(), 2);
-  EXPECT_EQ(installer->packageName, "paquet12.zip");
-  EXPECT_EQ(installer->ftpHost, FXString(servers->ftp.hostPort().c_str()));
   EXPECT_NE(readFile(servers->requestsFile()).find("read_fichier?version=12&system=win32"), std::string::npos);
 }
 
@@ -126,24 +121,49 @@ TEST_F(FreshFlow, EmptyShopNameStaysOnTheFirstPage) {
   EXPECT_EQ(readFile(servers->requestsFile()), "");
 }
 
-TEST_F(FreshFlow, UnknownShopIsRefused) {
-  serve("Vendara", 0x10, "paquet12.zip");
-  installer->shopField->setText("Inconnue");
-  next();
-  EXPECT_EQ(installer->switcher->getCurrent(), 4);
-  EXPECT_EQ(result(), "L'installation a échoué.\n\nLe magasin 'Inconnue' est inconnu.\n\n");
-  EXPECT_EQ(installer->nextButton->getText(), "Fermer");
-  EXPECT_FALSE(fs::exists(target()));
-}
+// What the first page's "Suivant" refuses: the result page says why, and
+// the folder is not made.
+struct ShopRefusal {
+  const char* name;
+  const char* shop;
+  int version;          // the shop's current and latest version on the server
+  bool folderExists;    // a file takes the folder's name already
+  std::string message;  // "FOLDER" stands for the installation folder
+  bool serverAsked;
+};
 
-TEST_F(FreshFlow, NegativeVersionsMeanAnUnknownShop) {
-  serveCatalogue(catalogue("Vendara", 0x10, -1, -1, {{12, servers->ftp.hostPort() + "/paquet12.zip"}}));
-  installer->shopField->setText("Vendara");
+std::ostream& operator<<(std::ostream& out, const ShopRefusal& c) { return out << c.name; }
+
+class RefusedShop : public FreshFlow, public ::testing::WithParamInterface<ShopRefusal> {};
+
+TEST_P(RefusedShop, ShowsTheReasonUnderFermer) {
+  const ShopRefusal& c = GetParam();
+  serveCatalogue(catalogue("Vendara", 0x10, c.version, c.version, {{12, servers->ftp.hostPort() + "/paquet12.zip"}}));
+  if (c.folderExists) writeFile(home->path() + "/selvar_vendara", "un fichier");
+  installer->shopField->setText(c.shop);
   next();
   EXPECT_EQ(installer->switcher->getCurrent(), Installer::PAGE_RESULT);
-  EXPECT_EQ(result(), "L'installation a échoué.\n\nLe magasin 'Vendara' est inconnu.\n\n");
-  EXPECT_EQ(installer->version, 0);
+  std::string message = c.message;
+  const size_t folder = message.find("FOLDER");
+  if (folder != std::string::npos) message.replace(folder, 6, target());
+  EXPECT_EQ(result(), message);
+  EXPECT_EQ(installer->nextButton->getText(), "Fermer");
+  EXPECT_EQ(fs::is_directory(target()), false);
+  EXPECT_EQ(readFile(servers->requestsFile()).empty(), !c.serverAsked);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Shops, RefusedShop,
+    ::testing::Values(
+        ShopRefusal{"unknown_shop", "Inconnue", 12, false,
+                    "L'installation a échoué.\n\nLe magasin 'Inconnue' est inconnu.\n\n", true},
+        ShopRefusal{"negative_versions", "Vendara", -1, false,
+                    "L'installation a échoué.\n\nLe magasin 'Vendara' est inconnu.\n\n", true},
+        ShopRefusal{"existing_folder", "Vendara", 12, true,
+                    "L'installation a échoué.\n\nLe dossier 'FOLDER' existe déjà.\n\n"
+                    "Renommez ce dossier et relancez l'installation.\n",
+                    false}),
+    [](const ::testing::TestParamInfo<ShopRefusal>& info) { return std::string(info.param.name); });
 
 // An update server that takes each request and never answers.
 class SilentServerFlow : public FreshFlow {
@@ -173,17 +193,6 @@ TEST_F(SilentServerFlow, SuivantReachesTheResultPageAfterOneTimeOut) {
   EXPECT_FALSE(fs::exists(target()));
 }
 
-TEST_F(FreshFlow, ExistingFolderIsRefused) {
-  serve("Vendara", 0x10, "paquet12.zip");
-  writeFile(home->path() + "/selvar_vendara", "un fichier");
-  installer->shopField->setText("Vendara");
-  next();
-  EXPECT_EQ(installer->switcher->getCurrent(), 4);
-  EXPECT_EQ(result(), "L'installation a échoué.\n\nLe dossier '" + target() +
-                          "' existe déjà.\n\nRenommez ce dossier et relancez l'installation.\n");
-  EXPECT_EQ(readFile(servers->requestsFile()), "");
-}
-
 TEST_F(FreshFlow, FolderThatCannotBeCreatedIsReported) {
   serve("Vendara", 0x10, "paquet12.zip");
   const std::string folder = home->path() + "/absent/selvar/";
@@ -198,15 +207,38 @@ TEST_F(FreshFlow, FolderThatCannotBeCreatedIsReported) {
   EXPECT_FALSE(fs::exists(folder));
 }
 
-TEST_F(FreshFlow, UnreachableFtpHostFailsTheDownload) {
-  serveAt("Vendara", 0x10, "127.0.0.1:" + std::to_string(LocalServer::freePort()) + "/paquet12.zip");
+// A package that cannot be downloaded: the result page names it under
+// "Fermer", the only button left.
+struct DownloadFailure {
+  const char* name;
+  const char* package;
+  bool unreachableHost;  // the server names an FTP host where nothing listens
+};
+
+std::ostream& operator<<(std::ostream& out, const DownloadFailure& c) { return out << c.name; }
+
+class FailedDownload : public FreshFlow, public ::testing::WithParamInterface<DownloadFailure> {};
+
+TEST_P(FailedDownload, ShowsThePackageUnderFermer) {
+  const DownloadFailure& c = GetParam();
+  const std::string host =
+      c.unreachableHost ? "127.0.0.1:" + std::to_string(LocalServer::freePort()) : servers->ftp.hostPort();
+  serveAt("Vendara", 0x10, host + "/" + c.package);
   installShop("Vendara");
-  EXPECT_EQ(result(), "L'installation de SELVAR a échoué.\n\nImpossible de télécharger 'paquet12.zip'.\n\n");
+  EXPECT_EQ(result(), "L'installation de SELVAR a échoué.\n\nImpossible de télécharger '" + std::string(c.package) +
+                          "'.\n\n");
   EXPECT_TRUE(installer->nextButton->isEnabled());
   EXPECT_EQ(installer->nextButton->getText(), "Fermer");
   EXPECT_FALSE(installer->cancelButton->isEnabled());
   EXPECT_FALSE(fs::exists(target() + "installer_i"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Packages, FailedDownload,
+                         ::testing::Values(DownloadFailure{"unreachable_ftp_host", "paquet12.zip", true},
+                                           DownloadFailure{"dot_dot_package_name", "..", false}),
+                         [](const ::testing::TestParamInfo<DownloadFailure>& info) {
+                           return std::string(info.param.name);
+                         });
 
 struct BadPackage {
   const char* name;
@@ -270,29 +302,10 @@ TEST_F(FreshFlow, WildcardPackageNameDeletesNothingElse) {
   EXPECT_TRUE(fs::exists(target() + "selvar_vendara_win32.exe"));
 }
 
-TEST_F(FreshFlow, DotPackageNameIsNotDownloaded) {
-  serve("Vendara", 0x10, "..");
-  installShop("Vendara");
-  EXPECT_EQ(result(), "L'installation de SELVAR a échoué.\n\nImpossible de télécharger '..'.\n\n");
-}
-
 class ThrottledFlow : public FreshFlow {
 protected:
   std::vector<std::string> ftpOptions() const override { return {"--throttle", "100000"}; }
 };
-
-TEST_F(ThrottledFlow, ProgressFollowsTheKnownSize) {
-  writeFile(tree + "/gros.bin", noise(200000));
-  ASSERT_TRUE(makeCustom(tree, servers->ftpRoot() + "/paquet12.sva"));
-  serve("Vendara", 0x10, "paquet12.sva");
-  ProgressWatch watch;
-  watch.start(app, installer);
-  installShop("Vendara");
-  watch.stop(app);
-  EXPECT_EQ(result(), success);
-  EXPECT_GT(watch.downloadSamples, 5);
-  EXPECT_GT(watch.maxDownloadProgress, 0u);
-}
 
 TEST_F(ThrottledFlow, ClosingDuringTheDownloadEndsCleanly) {
   writeFile(tree + "/gros.bin", noise(400000));
@@ -314,23 +327,42 @@ TEST_F(ThrottledFlow, ClosingDuringTheDownloadEndsCleanly) {
   EXPECT_FALSE(fs::exists(target() + "docs/lisezmoi.txt"));
 }
 
-class SizeRefusedFlow : public ThrottledFlow {
-protected:
-  std::vector<std::string> ftpOptions() const override { return {"--refuse-size", "--throttle", "100000"}; }
+// The download's bar under a slow server, with the package's size known
+// or not: the installation completes either way.
+struct ProgressCase {
+  const char* name;
+  std::vector<std::string> ftpOptions;
+  const char* package;
+  bool barMoves;
 };
 
-TEST_F(SizeRefusedFlow, BarStaysAtZeroAndTheInstallationCompletes) {
+std::ostream& operator<<(std::ostream& out, const ProgressCase& c) { return out << c.name; }
+
+class DownloadProgress : public FreshFlow, public ::testing::WithParamInterface<ProgressCase> {
+protected:
+  std::vector<std::string> ftpOptions() const override { return GetParam().ftpOptions; }
+};
+
+TEST_P(DownloadProgress, BarFollowsTheKnownSizeOnly) {
+  const ProgressCase& c = GetParam();
   writeFile(tree + "/gros.bin", noise(200000));
-  ASSERT_TRUE(makeZip(tree, servers->ftpRoot() + "/paquet12.zip"));
-  serve("Vendara", 0x10, "paquet12.zip");
+  const std::string package = servers->ftpRoot() + "/" + c.package;
+  ASSERT_TRUE(package.compare(package.size() - 3, 3, "zip") == 0 ? makeZip(tree, package) : makeCustom(tree, package));
+  serve("Vendara", 0x10, c.package);
   ProgressWatch watch;
   watch.start(app, installer);
   installShop("Vendara");
   watch.stop(app);
   EXPECT_EQ(result(), success);
   EXPECT_GT(watch.downloadSamples, 5);
-  EXPECT_EQ(watch.maxDownloadProgress, 0u);
+  EXPECT_EQ(watch.maxDownloadProgress > 0, c.barMoves) << watch.maxDownloadProgress;
   EXPECT_EQ(readFile(target() + "gros.bin"), noise(200000));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, DownloadProgress,
+    ::testing::Values(ProgressCase{"known_size", {"--throttle", "100000"}, "paquet12.sva", true},
+                      ProgressCase{"size_refused", {"--refuse-size", "--throttle", "100000"}, "paquet12.zip", false}),
+    [](const ::testing::TestParamInfo<ProgressCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -56,7 +56,6 @@ TEST_F(MajorFlow, MajorChoiceInstallsTheLatestVersion) {
   choose(installer->majorRadio, Installer::ID_MAJOR);
   next();
   ASSERT_EQ(installer->switcher->getCurrent(), 2);
-  EXPECT_EQ(installer->version, 14);
   EXPECT_NE(requests().find("read_fichier?version=14&system=win32"), std::string::npos);
   accept();
   next();
@@ -74,7 +73,6 @@ TEST_F(MajorFlow, SameVersionLeavesOnlyTheMinorChoice) {
   EXPECT_EQ(installer->majorRadio->getText(), "La mise à jour MAJEURE\nen version 12");
   next();
   EXPECT_EQ(installer->switcher->getCurrent(), 2);
-  EXPECT_EQ(installer->version, 12);
   EXPECT_NE(requests().find("read_fichier?version=12&system=win32"), std::string::npos);
   EXPECT_EQ(requests().find("read_fichier?version=14"), std::string::npos);
 }

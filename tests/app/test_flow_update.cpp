@@ -47,7 +47,6 @@ TEST_F(UpdateFlow, LicenceIsSkippedAndTheCurrentVersionInstalled) {
   EXPECT_FALSE(installer->cancelButton->isEnabled());
   ASSERT_TRUE(waitForResult());
   EXPECT_EQ(result(), updated);
-  EXPECT_EQ(installer->packageName, "maj12.zip");
   EXPECT_EQ(installer->progressBar->getTotal(), 1000u);
   EXPECT_EQ(installer->progressBar->getProgress(), 1000u);
   EXPECT_EQ(readFile(target() + "version.txt"), "12");

@@ -11,7 +11,7 @@ protected:
 };
 
 TEST_F(BlankFolder, IsRefusedBeforeAnythingElse) {
-  EXPECT_TRUE(installer->updateMode);
+  EXPECT_FALSE(installer->shopField->isEnabled());
   EXPECT_EQ(installer->switcher->getCurrent(), Installer::PAGE_RESULT);
   EXPECT_NE(installer->resultLabel->getText().find("ne peut pas être un dossier d'installation."), -1)
       << installer->resultLabel->getText().text();

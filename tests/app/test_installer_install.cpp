@@ -14,8 +14,6 @@ protected:
 };
 
 TEST_F(FreshInstall, StartsOnTheShopPageWithTheDefaultFolder) {
-  EXPECT_FALSE(installer->updateMode);
-  EXPECT_FALSE(installer->majorAllowed);
   EXPECT_EQ(installer->switcher->getCurrent(), 0);
   EXPECT_EQ(installer->folderField->getText(), defaultInstallFolder());
   EXPECT_EQ(installer->folderField->getText(), FXString(home->path().c_str()) + "/selvar_vendara/");
@@ -30,12 +28,6 @@ TEST_F(FreshInstall, StartsOnTheShopPageWithTheDefaultFolder) {
   EXPECT_EQ(installer->majorRadio, nullptr);
   EXPECT_EQ(installer->versionMatrix->numChildren(), 0);
   EXPECT_EQ(installer->warningLabel->getText(), " ");
-  EXPECT_EQ(installer->version, 0);
-  EXPECT_EQ(installer->versionMax, 0);
-  EXPECT_EQ(installer->productFlags, 0);
-  EXPECT_EQ(installer->systemName, "win32");
-  EXPECT_EQ(installer->mainExeName, "selvar_vendara_win32.exe");
-  EXPECT_EQ(installer->newInstallerName, "install_selvar_win32.exe.new");
 }
 
 TEST_F(FreshInstall, ShopFieldTakesTheFocusAfterTheTimer) {

@@ -10,9 +10,8 @@ protected:
 };
 
 TEST_F(MajorUpdate, KeepsAFolderThatEndsWithASlash) {
-  EXPECT_TRUE(installer->updateMode);
-  EXPECT_TRUE(installer->majorAllowed);
   EXPECT_EQ(installer->folderField->getText(), "d:/magasin/");
+  EXPECT_FALSE(installer->shopField->isEnabled());
 }
 
 TEST_F(MajorUpdate, OffersTheMinorChoiceChecked) {

@@ -10,8 +10,6 @@ protected:
 };
 
 TEST_F(Update, TakesFolderAndShopFromTheCommandLine) {
-  EXPECT_TRUE(installer->updateMode);
-  EXPECT_FALSE(installer->majorAllowed);
   EXPECT_EQ(installer->folderField->getText(), "d:/magasin/");
   EXPECT_FALSE(installer->folderField->isEnabled());
   EXPECT_EQ(installer->shopField->getText(), "Boutique");

@@ -235,7 +235,7 @@ TEST_P(HttpsUpdateServer, AnswersOnlyWithAGoodCertificate) {
   if (GetParam().trustTestCa) setenv("SELVAR_CA_FILE", (certs() + "/ca.pem").c_str(), 1);
   setenv("SELVAR_UPDATE_SERVER", ("https://" + https.hostPort()).c_str(), 1);
   FXint version = 0;
-  EXPECT_EQ(readVersion("Boutique", version), GetParam().answered) << log();
+  EXPECT_EQ(readVersion("Boutique", version).answered(), GetParam().answered) << log();
   EXPECT_EQ(version, GetParam().answered ? 12 : 0);
   unsetenv("SELVAR_UPDATE_SERVER");
 }
@@ -264,7 +264,7 @@ TEST_F(FtpsTest, UpdateServerThroughTheProxySetting) {
   setenv("SELVAR_PROXY", ("http://" + proxy.hostPort()).c_str(), 1);
   setenv("SELVAR_UPDATE_SERVER", ("https://" + https.hostPort()).c_str(), 1);
   FXint version = 0;
-  EXPECT_TRUE(readVersion("Boutique", version)) << log();
+  EXPECT_TRUE(readVersion("Boutique", version).answered()) << log();
   EXPECT_EQ(version, 12);
   EXPECT_EQ(readFile(dir.file("proxy.txt")), https.hostPort() + "\n");
   unsetenv("SELVAR_UPDATE_SERVER");

@@ -42,10 +42,7 @@ public:
 
 class UpdateServerTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    setLogPath(dir.file("log.txt").c_str());
-    clearLastError();
-  }
+  void SetUp() override { setLogPath(dir.file("log.txt").c_str()); }
   void TearDown() override { setLogPath(""); }
 
   // Start the fixture server with the catalogue and extra switches.
@@ -76,21 +73,22 @@ TEST_F(UpdateServerTest, CatalogueAnswersReachEveryQuery) {
   startServer();
   FXint flags = 0, version = 0, versionMax = 0;
   FXString location, address;
-  EXPECT_TRUE(readVersion(shop, version));
-  EXPECT_TRUE(readVersionMax(shop, versionMax));
-  EXPECT_TRUE(readType(shop, flags));
-  EXPECT_TRUE(readFichier(12, "win32", location));
-  EXPECT_TRUE(readIp(shop, address));
+  const ServerReply replies[] = {readVersion(shop, version), readVersionMax(shop, versionMax),
+                                 readType(shop, flags), readFichier(12, "win32", location),
+                                 readIp(shop, address)};
+  for (const ServerReply& reply : replies) {
+    EXPECT_EQ(reply.grade, ServerReply::ANSWERED);
+    EXPECT_TRUE(reply.message.empty()) << reply.message.text();
+  }
   EXPECT_EQ(version, 12);
   EXPECT_EQ(versionMax, 14);
   EXPECT_EQ(flags, 0x10);
   EXPECT_STREQ(location.text(), "ftp.example:2121/paquet12.zip\n");
   EXPECT_STREQ(address.text(), "192.0.2.7\n");
 
-  EXPECT_TRUE(ecrireVersion(shop, 13));
-  EXPECT_TRUE(readVersion(shop, version));
+  EXPECT_TRUE(ecrireVersion(shop, 13).answered());
+  EXPECT_TRUE(readVersion(shop, version).answered());
   EXPECT_EQ(version, 13);
-  EXPECT_TRUE(lastError().empty());
   EXPECT_TRUE(log().empty());
 }
 
@@ -113,26 +111,30 @@ TEST_F(UpdateServerTest, ErrAnswerFailsAndLeavesOutputUntouched) {
   startServer();
   FXint version = 77;
   FXString location = "avant";
-  EXPECT_FALSE(readVersion("inconnue", version));
+  const ServerReply shopReply = readVersion("inconnue", version);
+  EXPECT_EQ(shopReply.grade, ServerReply::REFUSED);
   EXPECT_EQ(version, 77);
-  EXPECT_STREQ(lastError().text(), (std::string(searchPrefix) + "Err : magasin inconnu\n").c_str());
-  EXPECT_FALSE(readFichier(99, "win32", location));
+  EXPECT_STREQ(shopReply.message.text(), (std::string(searchPrefix) + "Err : magasin inconnu\n").c_str());
+  const ServerReply packageReply = readFichier(99, "win32", location);
+  EXPECT_EQ(packageReply.grade, ServerReply::REFUSED);
   EXPECT_STREQ(location.text(), "avant");
   std::string expectedLast = std::string(searchPrefix) + "Err : paquet introuvable\n";
-  EXPECT_STREQ(lastError().text(), expectedLast.c_str());
+  EXPECT_STREQ(packageReply.message.text(), expectedLast.c_str());
   std::string text = log();
   EXPECT_NE(text.find(std::string("  ") + searchPrefix + "Err : magasin inconnu\n"), std::string::npos) << text;
   EXPECT_NE(text.find(std::string("  ") + expectedLast), std::string::npos) << text;
 
-  EXPECT_FALSE(ecrireVersion("inconnue", 3));
-  EXPECT_STREQ(lastError().text(), (std::string(writePrefix) + "Err : magasin inconnu\n").c_str());
+  const ServerReply writeReply = ecrireVersion("inconnue", 3);
+  EXPECT_EQ(writeReply.grade, ServerReply::REFUSED);
+  EXPECT_STREQ(writeReply.message.text(), (std::string(writePrefix) + "Err : magasin inconnu\n").c_str());
+  EXPECT_NE(log().find(std::string("  ") + writePrefix + "Err : magasin inconnu\n"), std::string::npos) << log();
 }
 
 // One awkward answer of the server, as seen by a numeric and a text query.
 struct AwkwardCase {
   const char* name;
   std::vector<std::string> switches;
-  bool ok;
+  ServerReply::Grade grade;
   FXint number;        // readVersion's output when ok (starts at -1)
   std::string text;    // readIp's output when ok, else the answer in the failure message
 };
@@ -148,12 +150,11 @@ TEST_P(AwkwardAnswer, ConvertsOrFails) {
   startServer(c.switches);
   FXint number = -1;
   FXString text = "untouched";
-  bool numberOk = readVersion(shop, number);
-  std::string numberError = lastError().text();
-  bool textOk = readIp(shop, text);
-  EXPECT_EQ(numberOk, c.ok);
-  EXPECT_EQ(textOk, c.ok);
-  if (c.ok) {
+  const ServerReply numberReply = readVersion(shop, number);
+  const ServerReply textReply = readIp(shop, text);
+  EXPECT_EQ(numberReply.grade, c.grade);
+  EXPECT_EQ(textReply.grade, c.grade);
+  if (c.grade == ServerReply::ANSWERED) {
     EXPECT_EQ(number, c.number);
     EXPECT_EQ(std::string(text.text()), c.text);
     EXPECT_TRUE(log().empty());
@@ -161,8 +162,8 @@ TEST_P(AwkwardAnswer, ConvertsOrFails) {
     std::string message = searchPrefix + c.text;
     EXPECT_EQ(number, -1);
     EXPECT_STREQ(text.text(), "untouched");
-    EXPECT_EQ(numberError, message);
-    EXPECT_EQ(std::string(lastError().text()), message);
+    EXPECT_EQ(std::string(numberReply.message.text()), message);
+    EXPECT_EQ(std::string(textReply.message.text()), message);
     EXPECT_NE(log().find("  " + message + "\n"), std::string::npos) << log();
   }
 }
@@ -170,22 +171,22 @@ TEST_P(AwkwardAnswer, ConvertsOrFails) {
 INSTANTIATE_TEST_SUITE_P(
     UpdateServer, AwkwardAnswer,
     ::testing::Values(
-        AwkwardCase{"twelve_with_line_feed", {"--case", "raw", "--body", "12\n"}, true, 12, "12\n"},
-        AwkwardCase{"twelve_without_line_feed", {"--case", "nolf"}, true, 12, "192.0.2.7"},
-        AwkwardCase{"blanks_then_number", {"--case", "raw", "--body", "  42abc\nsecond\n"}, true, 42, "  42abc\n"},
-        AwkwardCase{"sign_is_no_digit", {"--case", "raw", "--body", "-1\n"}, true, 0, "-1\n"},
-        AwkwardCase{"err_prefix", {"--case", "err"}, false, 0, "Err : base indisponible\n"},
-        AwkwardCase{"err_alone", {"--case", "raw", "--body", "Err"}, false, 0, "Err"},
-        AwkwardCase{"lower_case_err", {"--case", "raw", "--body", "err inconnu\n"}, true, 0, "err inconnu\n"},
-        AwkwardCase{"empty_body", {"--case", "empty"}, false, 0, ""},
-        AwkwardCase{"error_page", {"--case", "404"}, true, 0, "<!DOCTYPE HTML>\n"},
-        AwkwardCase{"slow_answer", {"--case", "slow", "--delay", "1"}, true, 12, "192.0.2.7\n"}),
+        AwkwardCase{"twelve_with_line_feed", {"--case", "raw", "--body", "12\n"}, ServerReply::ANSWERED, 12, "12\n"},
+        AwkwardCase{"twelve_without_line_feed", {"--case", "nolf"}, ServerReply::ANSWERED, 12, "192.0.2.7"},
+        AwkwardCase{"blanks_then_number", {"--case", "raw", "--body", "  42abc\nsecond\n"}, ServerReply::ANSWERED, 42, "  42abc\n"},
+        AwkwardCase{"sign_is_no_digit", {"--case", "raw", "--body", "-1\n"}, ServerReply::ANSWERED, 0, "-1\n"},
+        AwkwardCase{"err_prefix", {"--case", "err"}, ServerReply::REFUSED, 0, "Err : base indisponible\n"},
+        AwkwardCase{"err_alone", {"--case", "raw", "--body", "Err"}, ServerReply::REFUSED, 0, "Err"},
+        AwkwardCase{"lower_case_err", {"--case", "raw", "--body", "err inconnu\n"}, ServerReply::ANSWERED, 0, "err inconnu\n"},
+        AwkwardCase{"empty_body", {"--case", "empty"}, ServerReply::SILENT, 0, ""},
+        AwkwardCase{"error_page", {"--case", "404"}, ServerReply::ANSWERED, 0, "<!DOCTYPE HTML>\n"},
+        AwkwardCase{"slow_answer", {"--case", "slow", "--delay", "1"}, ServerReply::ANSWERED, 12, "192.0.2.7\n"}),
     [](const ::testing::TestParamInfo<AwkwardCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UpdateServerTest, TwoThousandByteAnswerGivesItsFirst1023Bytes) {
   startServer({"--case", "long"});
   FXString text;
-  ASSERT_TRUE(readIp(shop, text));
+  ASSERT_TRUE(readIp(shop, text).answered());
   std::string expected;
   while (expected.size() < 1023) expected += "0123456789";
   expected.resize(1023);
@@ -194,32 +195,37 @@ TEST_F(UpdateServerTest, TwoThousandByteAnswerGivesItsFirst1023Bytes) {
 
 TEST_F(UpdateServerTest, WriteVersionLooksOnlyAtErr) {
   startServer({"--case", "raw", "--body", "ok? err Err\n"});
-  EXPECT_TRUE(ecrireVersion(shop, 5));
-  EXPECT_TRUE(lastError().empty());
+  const ServerReply reply = ecrireVersion(shop, 5);
+  EXPECT_TRUE(reply.answered());
+  EXPECT_TRUE(reply.message.empty());
 }
 
 TEST_F(UpdateServerTest, UnreachableServer) {
   ServerSetting unreachable("127.0.0.1:" + std::to_string(LocalServer::freePort()));
   FXint version = 5;
   FXString location = "avant";
-  EXPECT_FALSE(readVersion(shop, version));
+  const ServerReply versionReply = readVersion(shop, version);
+  EXPECT_EQ(versionReply.grade, ServerReply::SILENT);
   EXPECT_EQ(version, 5);
-  EXPECT_STREQ(lastError().text(), searchPrefix);
-  EXPECT_FALSE(readFichier(12, "win32", location));
+  EXPECT_STREQ(versionReply.message.text(), searchPrefix);
+  const ServerReply packageReply = readFichier(12, "win32", location);
+  EXPECT_EQ(packageReply.grade, ServerReply::SILENT);
+  EXPECT_STREQ(packageReply.message.text(), searchPrefix);
   EXPECT_STREQ(location.text(), "avant");
   EXPECT_NE(log().find(std::string("  ") + searchPrefix + "\n"), std::string::npos);
 
   // Nothing came back: not an acknowledgement, whatever the moment the transfer ended.
-  clearLastError();
-  EXPECT_FALSE(ecrireVersion(shop, 3));
-  EXPECT_STREQ(lastError().text(), writeTimeout);
+  const ServerReply writeReply = ecrireVersion(shop, 3);
+  EXPECT_EQ(writeReply.grade, ServerReply::SILENT);
+  EXPECT_STREQ(writeReply.message.text(), writeTimeout);
   EXPECT_EQ(log().find(writeTimeout), std::string::npos);
 }
 
 TEST_F(UpdateServerTest, WriteVersionWithEmptyAnswerFails) {
   startServer({"--case", "empty"});
-  EXPECT_FALSE(ecrireVersion(shop, 3));
-  EXPECT_STREQ(lastError().text(), writeTimeout);
+  const ServerReply reply = ecrireVersion(shop, 3);
+  EXPECT_EQ(reply.grade, ServerReply::SILENT);
+  EXPECT_STREQ(reply.message.text(), writeTimeout);
 }
 
 // The setting names a host, host:port or a full base URL.
@@ -250,7 +256,7 @@ TEST_F(UpdateServerTest, FullHttpBaseIsUsedAsItStands) {
   startServer();
   ServerSetting full("http://" + server.hostPort() + "/");
   FXint version = 0;
-  EXPECT_TRUE(readVersion(shop, version));
+  EXPECT_TRUE(readVersion(shop, version).answered());
   EXPECT_EQ(version, 12);
   EXPECT_EQ(requests(), std::vector<std::string>{"/script/read_version?base=Lune%20%26%20Soleil%202"});
 }
@@ -335,23 +341,26 @@ TEST_F(SilentServer, QueryFailsAfterTheNoProgressLimit) {
   Watchdog guard(30000, "a query to a silent server");
   FXint version = 5;
   auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(readVersion(shop, version));
+  const ServerReply versionReply = readVersion(shop, version);
   EXPECT_GE(elapsedMs(start), limitMs);
+  EXPECT_EQ(versionReply.grade, ServerReply::SILENT);
   EXPECT_EQ(version, 5);
-  EXPECT_STREQ(lastError().text(), searchPrefix);
+  EXPECT_STREQ(versionReply.message.text(), searchPrefix);
   EXPECT_NE(log().find(std::string("  ") + searchPrefix + "\n"), std::string::npos) << log();
 
-  clearLastError();
-  EXPECT_FALSE(ecrireVersion(shop, 3));
-  EXPECT_STREQ(lastError().text(), writeTimeout);
+  const ServerReply writeReply = ecrireVersion(shop, 3);
+  EXPECT_EQ(writeReply.grade, ServerReply::SILENT);
+  EXPECT_STREQ(writeReply.message.text(), writeTimeout);
 }
 
 TEST_F(SilentServer, ShopQueriesStopAtTheFirstTimeOut) {
   Watchdog guard(30000, "the shop queries on a silent server");
   FXint version = 0, versionMax = 0, flags = 0;
   auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(rechercherServeur(shop, version, versionMax, flags));
+  const ServerReply reply = rechercherServeur(shop, version, versionMax, flags);
   EXPECT_LT(elapsedMs(start), 2 * limitMs + 1000);
+  EXPECT_EQ(reply.grade, ServerReply::SILENT);
+  EXPECT_STREQ(reply.message.text(), searchPrefix);
   EXPECT_EQ(requests(), std::vector<std::string>{"/script/read_version?base=Lune%20%26%20Soleil%202"});
   EXPECT_EQ(version, 0);
   EXPECT_EQ(flags, 0);
@@ -360,9 +369,11 @@ TEST_F(SilentServer, ShopQueriesStopAtTheFirstTimeOut) {
 TEST_F(UpdateServerTest, ShopQueriesGoOnAfterARefusal) {
   startServer();
   FXint version = 0, versionMax = 0, flags = 0;
-  EXPECT_FALSE(rechercherServeur("inconnue", version, versionMax, flags));
+  const ServerReply refused = rechercherServeur("inconnue", version, versionMax, flags);
+  EXPECT_EQ(refused.grade, ServerReply::REFUSED);
+  EXPECT_STREQ(refused.message.text(), (std::string(searchPrefix) + "Err : magasin inconnu\n").c_str());
   EXPECT_EQ(requests().size(), 3u);
-  EXPECT_TRUE(rechercherServeur(shop, version, versionMax, flags));
+  EXPECT_TRUE(rechercherServeur(shop, version, versionMax, flags).answered());
   EXPECT_EQ(version, 12);
   EXPECT_EQ(versionMax, 14);
   EXPECT_EQ(flags, 0x10);
