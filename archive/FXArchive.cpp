@@ -42,7 +42,8 @@ struct WorkArea {
 
 }  // namespace
 
-FXArchive::FXArchive() : stream(nullptr), root(new FXArchiveItem(nullptr, FXString::null)), workers(0) {
+FXArchive::FXArchive()
+    : stream(nullptr), root(new FXArchiveItem(nullptr, FXString::null)), workers(0), stop(nullptr) {
   root->setMode(folderMode);
 }
 
@@ -168,10 +169,34 @@ bool FXArchive::plan(FXArchiveItem* dir, std::vector<Target>& targets) {
   return true;
 }
 
+namespace {
+
+// A file that refuses further pieces once the extraction is to stop, so that
+// a large entry ends at its next piece whatever the format writing it.
+class StoppableFile : public FXFile {
+  const std::atomic<bool>* stop;
+public:
+  explicit StoppableFile(const std::atomic<bool>* s) : stop(s) {}
+  FXival writeBlock(const void* data, FXival count) override {
+    if (stop && *stop) return -1;
+    return FXFile::writeBlock(data, count);
+  }
+};
+
+}  // namespace
+
+// True, told in the log, once the extraction is to stop.
+bool FXArchive::stopped(const FXString& path) const {
+  if (!stop || !*stop) return false;
+  logMessage("FXArchive::toDir : stopped at '" + path + "'\n");
+  return true;
+}
+
 // One file entry into its target; readAt null reads through the stream.
 bool FXArchive::extractFile(const Target& target, const FXArchiveItem::ReadAt* readAt, FXuchar* work, FXint worksize) {
+  if (stopped(target.path)) return false;
   FXArchiveItem* entry = target.entry;
-  FXFile file;
+  StoppableFile file(stop);
   // Only permission bits: a stored mode never sets the set-user, set-group or sticky bits.
   if (!file.open(target.path, FXIO::Writing, entry->getMode() & permissionBits)) {
     logMessage("FXArchive::toDir : error in opening file '" + target.path + "'\n");
@@ -179,6 +204,7 @@ bool FXArchive::extractFile(const Target& target, const FXArchiveItem::ReadAt* r
   }
   bool ok = readAt ? entry->extractAt(file, *readAt, work, worksize) : entry->extract(file, work, worksize);
   if (!file.close()) ok = false;
+  if (!ok) stopped(target.path);
   return ok;
 }
 
@@ -270,6 +296,10 @@ void FXArchive::setWritten(const std::function<void(FXlong)>& w) {
   written = w;
 }
 
+void FXArchive::setStop(const std::atomic<bool>* flag) {
+  stop = flag;
+}
+
 void FXArchive::setWorkers(FXint n) {
   workers = n;
 }
@@ -281,6 +311,10 @@ bool FXArchive::toDir(const FXString& folder) {
   // Folders first, in order, then the files into them.
   for (size_t i = 0; ok && i < targets.size(); ++i) {
     const Target& target = targets[i];
+    if (stopped(target.path)) {
+      ok = false;
+      break;
+    }
     if (target.entry->getName().find('\\') >= 0) createParents(base, target.path);
     if (!target.entry->isDirectory()) {
       files.push_back(target);

@@ -4,10 +4,12 @@
 #include "archive/ZipFormat.h"
 #include "support/Log.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <climits>
 #include <cstring>
+#include <memory>
 
 using namespace FX;
 using namespace zipformat;
@@ -21,6 +23,15 @@ const FXuint maxUncompressed = 0xC0000000u;
 const FXulong maxDeflateRatio = 1032;
 // Work area of the in-memory read and write, split in an input and an output half.
 const FXint memoryWorkSize = 64 * 1024;
+// Entries whose data and result both fit in this inflate in one call, about
+// twice as fast as zlib's stream; larger ones stream, so memory stays bounded.
+const FXulong wholeLimit = 4 * 1024 * 1024;
+
+// Releases a libdeflate decompressor whatever path leaves the function.
+struct WholeInflater {
+  libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+  ~WholeInflater() { if (d) libdeflate_free_decompressor(d); }
+};
 
 // Releases a zlib stream whatever path leaves the function.
 struct Inflater {
@@ -45,11 +56,12 @@ struct Block {
 };
 
 FXuint crcStart() {
-  return static_cast<FXuint>(crc32(0L, Z_NULL, 0));
+  return 0;
 }
 
+// libdeflate's CRC-32 is zlib's, computed several times faster.
 FXuint crcAdd(FXuint sum, const FXuchar* bytes, FXuval n) {
-  return static_cast<FXuint>(crc32(sum, bytes, static_cast<uInt>(n)));
+  return libdeflate_crc32(sum, bytes, static_cast<size_t>(n));
 }
 
 // Little-endian bytes of a 16- or 32-bit value, appended to text.
@@ -118,6 +130,10 @@ bool FXArchiveZipItem::unpack(const Sink& put, const ReadAt* readAt, FXuchar* wo
     return false;
   }
   if (!plausibleSizes()) return false;
+  if (method != methodStored && uncompressed <= wholeLimit && static_cast<FXulong>(size) <= wholeLimit) {
+    Whole whole = unpackWhole(put, readAt, work, worksize);
+    if (whole != Whole::Streaming) return whole == Whole::Done;
+  }
   if (!readAt) {
     stream->setError(FXStreamOK);
     stream->position(position);
@@ -189,6 +205,40 @@ bool FXArchiveZipItem::unpack(const Sink& put, const ReadAt* readAt, FXuchar* wo
     }
   }
   return checkData(produced, sum);
+}
+
+// The entry's data read and inflated in one piece, in the work area when
+// both fit there. Any fault hands the entry back to the stream loop, which
+// has written nothing yet and tells the fault as it always has.
+FXArchiveZipItem::Whole FXArchiveZipItem::unpackWhole(const Sink& put, const ReadAt* readAt, FXuchar* work,
+                                                      FXint worksize) {
+  const FXulong in = static_cast<FXulong>(size), total = in + uncompressed;
+  std::unique_ptr<Block> own;
+  FXuchar* bytes = work;
+  if (total > static_cast<FXulong>(worksize)) {
+    own.reset(new Block(total));
+    bytes = own->bytes;
+    if (!bytes) return Whole::Streaming;
+  }
+  FXuchar* out = bytes + in;
+  if (readAt) {
+    if ((*readAt)(position, bytes, static_cast<FXival>(in)) != static_cast<FXival>(in)) return Whole::Streaming;
+  } else {
+    stream->setError(FXStreamOK);
+    stream->position(position);
+    loadBlock(bytes, static_cast<FXlong>(in));
+    if (stream->status() != FXStreamOK) return Whole::Streaming;
+  }
+  WholeInflater inflater;
+  size_t made = 0;
+  if (!inflater.d || libdeflate_deflate_decompress(inflater.d, bytes, in, out, uncompressed, &made) !=
+                         LIBDEFLATE_SUCCESS || made != uncompressed ||
+      crcAdd(crcStart(), out, made) != crc) {
+    return Whole::Streaming;
+  }
+  // The limit keeps the whole within one FXint.
+  if (made > 0 && !put(out, static_cast<FXint>(made))) return Whole::PutFailed;
+  return Whole::Done;
 }
 
 bool FXArchiveZipItem::read(FXArchiveBuffer& buffer, FXuint flags) {

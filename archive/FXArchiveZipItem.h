@@ -101,7 +101,9 @@ public:
   bool writeDirectoryHeader();
 
 private:
+  enum class Whole { Done, PutFailed, Streaming };
   bool unpack(const Sink& put, const ReadAt* readAt, FX::FXuchar* work, FX::FXint worksize);
+  Whole unpackWhole(const Sink& put, const ReadAt* readAt, FX::FXuchar* work, FX::FXint worksize);
   bool pack(const Source& get, FX::FXlong length, FX::FXuchar* work, FX::FXint worksize);
   bool prepare(FX::FXlong length, FX::FXString& stored, FX::FXString& extra);
   bool storedName(FX::FXString& stored, FX::FXString& extra);

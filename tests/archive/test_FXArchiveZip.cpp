@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 using namespace FX;
 using namespace archivetest;
 
@@ -618,6 +620,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, ZipParallel, ::testing::Combine(::testing::Value
                    e.emplace_back("d/f", "inside");
                    return e;
                  }, nullptr, {}, false},
+    // Around the work area (256 KiB) and the 4 MiB inflated in one piece.
+    ParallelCase{"entries_around_the_limits", [] {
+                   std::vector<ZipEntry> e;
+                   for (size_t n : {100000, 200000, 300000, 4 << 20, (4 << 20) + 1, 9 << 20}) {
+                     e.emplace_back("n" + std::to_string(n), makeBytes(n, static_cast<unsigned>(n % 251), false));
+                   }
+                   e.emplace_back("noise", makeBytes(3 << 20, 8, true));
+                   return e;
+                 }, nullptr, {}, false},
+    ParallelCase{"crc_in_a_large_entry", [] {
+                   auto e = files(5);
+                   e.emplace(e.begin() + 2, "large", makeBytes(1 << 20, 3, false));
+                   e[2].crc = 77;
+                   return e;
+                 }, "FXArchiveZIPItem : CRC error 'large'", {}, false},
+    ParallelCase{"size_below_the_data_in_a_large_entry", [] {
+                   auto e = files(5);
+                   e.emplace(e.begin() + 2, "large", makeBytes(1 << 20, 3, false));
+                   e[2].uncompressed = 300000;
+                   return e;
+                 }, "FXArchiveZIPItem : size error 'large'", {}, false},
     ParallelCase{"file_then_folder_entry", [] {
                    auto e = files(10);
                    e.emplace_back("d/f", "inside");
@@ -626,6 +649,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, ZipParallel, ::testing::Combine(::testing::Value
                  }, nullptr, {}, false}),
     ::testing::Values(1, 2, 4)),
     [](const auto& info) { return std::string(std::get<0>(info.param).name) + "_" + std::to_string(std::get<1>(info.param)); });
+
+class ZipStopped : public Zip, public ::testing::WithParamInterface<int> {};
+
+// A stop asked once the fourth file is written: no file is reported after
+// it, and each large entry that follows is either never started or cut at
+// its next piece, however many threads had taken one.
+TEST_P(ZipStopped, EndsAtTheNextPiece) {
+  const int workers = GetParam();
+  std::vector<ZipEntry> entries = files(4);
+  for (unsigned i = 0; i < 3; ++i) entries.emplace_back("large" + std::to_string(i), makeBytes(24 << 20, i, false));
+  writeFile(zipfile, makeZip(entries));
+  FXArchiveStream in;
+  ASSERT_TRUE(in.open(zipfile.c_str(), FXStreamLoad));
+  FXArchiveZip archive;
+  ASSERT_TRUE(archive.open(&in)) << log.text();
+  archive.setWorkers(workers);
+  std::atomic<bool> stop{false};
+  archive.setStop(&stop);
+  size_t reported = 0;
+  archive.setWritten([&](FXlong) {
+    if (++reported == 4) stop = true;
+  });
+  EXPECT_FALSE(archive.toDir(dest.c_str()));
+  EXPECT_EQ(4u, reported);
+  EXPECT_TRUE(log.contains("FXArchive::toDir : stopped at '")) << log.text();
+  for (auto& [path, bytes] : listTree(dest)) {
+    if (path.rfind("large", 0) == 0) {
+      EXPECT_LT(bytes.size(), size_t(24 << 20)) << path;
+    }
+  }
+  for (auto& [path, bytes] : listTree(dir.path())) {
+    EXPECT_TRUE(path.rfind("out/", 0) == 0 || path == "pack.zip" || path == "test.log") << path;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, ZipStopped, ::testing::Values(1, 2, 4));
 
 namespace {
 
