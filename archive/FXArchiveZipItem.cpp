@@ -27,6 +27,18 @@ const FXint memoryWorkSize = 64 * 1024;
 // twice as fast as zlib's stream; larger ones stream, so memory stays bounded.
 const FXulong wholeLimit = 4 * 1024 * 1024;
 
+// Files up to this deflate in one piece through libdeflate, about twice as
+// fast as zlib at the same level and as small; larger ones stream through
+// zlib. The choice follows the length alone, so the bytes do not depend on
+// the path that packs the file.
+const FXlong wholePackLimit = 8 * 1024 * 1024;
+const int wholePackLevel = 6;
+
+struct WholeDeflater {
+  libdeflate_compressor* c = libdeflate_alloc_compressor(wholePackLevel);
+  ~WholeDeflater() { if (c) libdeflate_free_compressor(c); }
+};
+
 // Releases a libdeflate decompressor whatever path leaves the function.
 struct WholeInflater {
   libdeflate_decompressor* d = libdeflate_alloc_decompressor();
@@ -377,6 +389,31 @@ bool FXArchiveZipItem::compress(const Source& get, FXlong length, const Sink& pu
       if (n && !put(in, n)) return false;
     } while (n);
     size = static_cast<FXlong>(total);
+  } else if (length <= wholePackLimit) {
+    Block data(static_cast<FXulong>(length));
+    WholeDeflater deflater;
+    if (!data.bytes || !deflater.c) {
+      logMessage("FXArchiveZIPItem : error in deflate init\n");
+      return false;
+    }
+    for (FXival got = 1; static_cast<FXlong>(total) < length && got > 0;) {
+      got = get(data.bytes + total, static_cast<FXint>(length - static_cast<FXlong>(total)));
+      if (got < 0) {
+        logMessage("FXArchiveZIPItem : read error '" + name + "'\n");
+        return false;
+      }
+      total += got;
+    }
+    sum = crcAdd(sum, data.bytes, total);
+    const size_t bound = libdeflate_deflate_compress_bound(deflater.c, total);
+    Block out(bound);
+    const size_t packed = out.bytes ? libdeflate_deflate_compress(deflater.c, data.bytes, total, out.bytes, bound) : 0;
+    if (packed == 0) {
+      logMessage("FXArchiveZIPItem : error in deflate (0)\n");
+      return false;
+    }
+    if (!put(out.bytes, static_cast<FXint>(packed))) return false;
+    size = static_cast<FXlong>(packed);
   } else {
     Deflater deflater;
     if (deflater.init != Z_OK) {
