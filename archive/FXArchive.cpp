@@ -375,13 +375,14 @@ void FXArchive::archiveDir(FXArchiveItem* dir, std::vector<Target>& files) {
   }
 }
 
-// One file streamed into the archive.
-bool FXArchive::packFile(const Target& source, FXuchar* work) {
+// One file streamed into the archive, a large one deflated on threads.
+bool FXArchive::packFile(const Target& source, FXuchar* work, FXint threads) {
   FXFile file;
   if (!file.open(source.path, FXIO::Reading, FXIO::OwnerReadWrite | FXIO::GroupReadWrite | FXIO::OtherReadWrite)) {
     logMessage("FXArchive::fromDir : error in opening file '" + source.path + "'\n");
     return false;
   }
+  source.entry->setPackThreads(threads);
   bool ok = source.entry->writeFrom(file, file.size(), work, workSize);
   file.close();
   if (ok) dict.insert(source.entry->getName().text(), source.entry);
@@ -449,7 +450,7 @@ bool FXArchive::packFiles(const std::vector<Target>& files) {
   if (!work.bytes) return false;
   if (threads <= 1) {
     for (const Target& source : files) {
-      if (!packFile(source, work.bytes)) return false;
+      if (!packFile(source, work.bytes, 1)) return false;
     }
     return true;
   }
@@ -476,7 +477,7 @@ bool FXArchive::packFiles(const std::vector<Target>& files) {
       ok = entry->writePacked(packed);
       if (ok) dict.insert(entry->getName().text(), entry);
     } else {
-      ok = packFile(files[i], work.bytes);
+      ok = packFile(files[i], work.bytes, threads);
     }
     FXMutexLock lock(x.mutex);
     x.done = i + 1;

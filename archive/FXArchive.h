@@ -49,7 +49,7 @@ private:
   bool extractFile(const Target& target, const FXArchiveItem::ReadAt* readAt, FX::FXuchar* work, FX::FXint worksize);
   void archiveDir(FXArchiveItem* dir, std::vector<Target>& files);
   bool packFiles(const std::vector<Target>& files);
-  bool packFile(const Target& source, FX::FXuchar* work);
+  bool packFile(const Target& source, FX::FXuchar* work, FX::FXint threads);
   bool packApart(const Target& source, std::vector<FX::FXuchar>& packed, FX::FXuchar* work);
   FXArchiveItem* childDirectory(FXArchiveItem* parent, const FX::FXString& name);
 public:

@@ -713,7 +713,9 @@ TEST_F(Zip, PackingGivesTheSameBytesWhateverTheThreads) {
     size_t n = static_cast<size_t>(i) * 7919 % 70000;
     writeFile(source + "/many/f" + std::to_string(i), makeBytes(n, static_cast<unsigned>(i), i % 3 == 0));
   }
+  // Above the limit, deflated in pieces of 1 MiB: text, and noise that stays stored in its blocks.
   writeFile(source + "/many/large", makeBytes(static_cast<size_t>(FXArchive::packLimit) + 1, 9, false));
+  writeFile(source + "/many/noise", makeBytes(static_cast<size_t>(FXArchive::packLimit) + 300000, 10, true));
   std::map<int, std::string> packed;
   for (int workers : {1, 2, 4}) {
     std::string path = dir.file("pack" + std::to_string(workers) + ".zip");
@@ -728,6 +730,10 @@ TEST_F(Zip, PackingGivesTheSameBytesWhateverTheThreads) {
       archive.close();
     }
     packed[workers] = withoutTimes(readFile(path));
+    // Another inflater than ours, where there is one.
+    if (haveTool("unzip")) {
+      EXPECT_EQ(0, run("unzip -tq " + quote(path) + " >/dev/null")) << workers << " threads";
+    }
     std::string out = dir.file("out" + std::to_string(workers));
     std::filesystem::create_directory(out);
     EXPECT_TRUE(unpackInto<FXArchiveZip>(path, out)) << log.text();
