@@ -35,6 +35,9 @@ const FXulong wholeLimit = 4 * 1024 * 1024;
 // the path that packs the file.
 const FXlong wholePackLimit = 8 * 1024 * 1024;
 const int wholePackLevel = 6;
+// zlib's level 5 is a tenth faster than its default 6 and within a percent
+// of its size; libdeflate's 6 above more than makes up for it.
+const int pieceLevel = 5;
 
 struct WholeDeflater {
   libdeflate_compressor* c = libdeflate_alloc_compressor(wholePackLevel);
@@ -58,7 +61,7 @@ struct Inflater {
 struct Deflater {
   z_stream z{};
   int init = Z_STREAM_ERROR;
-  Deflater() { init = deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY); }
+  Deflater() { init = deflateInit2(&z, pieceLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY); }
   ~Deflater() { if (init == Z_OK) deflateEnd(&z); }
 };
 
