@@ -47,6 +47,14 @@ protected:
 
   void pack() { ASSERT_TRUE(packFolder<FXArchiveZip>(source, zipfile)); }
   bool unpack(const std::string& file) { return unpackInto<FXArchiveZip>(file, dest); }
+
+  // entries written to zipfile, opened through in, to unpack on workers threads.
+  void openMade(const std::vector<ZipEntry>& entries, FXArchiveStream& in, FXArchiveZip& archive, int workers) {
+    writeFile(zipfile, makeZip(entries));
+    ASSERT_TRUE(in.open(zipfile.c_str(), FXStreamLoad));
+    ASSERT_TRUE(archive.open(&in)) << log.text();
+    archive.setWorkers(workers);
+  }
 };
 
 TEST_F(Zip, RoundTripKeepsEveryByte) {
@@ -534,6 +542,14 @@ std::vector<ZipEntry> files(int count) {
   return entries;
 }
 
+// Five small entries with a damaged one of 1 MiB, above the work area, in the middle.
+std::vector<ZipEntry> withLarge(const std::function<void(ZipEntry&)>& damage) {
+  auto e = files(5);
+  e.emplace(e.begin() + 2, "large", makeBytes(1 << 20, 3, false));
+  damage(e[2]);
+  return e;
+}
+
 struct ParallelCase {
   const char* name;
   std::function<std::vector<ZipEntry>()> entries;
@@ -557,12 +573,9 @@ TEST_P(ZipParallel, SameOutcomeWhateverTheThreads) {
   const ParallelCase& c = std::get<0>(GetParam());
   const int workers = std::get<1>(GetParam());
   std::vector<ZipEntry> entries = c.entries();
-  writeFile(zipfile, makeZip(entries));
   FXArchiveStream in;
-  ASSERT_TRUE(in.open(zipfile.c_str(), FXStreamLoad));
   FXArchiveZip archive;
-  ASSERT_TRUE(archive.open(&in)) << log.text();
-  archive.setWorkers(workers);
+  ASSERT_NO_FATAL_FAILURE(openMade(entries, in, archive, workers));
   std::vector<FXlong> progress;
   archive.setWritten([&](FXlong size) { progress.push_back(size); });
   EXPECT_EQ(c.logText == nullptr, archive.toDir(dest.c_str()));
@@ -629,18 +642,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ZipParallel, ::testing::Combine(::testing::Value
                    e.emplace_back("noise", makeBytes(3 << 20, 8, true));
                    return e;
                  }, nullptr, {}, false},
-    ParallelCase{"crc_in_a_large_entry", [] {
-                   auto e = files(5);
-                   e.emplace(e.begin() + 2, "large", makeBytes(1 << 20, 3, false));
-                   e[2].crc = 77;
-                   return e;
-                 }, "FXArchiveZIPItem : CRC error 'large'", {}, false},
-    ParallelCase{"size_below_the_data_in_a_large_entry", [] {
-                   auto e = files(5);
-                   e.emplace(e.begin() + 2, "large", makeBytes(1 << 20, 3, false));
-                   e[2].uncompressed = 300000;
-                   return e;
-                 }, "FXArchiveZIPItem : size error 'large'", {}, false},
+    ParallelCase{"crc_in_a_large_entry", [] { return withLarge([](ZipEntry& e) { e.crc = 77; }); },
+                 "FXArchiveZIPItem : CRC error 'large'", {}, false},
+    ParallelCase{"size_below_the_data_in_a_large_entry",
+                 [] { return withLarge([](ZipEntry& e) { e.uncompressed = 300000; }); },
+                 "FXArchiveZIPItem : size error 'large'", {}, false},
     ParallelCase{"file_then_folder_entry", [] {
                    auto e = files(10);
                    e.emplace_back("d/f", "inside");
@@ -659,12 +665,9 @@ TEST_P(ZipStopped, EndsAtTheNextPiece) {
   const int workers = GetParam();
   std::vector<ZipEntry> entries = files(4);
   for (unsigned i = 0; i < 3; ++i) entries.emplace_back("large" + std::to_string(i), makeBytes(24 << 20, i, false));
-  writeFile(zipfile, makeZip(entries));
   FXArchiveStream in;
-  ASSERT_TRUE(in.open(zipfile.c_str(), FXStreamLoad));
   FXArchiveZip archive;
-  ASSERT_TRUE(archive.open(&in)) << log.text();
-  archive.setWorkers(workers);
+  ASSERT_NO_FATAL_FAILURE(openMade(entries, in, archive, workers));
   std::atomic<bool> stop{false};
   archive.setStop(&stop);
   size_t reported = 0;
