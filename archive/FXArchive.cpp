@@ -42,7 +42,8 @@ struct WorkArea {
 
 }  // namespace
 
-FXArchive::FXArchive() : stream(nullptr), root(new FXArchiveItem(nullptr, FXString::null)), workers(0) {
+FXArchive::FXArchive()
+    : stream(nullptr), root(new FXArchiveItem(nullptr, FXString::null)), workers(0), stop(nullptr) {
   root->setMode(folderMode);
 }
 
@@ -168,10 +169,34 @@ bool FXArchive::plan(FXArchiveItem* dir, std::vector<Target>& targets) {
   return true;
 }
 
+namespace {
+
+// A file that refuses further pieces once the extraction is to stop, so that
+// a large entry ends at its next piece whatever the format writing it.
+class StoppableFile : public FXFile {
+  const std::atomic<bool>* stop;
+public:
+  explicit StoppableFile(const std::atomic<bool>* s) : stop(s) {}
+  FXival writeBlock(const void* data, FXival count) override {
+    if (stop && *stop) return -1;
+    return FXFile::writeBlock(data, count);
+  }
+};
+
+}  // namespace
+
+// True, told in the log, once the extraction is to stop.
+bool FXArchive::stopped(const FXString& path) const {
+  if (!stop || !*stop) return false;
+  logMessage("FXArchive::toDir : stopped at '" + path + "'\n");
+  return true;
+}
+
 // One file entry into its target; readAt null reads through the stream.
 bool FXArchive::extractFile(const Target& target, const FXArchiveItem::ReadAt* readAt, FXuchar* work, FXint worksize) {
+  if (stopped(target.path)) return false;
   FXArchiveItem* entry = target.entry;
-  FXFile file;
+  StoppableFile file(stop);
   // Only permission bits: a stored mode never sets the set-user, set-group or sticky bits.
   if (!file.open(target.path, FXIO::Writing, entry->getMode() & permissionBits)) {
     logMessage("FXArchive::toDir : error in opening file '" + target.path + "'\n");
@@ -179,6 +204,7 @@ bool FXArchive::extractFile(const Target& target, const FXArchiveItem::ReadAt* r
   }
   bool ok = readAt ? entry->extractAt(file, *readAt, work, worksize) : entry->extract(file, work, worksize);
   if (!file.close()) ok = false;
+  if (!ok) stopped(target.path);
   return ok;
 }
 
@@ -270,6 +296,10 @@ void FXArchive::setWritten(const std::function<void(FXlong)>& w) {
   written = w;
 }
 
+void FXArchive::setStop(const std::atomic<bool>* flag) {
+  stop = flag;
+}
+
 void FXArchive::setWorkers(FXint n) {
   workers = n;
 }
@@ -281,6 +311,10 @@ bool FXArchive::toDir(const FXString& folder) {
   // Folders first, in order, then the files into them.
   for (size_t i = 0; ok && i < targets.size(); ++i) {
     const Target& target = targets[i];
+    if (stopped(target.path)) {
+      ok = false;
+      break;
+    }
     if (target.entry->getName().find('\\') >= 0) createParents(base, target.path);
     if (!target.entry->isDirectory()) {
       files.push_back(target);
@@ -341,13 +375,14 @@ void FXArchive::archiveDir(FXArchiveItem* dir, std::vector<Target>& files) {
   }
 }
 
-// One file streamed into the archive.
-bool FXArchive::packFile(const Target& source, FXuchar* work) {
+// One file streamed into the archive, a large one deflated on threads.
+bool FXArchive::packFile(const Target& source, FXuchar* work, FXint threads) {
   FXFile file;
   if (!file.open(source.path, FXIO::Reading, FXIO::OwnerReadWrite | FXIO::GroupReadWrite | FXIO::OtherReadWrite)) {
     logMessage("FXArchive::fromDir : error in opening file '" + source.path + "'\n");
     return false;
   }
+  source.entry->setPackThreads(threads);
   bool ok = source.entry->writeFrom(file, file.size(), work, workSize);
   file.close();
   if (ok) dict.insert(source.entry->getName().text(), source.entry);
@@ -415,7 +450,7 @@ bool FXArchive::packFiles(const std::vector<Target>& files) {
   if (!work.bytes) return false;
   if (threads <= 1) {
     for (const Target& source : files) {
-      if (!packFile(source, work.bytes)) return false;
+      if (!packFile(source, work.bytes, 1)) return false;
     }
     return true;
   }
@@ -442,7 +477,7 @@ bool FXArchive::packFiles(const std::vector<Target>& files) {
       ok = entry->writePacked(packed);
       if (ok) dict.insert(entry->getName().text(), entry);
     } else {
-      ok = packFile(files[i], work.bytes);
+      ok = packFile(files[i], work.bytes, threads);
     }
     FXMutexLock lock(x.mutex);
     x.done = i + 1;

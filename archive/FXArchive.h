@@ -3,6 +3,7 @@
 
 #include "archive/FXArchiveItem.h"
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -31,6 +32,7 @@ private:
   FX::FXString   listPattern;  // Pattern of the running fromDir
   std::function<void(FX::FXlong)> written;  // Told of each file toDir has written
   FX::FXint      workers;      // Threads toDir unpacks files on; 0: one per processor
+  const std::atomic<bool>* stop;  // Turns true when toDir must give up; not owned, may be null
 private:
   // An entry and the file-system path it is extracted to, or packed from.
   struct Target {
@@ -43,10 +45,11 @@ private:
   void setBase(const FX::FXString& folder);
   bool plan(FXArchiveItem* dir, std::vector<Target>& targets);
   bool extractFiles(const std::vector<Target>& files);
+  bool stopped(const FX::FXString& path) const;
   bool extractFile(const Target& target, const FXArchiveItem::ReadAt* readAt, FX::FXuchar* work, FX::FXint worksize);
   void archiveDir(FXArchiveItem* dir, std::vector<Target>& files);
   bool packFiles(const std::vector<Target>& files);
-  bool packFile(const Target& source, FX::FXuchar* work);
+  bool packFile(const Target& source, FX::FXuchar* work, FX::FXint threads);
   bool packApart(const Target& source, std::vector<FX::FXuchar>& packed, FX::FXuchar* work);
   FXArchiveItem* childDirectory(FXArchiveItem* parent, const FX::FXString& name);
 public:
@@ -91,6 +94,13 @@ public:
 
   /// Have toDir call written, on the thread running it, with the unpacked size of each file it has written
   void setWritten(const std::function<void(FX::FXlong)>& written);
+
+  /**
+  * Have toDir give up, failing, soon after *flag turns true (it may turn
+  * on any thread): no file is started after it, and a file being written
+  * ends at its next piece. Null, the default, never stops.
+  */
+  void setStop(const std::atomic<bool>* flag);
 
   /// Unpack and pack files on n threads (at most maxWorkers); 0, the default, takes one per processor
   void setWorkers(FX::FXint n);

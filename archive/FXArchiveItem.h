@@ -62,6 +62,9 @@ public:
   */
   virtual bool writeFrom(FX::FXFile& file, FX::FXlong size, FX::FXuchar* work, FX::FXint worksize);
 
+  /// Threads writeFrom() may use for one large entry; the plain item uses none
+  virtual void setPackThreads(FX::FXint) {}
+
   /// True when extractAt() can unpack the entry; the plain item cannot
   virtual bool readsAt() const { return false; }
 

@@ -3,11 +3,15 @@
 #include "archive/DosTime.h"
 #include "archive/ZipFormat.h"
 #include "support/Log.h"
+#include "support/Platform.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <climits>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 using namespace FX;
 using namespace zipformat;
@@ -21,6 +25,30 @@ const FXuint maxUncompressed = 0xC0000000u;
 const FXulong maxDeflateRatio = 1032;
 // Work area of the in-memory read and write, split in an input and an output half.
 const FXint memoryWorkSize = 64 * 1024;
+// Entries whose data and result both fit in this inflate in one call, about
+// twice as fast as zlib's stream; larger ones stream, so memory stays bounded.
+const FXulong wholeLimit = 4 * 1024 * 1024;
+
+// Files up to this deflate in one piece through libdeflate, about twice as
+// fast as zlib at the same level and as small; larger ones stream through
+// zlib. The choice follows the length alone, so the bytes do not depend on
+// the path that packs the file.
+const FXlong wholePackLimit = 8 * 1024 * 1024;
+const int wholePackLevel = 6;
+// zlib's level 5 is a tenth faster than its default 6 and within a percent
+// of its size; libdeflate's 6 above more than makes up for it.
+const int pieceLevel = 5;
+
+struct WholeDeflater {
+  libdeflate_compressor* c = libdeflate_alloc_compressor(wholePackLevel);
+  ~WholeDeflater() { if (c) libdeflate_free_compressor(c); }
+};
+
+// Releases a libdeflate decompressor whatever path leaves the function.
+struct WholeInflater {
+  libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+  ~WholeInflater() { if (d) libdeflate_free_decompressor(d); }
+};
 
 // Releases a zlib stream whatever path leaves the function.
 struct Inflater {
@@ -33,7 +61,7 @@ struct Inflater {
 struct Deflater {
   z_stream z{};
   int init = Z_STREAM_ERROR;
-  Deflater() { init = deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY); }
+  Deflater() { init = deflateInit2(&z, pieceLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY); }
   ~Deflater() { if (init == Z_OK) deflateEnd(&z); }
 };
 
@@ -45,11 +73,12 @@ struct Block {
 };
 
 FXuint crcStart() {
-  return static_cast<FXuint>(crc32(0L, Z_NULL, 0));
+  return 0;
 }
 
+// libdeflate's CRC-32 is zlib's, computed several times faster.
 FXuint crcAdd(FXuint sum, const FXuchar* bytes, FXuval n) {
-  return static_cast<FXuint>(crc32(sum, bytes, static_cast<uInt>(n)));
+  return libdeflate_crc32(sum, bytes, static_cast<size_t>(n));
 }
 
 // Little-endian bytes of a 16- or 32-bit value, appended to text.
@@ -85,10 +114,161 @@ FXString statusText(const FXStream* stream) {
   return FXStringVal(static_cast<FXint>(stream->status()));
 }
 
+
+// Larger files deflate in pieces of pieceSize, each primed with the 32 KiB
+// before it and ended on a byte boundary (a sync flush), so that threads
+// deflate them side by side and the bytes do not depend on how many there
+// are; the priming keeps the size within a few bytes a piece of one stream.
+const FXint pieceSize = 1024 * 1024;
+const FXint primeSize = 32 * 1024;
+
+struct Piece {
+  std::vector<FXuchar> in;   // The priming bytes, then the piece's own
+  FXint primed = 0;          // Count of priming bytes
+  bool last = false;         // Ends the stream
+  std::vector<FXuchar> out;  // Deflated
+  int state = 0;             // 0 free, 1 to deflate, 2 deflated, 3 failed
+  int code = Z_OK;           // zlib's code of a failure
+};
+
+bool deflatePiece(Piece& p) {
+  Deflater deflater;
+  z_stream& z = deflater.z;
+  p.code = deflater.init;
+  if (p.code != Z_OK) return false;
+  if (p.primed && (p.code = deflateSetDictionary(&z, p.in.data(), static_cast<uInt>(p.primed))) != Z_OK) return false;
+  const uInt n = static_cast<uInt>(p.in.size() - p.primed);
+  p.out.resize(deflateBound(&z, n) + 64);
+  z.next_in = p.in.data() + p.primed;
+  z.avail_in = n;
+  z.next_out = p.out.data();
+  z.avail_out = static_cast<uInt>(p.out.size());
+  const int flush = p.last ? Z_FINISH : Z_SYNC_FLUSH;
+  for (;;) {
+    p.code = deflate(&z, flush);
+    if (p.code == Z_STREAM_END) break;
+    // Z_BUF_ERROR only says that this call could make no progress.
+    if (p.code != Z_OK && p.code != Z_BUF_ERROR) return false;
+    // A flush is complete once it leaves room in the output.
+    if (!p.last && z.avail_in == 0 && z.avail_out > 0) break;
+    if (z.avail_out == 0) {
+      const size_t used = p.out.size();
+      p.out.resize(used * 2);
+      z.next_out = p.out.data() + used;
+      z.avail_out = static_cast<uInt>(used);
+    }
+  }
+  p.out.resize(p.out.size() - z.avail_out);
+  p.code = Z_OK;
+  return true;
+}
+
+// Pieces read and written in order by the calling thread, deflated by the
+// helpers; piece k lives in slot k modulo the slot count.
+struct Pieces {
+  std::vector<Piece> slots;
+  FXMutex mutex;
+  FXCondition changed;
+  size_t filled = 0;  // Pieces read; under mutex
+  size_t taken = 0;   // Pieces handed to a helper; under mutex
+  bool stop = false;  // Under mutex
+};
+
+void deflateSome(void* data) {
+  Pieces* x = static_cast<Pieces*>(data);
+  for (;;) {
+    Piece* p;
+    {
+      FXMutexLock lock(x->mutex);
+      while (!x->stop && x->taken == x->filled) x->changed.wait(x->mutex);
+      if (x->taken == x->filled) return;
+      p = &x->slots[x->taken++ % x->slots.size()];
+    }
+    bool ok = deflatePiece(*p);
+    FXMutexLock lock(x->mutex);
+    p->state = ok ? 2 : 3;
+    x->changed.broadcast();
+  }
+}
+
 }  // namespace
 
+// length bytes from get deflated piece by piece on threads helpers (none
+// below two: the calling thread deflates), handed to put in order.
+bool FXArchiveZipItem::deflatePieces(const Source& get, FXlong length, const Sink& put, FXint threads,
+                                     FXulong& total, FXuint& sum, FXulong& packed) {
+  Pieces x;
+  x.slots.resize(threads > 1 ? 2 * static_cast<size_t>(threads) : 1);
+  std::vector<FXThreadID> helpers(threads > 1 ? threads : 0);
+  FXint running = 0;
+  while (running < static_cast<FXint>(helpers.size()) && startThread(deflateSome, &x, 0, helpers[running])) ++running;
+  std::vector<FXuchar> prime;
+  bool ended = false, ok = true;
+  size_t written = 0;
+  while (ok && (!ended || written < x.filled)) {
+    if (!ended && x.filled - written < x.slots.size()) {
+      // The slot's earlier piece is written: it is the reader's alone.
+      Piece& p = x.slots[x.filled % x.slots.size()];
+      p.in.assign(prime.begin(), prime.end());
+      p.primed = static_cast<FXint>(prime.size());
+      FXlong want = length - static_cast<FXlong>(total);
+      p.in.resize(p.primed + static_cast<size_t>(want < pieceSize ? want : pieceSize));
+      size_t at = p.primed;
+      for (FXival got = 1; at < p.in.size() && got > 0; at += got) {
+        got = get(p.in.data() + at, static_cast<FXint>(p.in.size() - at));
+        if (got < 0) {
+          logMessage("FXArchiveZIPItem : read error '" + name + "'\n");
+          ok = false;
+          break;
+        }
+      }
+      if (!ok) break;
+      // A source that ends early ends the entry.
+      p.last = at < p.in.size() || static_cast<FXlong>(total + (at - p.primed)) == length;
+      p.in.resize(at);
+      sum = crcAdd(sum, p.in.data() + p.primed, at - p.primed);
+      total += at - p.primed;
+      ended = p.last;
+      size_t keep = at < static_cast<size_t>(primeSize) ? at : primeSize;
+      prime.assign(p.in.end() - keep, p.in.end());
+      if (running == 0) {
+        p.state = deflatePiece(p) ? 2 : 3;
+        ++x.filled;
+      } else {
+        FXMutexLock lock(x.mutex);
+        p.state = 1;
+        ++x.filled;
+        x.changed.broadcast();
+      }
+      continue;
+    }
+    Piece& p = x.slots[written % x.slots.size()];
+    {
+      FXMutexLock lock(x.mutex);
+      while (p.state == 1) x.changed.wait(x.mutex);
+    }
+    if (p.state != 2) {
+      logMessage("FXArchiveZIPItem : error in deflate (" + FXStringVal(p.code) + ")\n");
+      ok = false;
+      break;
+    }
+    if (!p.out.empty() && !put(p.out.data(), static_cast<FXint>(p.out.size()))) ok = false;
+    packed += p.out.size();
+    p.state = 0;
+    ++written;
+  }
+  {
+    FXMutexLock lock(x.mutex);
+    x.stop = true;
+    x.changed.broadcast();
+  }
+  for (FXint i = 0; i < running; ++i) joinThread(helpers[i]);
+  return ok;
+}
+
 FXArchiveZipItem::FXArchiveZipItem(FXStream* s, const FXString& n)
-    : FXArchiveItem(s, n), uncompressed(0), method(0), crc(0), header(0), zip64(false), written(false) {}
+    : FXArchiveItem(s, n), uncompressed(0), method(0), crc(0), header(0), zip64(false), written(false),
+      packThreads(1) {}
 
 bool FXArchiveZipItem::plausibleSizes() {
   bool ok = method == methodStored ? static_cast<FXulong>(size) == uncompressed
@@ -118,6 +298,10 @@ bool FXArchiveZipItem::unpack(const Sink& put, const ReadAt* readAt, FXuchar* wo
     return false;
   }
   if (!plausibleSizes()) return false;
+  if (method != methodStored && uncompressed <= wholeLimit && static_cast<FXulong>(size) <= wholeLimit) {
+    Whole whole = unpackWhole(put, readAt, work, worksize);
+    if (whole != Whole::Streaming) return whole == Whole::Done;
+  }
   if (!readAt) {
     stream->setError(FXStreamOK);
     stream->position(position);
@@ -189,6 +373,40 @@ bool FXArchiveZipItem::unpack(const Sink& put, const ReadAt* readAt, FXuchar* wo
     }
   }
   return checkData(produced, sum);
+}
+
+// The entry's data read and inflated in one piece, in the work area when
+// both fit there. Any fault hands the entry back to the stream loop, which
+// has written nothing yet and tells the fault as it always has.
+FXArchiveZipItem::Whole FXArchiveZipItem::unpackWhole(const Sink& put, const ReadAt* readAt, FXuchar* work,
+                                                      FXint worksize) {
+  const FXulong in = static_cast<FXulong>(size), total = in + uncompressed;
+  std::unique_ptr<Block> own;
+  FXuchar* bytes = work;
+  if (total > static_cast<FXulong>(worksize)) {
+    own.reset(new Block(total));
+    bytes = own->bytes;
+    if (!bytes) return Whole::Streaming;
+  }
+  FXuchar* out = bytes + in;
+  if (readAt) {
+    if ((*readAt)(position, bytes, static_cast<FXival>(in)) != static_cast<FXival>(in)) return Whole::Streaming;
+  } else {
+    stream->setError(FXStreamOK);
+    stream->position(position);
+    loadBlock(bytes, static_cast<FXlong>(in));
+    if (stream->status() != FXStreamOK) return Whole::Streaming;
+  }
+  WholeInflater inflater;
+  size_t made = 0;
+  if (!inflater.d || libdeflate_deflate_decompress(inflater.d, bytes, in, out, uncompressed, &made) !=
+                         LIBDEFLATE_SUCCESS || made != uncompressed ||
+      crcAdd(crcStart(), out, made) != crc) {
+    return Whole::Streaming;
+  }
+  // The limit keeps the whole within one FXint.
+  if (made > 0 && !put(out, static_cast<FXint>(made))) return Whole::PutFailed;
+  return Whole::Done;
 }
 
 bool FXArchiveZipItem::read(FXArchiveBuffer& buffer, FXuint flags) {
@@ -297,13 +515,11 @@ bool FXArchiveZipItem::prepare(FXlong length, FXString& stored, FXString& extra)
   return true;
 }
 
-// The one deflate loop: length bytes taken from get in pieces of at most half
-// the work area, stored or deflated, handed to put. A source that ends early
-// ends the entry.
+// length bytes taken from get, stored through half the work area, deflated
+// whole or in pieces, handed to put. A source that ends early ends the entry.
 bool FXArchiveZipItem::compress(const Source& get, FXlong length, const Sink& put, FXuchar* work, FXint worksize) {
   const FXint half = worksize / 2;
   FXuchar* in = work;
-  FXuchar* out = work + half;
   FXulong total = 0;
   FXuint sum = crcStart();
   auto next = [&](FXint& n) {
@@ -327,40 +543,34 @@ bool FXArchiveZipItem::compress(const Source& get, FXlong length, const Sink& pu
       if (n && !put(in, n)) return false;
     } while (n);
     size = static_cast<FXlong>(total);
-  } else {
-    Deflater deflater;
-    if (deflater.init != Z_OK) {
+  } else if (length <= wholePackLimit) {
+    Block data(static_cast<FXulong>(length));
+    WholeDeflater deflater;
+    if (!data.bytes || !deflater.c) {
       logMessage("FXArchiveZIPItem : error in deflate init\n");
       return false;
     }
-    z_stream& z = deflater.z;
-    // zlib's own count is an unsigned long: 32 bits on Windows.
-    FXulong packed = 0;
-    int code = Z_OK;
-    while (code != Z_STREAM_END) {
-      FXint n;
-      if (!next(n)) return false;
-      int flush = n == 0 || static_cast<FXlong>(total) == length ? Z_FINISH : Z_NO_FLUSH;
-      z.next_in = in;
-      z.avail_in = n;
-      do {
-        z.next_out = out;
-        z.avail_out = half;
-        code = deflate(&z, flush);
-        // Z_BUF_ERROR only says that this call could make no progress.
-        if (code != Z_OK && code != Z_STREAM_END && code != Z_BUF_ERROR) {
-          logMessage("FXArchiveZIPItem : error in deflate (" + FXStringVal(code) + ")\n");
-          return false;
-        }
-        FXint produced = half - static_cast<FXint>(z.avail_out);
-        if (produced && !put(out, produced)) return false;
-        packed += produced;
-      } while (z.avail_out == 0 && code != Z_STREAM_END);
-      if (flush == Z_FINISH && code != Z_STREAM_END) {
-        logMessage("FXArchiveZIPItem : error in deflate (" + FXStringVal(code) + ")\n");
+    for (FXival got = 1; static_cast<FXlong>(total) < length && got > 0;) {
+      got = get(data.bytes + total, static_cast<FXint>(length - static_cast<FXlong>(total)));
+      if (got < 0) {
+        logMessage("FXArchiveZIPItem : read error '" + name + "'\n");
         return false;
       }
+      total += got;
     }
+    sum = crcAdd(sum, data.bytes, total);
+    const size_t bound = libdeflate_deflate_compress_bound(deflater.c, total);
+    Block out(bound);
+    const size_t packed = out.bytes ? libdeflate_deflate_compress(deflater.c, data.bytes, total, out.bytes, bound) : 0;
+    if (packed == 0) {
+      logMessage("FXArchiveZIPItem : error in deflate (0)\n");
+      return false;
+    }
+    if (!put(out.bytes, static_cast<FXint>(packed))) return false;
+    size = static_cast<FXlong>(packed);
+  } else {
+    FXulong packed = 0;
+    if (!deflatePieces(get, length, put, packThreads, total, sum, packed)) return false;
     size = static_cast<FXlong>(packed);
   }
   uncompressed = total;

@@ -33,6 +33,7 @@ protected:
   FX::FXlong   header;        // Offset of the local header written for the entry
   bool         zip64;         // Written with the ZIP64 field and a 64-bit data descriptor
   bool         written;       // Written whole: the entry belongs in the central directory
+  FX::FXint    packThreads;   // Threads a large entry's pieces deflate on
 private:
   // Takes n bytes of the entry's data; false stops the transfer.
   using Sink = std::function<bool(const FX::FXuchar* bytes, FX::FXint n)>;
@@ -75,6 +76,9 @@ public:
   /// Inflate or copy the entry into an open file in pieces, checking size and CRC-32
   virtual bool extract(FX::FXFile& file, FX::FXuchar* work, FX::FXint worksize);
 
+  /// Deflate the pieces of a file above 8 MiB on n threads; the bytes stay the same
+  void setPackThreads(FX::FXint n) override { packThreads = n; }
+
   /// Append the entry with the bytes of an open file, deflated in pieces
   virtual bool writeFrom(FX::FXFile& file, FX::FXlong size, FX::FXuchar* work, FX::FXint worksize);
 
@@ -101,10 +105,14 @@ public:
   bool writeDirectoryHeader();
 
 private:
+  enum class Whole { Done, PutFailed, Streaming };
   bool unpack(const Sink& put, const ReadAt* readAt, FX::FXuchar* work, FX::FXint worksize);
+  Whole unpackWhole(const Sink& put, const ReadAt* readAt, FX::FXuchar* work, FX::FXint worksize);
   bool pack(const Source& get, FX::FXlong length, FX::FXuchar* work, FX::FXint worksize);
   bool prepare(FX::FXlong length, FX::FXString& stored, FX::FXString& extra);
   bool storedName(FX::FXString& stored, FX::FXString& extra);
+  bool deflatePieces(const Source& get, FX::FXlong length, const Sink& put, FX::FXint threads, FX::FXulong& total,
+                     FX::FXuint& sum, FX::FXulong& packed);
   bool compress(const Source& get, FX::FXlong length, const Sink& put, FX::FXuchar* work, FX::FXint worksize);
   bool finish();
   void writeLocalHeader(const FX::FXString& stored, const FX::FXString& extra);

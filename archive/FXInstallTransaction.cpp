@@ -49,7 +49,8 @@ bool isRealFolder(const FXString& path) {
 }  // namespace
 
 FXInstallTransaction::FXInstallTransaction(const FXString& p, const FXString& folder)
-    : journal(folder), package(p), opened(noFileHandle()), done(0), total(0), needed(0), available(0) {}
+    : journal(folder), package(p), opened(noFileHandle()), done(0), total(0), stopAsked(false), needed(0),
+      available(0) {}
 
 FXInstallTransaction::~FXInstallTransaction() {}
 
@@ -94,6 +95,7 @@ FXInstallTransaction::Status FXInstallTransaction::extract(FXint& files) {
     done += size;
     reached(EntryWritten, ++written);
   });
+  archive->setStop(&stopAsked);
   return archive->toDir(journal.stagingFolder()) ? Installed : NotExtracted;
 }
 

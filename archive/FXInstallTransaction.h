@@ -78,6 +78,7 @@ private:
   FX::FXInputHandle opened;        // The package already open, or no handle
   std::atomic<FX::FXlong> done;    // Progress so far
   std::atomic<FX::FXlong> total;   // Progress at the end; 0 until the package is read
+  std::atomic<bool> stopAsked;     // The extraction into the staging folder is to give up
   FX::FXulong needed;              // Disk space the package takes, once read
   FX::FXulong available;           // Free disk space found, once checked
 private:
@@ -110,6 +111,10 @@ public:
 
   /// Unpack the package into the installation folder, all or nothing
   Status run();
+
+  /// Have run(), from any thread, give up its extraction soon (NotExtracted,
+  /// nothing changed); once the files are being moved in, it goes on to the end
+  void stop() { stopAsked = true; }
 
   /// Finish or undo a run of the installation folder that was interrupted;
   /// when it is Finished, placed (if given) gets the marker the run put in

@@ -22,7 +22,9 @@ FXUncompress::FXUncompress(const FXString& p, const FXString& d, const FXString&
 }
 
 FXUncompress::~FXUncompress() {
-  // run() uses this object's fields: it must have ended before they go.
+  // run() uses this object's fields: it must have ended before they go. A
+  // run cut short by its owner leaves the folder as it was.
+  transaction.stop();
   joinWorker();
 }
 

@@ -46,7 +46,7 @@ public:
   /// The user's text for a run's outcome: empty for success
   static FX::FXString errorFor(FXInstallTransaction::Status status, const FXInstallTransaction& transaction);
 
-  /// Wait for the thread to end, then destroy
+  /// Give up the extraction soon, wait for the thread to end, then destroy
   virtual ~FXUncompress();
 };
 

@@ -12,6 +12,8 @@
 #   bench/update.sh [RUNS]        (default 5 runs of each)
 #
 # Environment: SELVAR_BENCH_BUILD build folder (default build-bench),
+#              SELVAR_BENCH_BASELINE an older build's bench_update, which
+#              also runs staged on one processor ("baseline") for the ratio,
 #              SELVAR_BENCH_TMP folder to work in (default /tmp; /dev/shm
 #              leaves the disk out and shows the cost in the program alone).
 set -euo pipefail
@@ -46,7 +48,7 @@ measure() {
   cp -a "$work/old" "$work/shop"
   cp "$work/paquet.zip" "$work/shop/"
   sync
-  "$@" "$bench" "$mode" "$work/shop/paquet.zip" "$work/shop" >>"$work/$name" 2>>"$work/$name.split"
+  "$@" "${program:-$bench}" "$mode" "$work/shop/paquet.zip" "$work/shop" >>"$work/$name" 2>>"$work/$name.split"
   rm "$work/shop/paquet.zip"
   [ -z "$(diff -r "$work/new" "$work/shop")" ] || { echo "$name left different files" >&2; exit 1; }
   [ ! -e "$work/shop/.selvar-update" ] || { echo "$name left its work folder" >&2; exit 1; }
@@ -56,11 +58,13 @@ for ((r = 0; r < RUNS; r++)); do
   measure direct
   measure staged
   measure staged staged-1 taskset -c 0
+  if [ -n "${SELVAR_BENCH_BASELINE:-}" ]; then program=$SELVAR_BENCH_BASELINE measure staged baseline taskset -c 0; fi
 done
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 printf '\n%-8s %10s\n' mode median_s
-for mode in direct staged staged-1; do printf '%-8s %10s\n' "$mode" "$(median <"$work/$mode")"; done
+modes="direct staged staged-1${SELVAR_BENCH_BASELINE:+ baseline}"
+for mode in $modes; do printf '%-8s %10s\n' "$mode" "$(median <"$work/$mode")"; done
 # "extraction A s, moves B s, clean-up C s" per staged run
 printf 'staged, by phase: extraction %s s, moves %s s, clean-up %s s\n' \
   "$(awk '{ print $2 }' "$work/staged.split" | median)" "$(awk '{ print $5 }' "$work/staged.split" | median)" \
@@ -69,3 +73,7 @@ echo
 awk -v s="$(median <"$work/staged")" -v d="$(median <"$work/direct")" 'BEGIN { printf "staged / direct: %.3f (goal: at most 1.10)\n", s / d }'
 awk -v s="$(median <"$work/staged")" -v o="$(median <"$work/staged-1")" \
   'BEGIN { printf "staged / staged on one processor: %.3f (goal: at most 0.70)\n", s / o }'
+if [ -n "${SELVAR_BENCH_BASELINE:-}" ]; then
+  awk -v s="$(median <"$work/staged")" -v o="$(median <"$work/baseline")" \
+    'BEGIN { printf "staged / baseline on one processor: %.3f (goal: at most 0.70)\n", s / o }'
+fi

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 using namespace FX;
 using namespace archivetest;
 
@@ -45,6 +47,14 @@ protected:
 
   void pack() { ASSERT_TRUE(packFolder<FXArchiveZip>(source, zipfile)); }
   bool unpack(const std::string& file) { return unpackInto<FXArchiveZip>(file, dest); }
+
+  // entries written to zipfile, opened through in, to unpack on workers threads.
+  void openMade(const std::vector<ZipEntry>& entries, FXArchiveStream& in, FXArchiveZip& archive, int workers) {
+    writeFile(zipfile, makeZip(entries));
+    ASSERT_TRUE(in.open(zipfile.c_str(), FXStreamLoad));
+    ASSERT_TRUE(archive.open(&in)) << log.text();
+    archive.setWorkers(workers);
+  }
 };
 
 TEST_F(Zip, RoundTripKeepsEveryByte) {
@@ -532,6 +542,14 @@ std::vector<ZipEntry> files(int count) {
   return entries;
 }
 
+// Five small entries with a damaged one of 1 MiB, above the work area, in the middle.
+std::vector<ZipEntry> withLarge(const std::function<void(ZipEntry&)>& damage) {
+  auto e = files(5);
+  e.emplace(e.begin() + 2, "large", makeBytes(1 << 20, 3, false));
+  damage(e[2]);
+  return e;
+}
+
 struct ParallelCase {
   const char* name;
   std::function<std::vector<ZipEntry>()> entries;
@@ -555,12 +573,9 @@ TEST_P(ZipParallel, SameOutcomeWhateverTheThreads) {
   const ParallelCase& c = std::get<0>(GetParam());
   const int workers = std::get<1>(GetParam());
   std::vector<ZipEntry> entries = c.entries();
-  writeFile(zipfile, makeZip(entries));
   FXArchiveStream in;
-  ASSERT_TRUE(in.open(zipfile.c_str(), FXStreamLoad));
   FXArchiveZip archive;
-  ASSERT_TRUE(archive.open(&in)) << log.text();
-  archive.setWorkers(workers);
+  ASSERT_NO_FATAL_FAILURE(openMade(entries, in, archive, workers));
   std::vector<FXlong> progress;
   archive.setWritten([&](FXlong size) { progress.push_back(size); });
   EXPECT_EQ(c.logText == nullptr, archive.toDir(dest.c_str()));
@@ -618,6 +633,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, ZipParallel, ::testing::Combine(::testing::Value
                    e.emplace_back("d/f", "inside");
                    return e;
                  }, nullptr, {}, false},
+    // Around the work area (256 KiB) and the 4 MiB inflated in one piece.
+    ParallelCase{"entries_around_the_limits", [] {
+                   std::vector<ZipEntry> e;
+                   for (size_t n : {100000, 200000, 300000, 4 << 20, (4 << 20) + 1, 9 << 20}) {
+                     e.emplace_back("n" + std::to_string(n), makeBytes(n, static_cast<unsigned>(n % 251), false));
+                   }
+                   e.emplace_back("noise", makeBytes(3 << 20, 8, true));
+                   return e;
+                 }, nullptr, {}, false},
+    ParallelCase{"crc_in_a_large_entry", [] { return withLarge([](ZipEntry& e) { e.crc = 77; }); },
+                 "FXArchiveZIPItem : CRC error 'large'", {}, false},
+    ParallelCase{"size_below_the_data_in_a_large_entry",
+                 [] { return withLarge([](ZipEntry& e) { e.uncompressed = 300000; }); },
+                 "FXArchiveZIPItem : size error 'large'", {}, false},
     ParallelCase{"file_then_folder_entry", [] {
                    auto e = files(10);
                    e.emplace_back("d/f", "inside");
@@ -626,6 +655,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, ZipParallel, ::testing::Combine(::testing::Value
                  }, nullptr, {}, false}),
     ::testing::Values(1, 2, 4)),
     [](const auto& info) { return std::string(std::get<0>(info.param).name) + "_" + std::to_string(std::get<1>(info.param)); });
+
+class ZipStopped : public Zip, public ::testing::WithParamInterface<int> {};
+
+// A stop asked once the fourth file is written: no file is reported after
+// it, and each large entry that follows is either never started or cut at
+// its next piece, however many threads had taken one.
+TEST_P(ZipStopped, EndsAtTheNextPiece) {
+  const int workers = GetParam();
+  std::vector<ZipEntry> entries = files(4);
+  for (unsigned i = 0; i < 3; ++i) entries.emplace_back("large" + std::to_string(i), makeBytes(24 << 20, i, false));
+  FXArchiveStream in;
+  FXArchiveZip archive;
+  ASSERT_NO_FATAL_FAILURE(openMade(entries, in, archive, workers));
+  std::atomic<bool> stop{false};
+  archive.setStop(&stop);
+  size_t reported = 0;
+  archive.setWritten([&](FXlong) {
+    if (++reported == 4) stop = true;
+  });
+  EXPECT_FALSE(archive.toDir(dest.c_str()));
+  EXPECT_EQ(4u, reported);
+  EXPECT_TRUE(log.contains("FXArchive::toDir : stopped at '")) << log.text();
+  for (auto& [path, bytes] : listTree(dest)) {
+    if (path.rfind("large", 0) == 0) {
+      EXPECT_LT(bytes.size(), size_t(24 << 20)) << path;
+    }
+  }
+  for (auto& [path, bytes] : listTree(dir.path())) {
+    EXPECT_TRUE(path.rfind("out/", 0) == 0 || path == "pack.zip" || path == "test.log") << path;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, ZipStopped, ::testing::Values(1, 2, 4));
 
 namespace {
 
@@ -654,7 +716,9 @@ TEST_F(Zip, PackingGivesTheSameBytesWhateverTheThreads) {
     size_t n = static_cast<size_t>(i) * 7919 % 70000;
     writeFile(source + "/many/f" + std::to_string(i), makeBytes(n, static_cast<unsigned>(i), i % 3 == 0));
   }
+  // Above the limit, deflated in pieces of 1 MiB: text, and noise that stays stored in its blocks.
   writeFile(source + "/many/large", makeBytes(static_cast<size_t>(FXArchive::packLimit) + 1, 9, false));
+  writeFile(source + "/many/noise", makeBytes(static_cast<size_t>(FXArchive::packLimit) + 300000, 10, true));
   std::map<int, std::string> packed;
   for (int workers : {1, 2, 4}) {
     std::string path = dir.file("pack" + std::to_string(workers) + ".zip");
@@ -669,6 +733,10 @@ TEST_F(Zip, PackingGivesTheSameBytesWhateverTheThreads) {
       archive.close();
     }
     packed[workers] = withoutTimes(readFile(path));
+    // Another inflater than ours, where there is one.
+    if (haveTool("unzip")) {
+      EXPECT_EQ(0, run("unzip -tq " + quote(path) + " >/dev/null")) << workers << " threads";
+    }
     std::string out = dir.file("out" + std::to_string(workers));
     std::filesystem::create_directory(out);
     EXPECT_TRUE(unpackInto<FXArchiveZip>(path, out)) << log.text();

@@ -319,6 +319,38 @@ INSTANTIATE_TEST_SUITE_P(Packages, Refused, ::testing::Values(
       return n;
     });
 
+namespace {
+
+// A transaction asked to stop once its third file is staged.
+class StoppingTransaction : public FXInstallTransaction {
+public:
+  using FXInstallTransaction::FXInstallTransaction;
+  void reached(Step step, FXint index) override {
+    if (step == EntryWritten && index == 3) stop();
+  }
+};
+
+}  // namespace
+
+// A stop half-way through the staging, asked from the run's own thread or by
+// destroying the extraction thread, changes nothing in the folder.
+TEST_F(Transaction, StoppedHalfWayLeavesEveryInstalledFileAsItWas) {
+  writeFile(source + "/gros/a.bin", makeBytes(24 << 20, 5, false));
+  writeFile(source + "/gros/b.bin", makeBytes(24 << 20, 6, false));
+  pack();
+  const Tree before = hashTree(folder);
+
+  StoppingTransaction transaction(package.c_str(), folder.c_str());
+  EXPECT_EQ(FXInstallTransaction::NotExtracted, transaction.run());
+  EXPECT_TRUE(log.contains("FXArchive::toDir : stopped at '")) << log.text();
+  EXPECT_EQ(before, hashTree(folder));
+  EXPECT_FALSE(leftovers());
+
+  { FXUncompress worker(package.c_str(), folder.c_str()); }
+  EXPECT_EQ(before, hashTree(folder));
+  EXPECT_FALSE(leftovers());
+}
+
 TEST_F(Transaction, EachOutcomeHasItsText) {
   writeFile(dir.file("x.zip"), "");
   FXInstallTransaction transaction(dir.file("x.zip").c_str(), folder.c_str());
