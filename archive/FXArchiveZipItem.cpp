@@ -73,6 +73,86 @@ FXString unicodePathField(const FXString& stored) {
   return field;
 }
 
+// The input side of one compression pass: pieces of the entry's bytes read
+// into the input half of the work area, counted and summed on the way.
+struct Feed {
+  const FXArchiveZipItem::Source& get;
+  FXlong length;
+  FXuchar* in;
+  FXint half;
+  const FXString& name;
+  FXulong total = 0;
+  FXuint sum = crcStart();
+
+  // The next piece into in, n = 0 at the end; false on a read error.
+  bool next(FXint& n) {
+    FXlong want = length - static_cast<FXlong>(total);
+    n = want < half ? static_cast<FXint>(want) : half;
+    if (n == 0) return true;
+    FXival got = get(in, n);
+    if (got < 0) {
+      logMessage("FXArchiveZIPItem : read error '" + name + "'\n");
+      return false;
+    }
+    n = static_cast<FXint>(got);
+    sum = crcAdd(sum, in, n);
+    total += n;
+    return true;
+  }
+
+  // True when the piece just read is the last one.
+  bool last(FXint n) const { return n == 0 || static_cast<FXlong>(total) == length; }
+};
+
+// Method 0: the pieces as they are.
+bool storeAll(Feed& feed, const FXArchiveZipItem::Sink& put, FXulong& packed) {
+  FXint n;
+  do {
+    if (!feed.next(n)) return false;
+    if (n && !put(feed.in, n)) return false;
+  } while (n);
+  packed = feed.total;
+  return true;
+}
+
+// Method 8: raw deflate, each piece's output drained through out (half bytes).
+bool deflateAll(Feed& feed, const FXArchiveZipItem::Sink& put, FXuchar* out, FXulong& packed) {
+  Deflater deflater;
+  if (deflater.init != Z_OK) {
+    logMessage("FXArchiveZIPItem : error in deflate init\n");
+    return false;
+  }
+  z_stream& z = deflater.z;
+  // zlib's own count is an unsigned long: 32 bits on Windows.
+  packed = 0;
+  int code = Z_OK;
+  while (code != Z_STREAM_END) {
+    FXint n;
+    if (!feed.next(n)) return false;
+    int flush = feed.last(n) ? Z_FINISH : Z_NO_FLUSH;
+    z.next_in = feed.in;
+    z.avail_in = n;
+    do {
+      z.next_out = out;
+      z.avail_out = feed.half;
+      code = deflate(&z, flush);
+      // Z_BUF_ERROR only says that this call could make no progress.
+      if (code != Z_OK && code != Z_STREAM_END && code != Z_BUF_ERROR) {
+        logMessage("FXArchiveZIPItem : error in deflate (" + FXStringVal(code) + ")\n");
+        return false;
+      }
+      FXint produced = feed.half - static_cast<FXint>(z.avail_out);
+      if (produced && !put(out, produced)) return false;
+      packed += produced;
+    } while (z.avail_out == 0 && code != Z_STREAM_END);
+    if (flush == Z_FINISH && code != Z_STREAM_END) {
+      logMessage("FXArchiveZIPItem : error in deflate (" + FXStringVal(code) + ")\n");
+      return false;
+    }
+  }
+  return true;
+}
+
 // True when length bytes may take 4 GiB or more in the archive: deflate's
 // worst case is computed here, as zlib's own bound is 32 bits on Windows.
 bool mayReach4GiB(FXlong length) {
@@ -297,74 +377,18 @@ bool FXArchiveZipItem::prepare(FXlong length, FXString& stored, FXString& extra)
   return true;
 }
 
-// The one deflate loop: length bytes taken from get in pieces of at most half
-// the work area, stored or deflated, handed to put. A source that ends early
-// ends the entry.
+// The one compression pass: length bytes taken from get in pieces of at most
+// half the work area, stored or deflated, handed to put. A source that ends
+// early ends the entry.
 bool FXArchiveZipItem::compress(const Source& get, FXlong length, const Sink& put, FXuchar* work, FXint worksize) {
   const FXint half = worksize / 2;
-  FXuchar* in = work;
-  FXuchar* out = work + half;
-  FXulong total = 0;
-  FXuint sum = crcStart();
-  auto next = [&](FXint& n) {
-    FXlong want = length - static_cast<FXlong>(total);
-    n = want < half ? static_cast<FXint>(want) : half;
-    if (n == 0) return true;
-    FXival got = get(in, n);
-    if (got < 0) {
-      logMessage("FXArchiveZIPItem : read error '" + name + "'\n");
-      return false;
-    }
-    n = static_cast<FXint>(got);
-    sum = crcAdd(sum, in, n);
-    total += n;
-    return true;
-  };
-  if (method == methodStored) {
-    FXint n;
-    do {
-      if (!next(n)) return false;
-      if (n && !put(in, n)) return false;
-    } while (n);
-    size = static_cast<FXlong>(total);
-  } else {
-    Deflater deflater;
-    if (deflater.init != Z_OK) {
-      logMessage("FXArchiveZIPItem : error in deflate init\n");
-      return false;
-    }
-    z_stream& z = deflater.z;
-    // zlib's own count is an unsigned long: 32 bits on Windows.
-    FXulong packed = 0;
-    int code = Z_OK;
-    while (code != Z_STREAM_END) {
-      FXint n;
-      if (!next(n)) return false;
-      int flush = n == 0 || static_cast<FXlong>(total) == length ? Z_FINISH : Z_NO_FLUSH;
-      z.next_in = in;
-      z.avail_in = n;
-      do {
-        z.next_out = out;
-        z.avail_out = half;
-        code = deflate(&z, flush);
-        // Z_BUF_ERROR only says that this call could make no progress.
-        if (code != Z_OK && code != Z_STREAM_END && code != Z_BUF_ERROR) {
-          logMessage("FXArchiveZIPItem : error in deflate (" + FXStringVal(code) + ")\n");
-          return false;
-        }
-        FXint produced = half - static_cast<FXint>(z.avail_out);
-        if (produced && !put(out, produced)) return false;
-        packed += produced;
-      } while (z.avail_out == 0 && code != Z_STREAM_END);
-      if (flush == Z_FINISH && code != Z_STREAM_END) {
-        logMessage("FXArchiveZIPItem : error in deflate (" + FXStringVal(code) + ")\n");
-        return false;
-      }
-    }
-    size = static_cast<FXlong>(packed);
-  }
-  uncompressed = total;
-  crc = sum;
+  Feed feed{get, length, work, half, name};
+  FXulong packed = 0;
+  bool ok = method == methodStored ? storeAll(feed, put, packed) : deflateAll(feed, put, work + half, packed);
+  if (!ok) return false;
+  size = static_cast<FXlong>(packed);
+  uncompressed = feed.total;
+  crc = feed.sum;
   return true;
 }
 
