@@ -423,20 +423,8 @@ void FXFTP2::doDownload() {
   bool sizeLogged = false;
   for (FXint tries = 1;; ++tries) {
     attempt = tries;
-    file.reset(fopen(localPath.text(), offset > 0 ? "ab" : "wb"));
-    if (!file) {
-      reportLocalFailure(localPath, errno);
-      success = false;
-      return;
-    }
-    done = offset;
-    notePath = note;
-    prepare(remotePath, false, false);
-    curl_easy_setopt(session.get(), CURLOPT_FILETIME, 1L);
-    curl_easy_setopt(session.get(), CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(offset));
-    const CURLcode result = perform();
-    notePath = FXString::null;
-    if (fclose(file.release()) != 0 && !fileError) fileError = errno ? errno : EIO;
+    CURLcode result;
+    if (!transferFile(remotePath, localPath, false, offset, result)) return;
     if (!sizeLogged && !sizeReply.empty() && replyCode(sizeReply) != 213) {
       logMessage("Erreur FTP " + sizeReply);
       sizeLogged = true;
@@ -479,24 +467,42 @@ void FXFTP2::doDownload() {
   }
 }
 
-void FXFTP2::doUpload() {
-  const FXString remotePath = remoteFolder + fileName;
-  const FXString localPath = localFolder + fileName;
-  file.reset(fopen(localPath.text(), "rb"));
+// One transfer between the local file and the server, either way: opens the
+// file (for an upload, or a download from offset on), runs the transfer and
+// closes the file again. False when the file cannot be opened (reported).
+bool FXFTP2::transferFile(const FXString& remotePath, const FXString& localPath, bool upload, FXlong offset,
+                          CURLcode& result) {
+  file.reset(fopen(localPath.text(), upload ? "rb" : offset > 0 ? "ab" : "wb"));
   if (!file) {
     reportLocalFailure(localPath, errno);
     success = false;
-    return;
+    return false;
   }
+  done = offset;
+  prepare(remotePath, false, upload);
+  CURL* transfer = session.get();
+  if (upload) {
+    FXStat local;
+    if (FXStat::statFile(localPath, local)) {
+      curl_easy_setopt(transfer, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(local.size()));
+    }
+  } else {
+    notePath = localPath + partSuffix;
+    curl_easy_setopt(transfer, CURLOPT_FILETIME, 1L);
+    curl_easy_setopt(transfer, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(offset));
+  }
+  result = perform();
+  notePath = FXString::null;
+  if (fclose(file.release()) != 0 && !fileError) fileError = errno ? errno : EIO;
+  return true;
+}
+
+void FXFTP2::doUpload() {
+  const FXString remotePath = remoteFolder + fileName;
+  const FXString localPath = localFolder + fileName;
   attempt = 1;
-  done = 0;
-  prepare(remotePath, false, true);
-  FXStat local;
-  if (FXStat::statFile(localPath, local)) {
-    curl_easy_setopt(session.get(), CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(local.size()));
-  }
-  const CURLcode result = perform();
-  file.reset();
+  CURLcode result;
+  if (!transferFile(remotePath, localPath, true, 0, result)) return;
   if (fileError) {
     reportLocalFailure(localPath, fileError);
     success = false;
