@@ -6,8 +6,8 @@
 /*
  * One node of an XML document: an element, a declaration, a comment or a
  * CDATA section. Name and value point into the parsed text or into the
- * document's string pool; the record is owned by the document, which also
- * keeps the links consistent.
+ * document's string pool; the record is owned by the document. The append
+ * operations keep the links consistent.
  */
 struct FXXmlNode {
   /// Node kinds, stored in type
@@ -31,6 +31,34 @@ struct FXXmlNode {
   FXXmlNode* next = nullptr;
   FXXmlNode* first = nullptr;               // children in document order
   FXXmlNode* last = nullptr;
+
+  /// Append a new, empty element as the last child; the caller owns it through the tree
+  FXXmlNode* appendChild() {
+    FXXmlNode* node = new FXXmlNode;
+    node->parent = this;
+    node->prev = last;
+    if (last)
+      last->next = node;
+    else
+      first = node;
+    last = node;
+    return node;
+  }
+
+  /// Append a new attribute with that name and value as the last one
+  FXXmlAttribute* appendAttribute(char* attributeName, char* attributeValue) {
+    FXXmlAttribute* attribute = new FXXmlAttribute;
+    attribute->name = attributeName;
+    attribute->value = attributeValue;
+    attribute->node = this;
+    attribute->prev = lastAttribute;
+    if (lastAttribute)
+      lastAttribute->next = attribute;
+    else
+      firstAttribute = attribute;
+    lastAttribute = attribute;
+    return attribute;
+  }
 };
 
 #endif
