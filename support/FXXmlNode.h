@@ -36,12 +36,7 @@ struct FXXmlNode {
   FXXmlNode* appendChild() {
     FXXmlNode* node = new FXXmlNode;
     node->parent = this;
-    node->prev = last;
-    if (last)
-      last->next = node;
-    else
-      first = node;
-    last = node;
+    link(node, first, last);
     return node;
   }
 
@@ -51,13 +46,20 @@ struct FXXmlNode {
     attribute->name = attributeName;
     attribute->value = attributeValue;
     attribute->node = this;
-    attribute->prev = lastAttribute;
-    if (lastAttribute)
-      lastAttribute->next = attribute;
-    else
-      firstAttribute = attribute;
-    lastAttribute = attribute;
+    link(attribute, firstAttribute, lastAttribute);
     return attribute;
+  }
+
+private:
+  // Puts item at the end of the list from head to tail.
+  template <class Item>
+  static void link(Item* item, Item*& head, Item*& tail) {
+    item->prev = tail;
+    if (tail)
+      tail->next = item;
+    else
+      head = item;
+    tail = item;
   }
 };
 
