@@ -7,7 +7,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <limits>
 
 using namespace FX;
@@ -334,49 +333,4 @@ bool FXArchiveZip::close() {
   // Finished once: a later close, such as the destructor's, adds nothing.
   stream = nullptr;
   return true;
-}
-
-void FXArchiveZip::printEndRecord() {
-  FXuint signature, size, offset;
-  FXushort disk, start, ondisk, entries, comment;
-  *stream >> signature >> disk >> start >> ondisk >> entries >> size >> offset >> comment;
-  printf("End of Directory \n");
-  printf("  Signature %x\n", signature);
-  printf("  Number of disk %d\n", disk);
-  printf("  Start of directory %d\n", start);
-  printf("  Number of entries on disk %d\n", ondisk);
-  printf("  Number of entries %d\n", entries);
-  printf("  Size of Directory %d\n", static_cast<FXint>(size));
-  printf("  Offset of Directory %d\n", static_cast<FXint>(offset));
-  printf("  Comment length %d\n", comment);
-}
-
-void FXArchiveZip::printDirectoryHeader() {
-  FXuint signature, checksum, compressed, uncompressed, external, offset;
-  FXushort made, needed, flags, method, time, date, namelength, extralength, commentlength, disk, internal;
-  *stream >> signature >> made >> needed >> flags >> method >> time >> date >> checksum >> compressed >> uncompressed
-          >> namelength >> extralength >> commentlength >> disk >> internal >> external >> offset;
-  FXString name;
-  name.length(namelength);
-  if (namelength) stream->load(&name[0], namelength);
-  stream->position(extralength + commentlength, FXFromCurrent);
-  printf("Directory file header \n");
-  printf("  Signature %x\n", signature);
-  printf("  Version made %d\n", made);
-  printf("  Version needed %d\n", needed);
-  printf("  Flag %x\n", flags);
-  printf("  Compression method %d\n", method);
-  printf("  Time %x\n", time);
-  printf("  Date %x\n", date);
-  printf("  CRC32 %x\n", checksum);
-  printf("  Size compress %d\n", static_cast<FXint>(compressed));
-  printf("  Size uncompress %d\n", static_cast<FXint>(uncompressed));
-  printf("  Name length %d\n", namelength);
-  printf("  Extra length %d\n", extralength);
-  printf("  Comment length %d\n", commentlength);
-  printf("  Disk number %d\n", disk);
-  printf("  Internal file attribute %x\n", internal);
-  printf("  External file attribute %x\n", external);
-  printf("  Offset local header %d\n", static_cast<FXint>(offset));
-  printf("  Nom %s\n", name.text());
 }

@@ -52,12 +52,6 @@ public:
   /// New item of this format bound to the stream
   virtual FXArchiveItem* newItem(const FX::FXString& name);
 
-  /// Print the end-of-directory record at the stream's position (diagnostic)
-  void printEndRecord();
-
-  /// Print the central directory header at the stream's position (diagnostic)
-  void printDirectoryHeader();
-
   /// Finish the archive being saved
   virtual ~FXArchiveZip();
 };

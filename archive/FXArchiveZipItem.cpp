@@ -30,8 +30,8 @@ const FXint memoryWorkSize = 64 * 1024;
 const FXulong wholeLimit = 4 * 1024 * 1024;
 
 // Files up to this deflate in one piece through libdeflate, about twice as
-// fast as zlib at the same level and as small; larger ones stream through
-// zlib. The choice follows the length alone, so the bytes do not depend on
+// fast as zlib at the same level and as small; larger ones deflate in
+// pieces on the packing threads. The choice follows the length alone, so the bytes do not depend on
 // the path that packs the file.
 const FXlong wholePackLimit = 8 * 1024 * 1024;
 const int wholePackLevel = 6;
@@ -100,6 +100,77 @@ FXString unicodePathField(const FXString& stored) {
   appendLE(field, nameCrc, 4);
   field.append(stored);
   return field;
+}
+
+// The input side of one compression pass: pieces of the entry's bytes read
+// into the input half of the work area, counted and summed on the way.
+struct Feed {
+  const FXArchiveZipItem::Source& get;
+  FXlong length;
+  FXuchar* in;
+  FXint half;
+  const FXString& name;
+  FXulong total = 0;
+  FXuint sum = crcStart();
+
+  // The next piece into in, n = 0 at the end; false on a read error.
+  bool next(FXint& n) {
+    FXlong want = length - static_cast<FXlong>(total);
+    n = want < half ? static_cast<FXint>(want) : half;
+    if (n == 0) return true;
+    FXival got = get(in, n);
+    if (got < 0) {
+      logMessage("FXArchiveZIPItem : read error '" + name + "'\n");
+      return false;
+    }
+    n = static_cast<FXint>(got);
+    sum = crcAdd(sum, in, n);
+    total += n;
+    return true;
+  }
+
+  // The whole entry into to, which holds length bytes; false on a read error.
+  bool fill(FXuchar* to) {
+    for (FXival got = 1; static_cast<FXlong>(total) < length && got > 0; total += got) {
+      got = get(to + total, static_cast<FXint>(length - static_cast<FXlong>(total)));
+      if (got < 0) {
+        logMessage("FXArchiveZIPItem : read error '" + name + "'\n");
+        return false;
+      }
+    }
+    sum = crcAdd(sum, to, total);
+    return true;
+  }
+};
+
+// Method 0: the pieces as they are.
+bool storeAll(Feed& feed, const FXArchiveZipItem::Sink& put, FXulong& packed) {
+  FXint n;
+  do {
+    if (!feed.next(n)) return false;
+    if (n && !put(feed.in, n)) return false;
+  } while (n);
+  packed = feed.total;
+  return true;
+}
+
+// Method 8 for an entry that fits in memory: one libdeflate call.
+bool deflateWhole(Feed& feed, const FXArchiveZipItem::Sink& put, FXulong& packed) {
+  Block data(static_cast<FXulong>(feed.length));
+  WholeDeflater deflater;
+  if (!data.bytes || !deflater.c) {
+    logMessage("FXArchiveZIPItem : error in deflate init\n");
+    return false;
+  }
+  if (!feed.fill(data.bytes)) return false;
+  const size_t bound = libdeflate_deflate_compress_bound(deflater.c, feed.total);
+  Block out(bound);
+  packed = out.bytes ? libdeflate_deflate_compress(deflater.c, data.bytes, feed.total, out.bytes, bound) : 0;
+  if (packed == 0) {
+    logMessage("FXArchiveZIPItem : error in deflate (0)\n");
+    return false;
+  }
+  return put(out.bytes, static_cast<FXint>(packed));
 }
 
 // True when length bytes may take 4 GiB or more in the archive: deflate's
@@ -515,66 +586,24 @@ bool FXArchiveZipItem::prepare(FXlong length, FXString& stored, FXString& extra)
   return true;
 }
 
-// length bytes taken from get, stored through half the work area, deflated
-// whole or in pieces, handed to put. A source that ends early ends the entry.
+// The one compression pass: length bytes taken from get, stored, deflated
+// whole or deflated in pieces, handed to put. A source that ends early ends
+// the entry.
 bool FXArchiveZipItem::compress(const Source& get, FXlong length, const Sink& put, FXuchar* work, FXint worksize) {
-  const FXint half = worksize / 2;
-  FXuchar* in = work;
-  FXulong total = 0;
-  FXuint sum = crcStart();
-  auto next = [&](FXint& n) {
-    FXlong want = length - static_cast<FXlong>(total);
-    n = want < half ? static_cast<FXint>(want) : half;
-    if (n == 0) return true;
-    FXival got = get(in, n);
-    if (got < 0) {
-      logMessage("FXArchiveZIPItem : read error '" + name + "'\n");
-      return false;
-    }
-    n = static_cast<FXint>(got);
-    sum = crcAdd(sum, in, n);
-    total += n;
-    return true;
-  };
+  Feed feed{get, length, work, worksize / 2, name};
+  FXulong packed = 0;
+  bool ok;
   if (method == methodStored) {
-    FXint n;
-    do {
-      if (!next(n)) return false;
-      if (n && !put(in, n)) return false;
-    } while (n);
-    size = static_cast<FXlong>(total);
+    ok = storeAll(feed, put, packed);
   } else if (length <= wholePackLimit) {
-    Block data(static_cast<FXulong>(length));
-    WholeDeflater deflater;
-    if (!data.bytes || !deflater.c) {
-      logMessage("FXArchiveZIPItem : error in deflate init\n");
-      return false;
-    }
-    for (FXival got = 1; static_cast<FXlong>(total) < length && got > 0;) {
-      got = get(data.bytes + total, static_cast<FXint>(length - static_cast<FXlong>(total)));
-      if (got < 0) {
-        logMessage("FXArchiveZIPItem : read error '" + name + "'\n");
-        return false;
-      }
-      total += got;
-    }
-    sum = crcAdd(sum, data.bytes, total);
-    const size_t bound = libdeflate_deflate_compress_bound(deflater.c, total);
-    Block out(bound);
-    const size_t packed = out.bytes ? libdeflate_deflate_compress(deflater.c, data.bytes, total, out.bytes, bound) : 0;
-    if (packed == 0) {
-      logMessage("FXArchiveZIPItem : error in deflate (0)\n");
-      return false;
-    }
-    if (!put(out.bytes, static_cast<FXint>(packed))) return false;
-    size = static_cast<FXlong>(packed);
+    ok = deflateWhole(feed, put, packed);
   } else {
-    FXulong packed = 0;
-    if (!deflatePieces(get, length, put, packThreads, total, sum, packed)) return false;
-    size = static_cast<FXlong>(packed);
+    ok = deflatePieces(get, length, put, packThreads, feed.total, feed.sum, packed);
   }
-  uncompressed = total;
-  crc = sum;
+  if (!ok) return false;
+  size = static_cast<FXlong>(packed);
+  uncompressed = feed.total;
+  crc = feed.sum;
   return true;
 }
 

@@ -34,12 +34,12 @@ protected:
   bool         zip64;         // Written with the ZIP64 field and a 64-bit data descriptor
   bool         written;       // Written whole: the entry belongs in the central directory
   FX::FXint    packThreads;   // Threads a large entry's pieces deflate on
-private:
-  // Takes n bytes of the entry's data; false stops the transfer.
-  using Sink = std::function<bool(const FX::FXuchar* bytes, FX::FXint n)>;
-  // Fills up to n bytes; the count given, 0 at the end, negative on an error.
-  using Source = std::function<FX::FXival(FX::FXuchar* bytes, FX::FXint n)>;
 public:
+  /// Takes n bytes of the entry's data; false stops the transfer
+  using Sink = std::function<bool(const FX::FXuchar* bytes, FX::FXint n)>;
+  /// Fills up to n bytes; the count given, 0 at the end, negative on an error
+  using Source = std::function<FX::FXival(FX::FXuchar* bytes, FX::FXint n)>;
+
   /// Item bound to the archive's stream
   FXArchiveZipItem(FX::FXStream* stream, const FX::FXString& name);
 

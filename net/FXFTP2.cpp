@@ -99,30 +99,30 @@ FXFTP2::FXFTP2(FXWindow** windowReference, const FXString& hostName, const FXStr
     logMessage("Connexion impossible sur " + host);
     return;
   }
-  CURL* transfer = session.get();
-  curl_easy_setopt(transfer, CURLOPT_USERNAME, user.text());
-  curl_easy_setopt(transfer, CURLOPT_PASSWORD, password.text());
-  curl_easy_setopt(transfer, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(transfer, CURLOPT_PROTOCOLS_STR, "ftp");
-  curl_easy_setopt(transfer, CURLOPT_ERRORBUFFER, curlError);
-  curl_easy_setopt(transfer, CURLOPT_BUFFERSIZE, bufferSize);
-  curl_easy_setopt(transfer, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectLimitMs));
+  CURL* handle = session.get();
+  curl_easy_setopt(handle, CURLOPT_USERNAME, user.text());
+  curl_easy_setopt(handle, CURLOPT_PASSWORD, password.text());
+  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "ftp");
+  curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, curlError);
+  curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, bufferSize);
+  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectLimitMs));
   // Replies are watched through the debug stream: every phase counts as progress.
-  curl_easy_setopt(transfer, CURLOPT_VERBOSE, 1L);
-  curl_easy_setopt(transfer, CURLOPT_DEBUGFUNCTION, &FXFTP2::onDebug);
-  curl_easy_setopt(transfer, CURLOPT_DEBUGDATA, this);
-  curl_easy_setopt(transfer, CURLOPT_WRITEFUNCTION, &FXFTP2::onWrite);
-  curl_easy_setopt(transfer, CURLOPT_WRITEDATA, this);
-  curl_easy_setopt(transfer, CURLOPT_READFUNCTION, &FXFTP2::onRead);
-  curl_easy_setopt(transfer, CURLOPT_READDATA, this);
+  curl_easy_setopt(handle, CURLOPT_VERBOSE, 1L);
+  curl_easy_setopt(handle, CURLOPT_DEBUGFUNCTION, &FXFTP2::onDebug);
+  curl_easy_setopt(handle, CURLOPT_DEBUGDATA, this);
+  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &FXFTP2::onWrite);
+  curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
+  curl_easy_setopt(handle, CURLOPT_READFUNCTION, &FXFTP2::onRead);
+  curl_easy_setopt(handle, CURLOPT_READDATA, this);
   // The path goes whole into each command, as the server names it.
-  curl_easy_setopt(transfer, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
-  curl_easy_setopt(transfer, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
+  curl_easy_setopt(handle, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
+  curl_easy_setopt(handle, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
   const long useSsl = tls == NetworkOptions::TLS_REQUIRED ? CURLUSESSL_ALL
                       : tls == NetworkOptions::TLS_OFF    ? CURLUSESSL_NONE
                                                           : CURLUSESSL_TRY;
-  curl_easy_setopt(transfer, CURLOPT_USE_SSL, useSsl);
-  options.apply(transfer, true);
+  curl_easy_setopt(handle, CURLOPT_USE_SSL, useSsl);
+  options.apply(handle, true);
 
   // Log in now: a path-less request connects, logs in and transfers nothing.
   prepare(FXString::null, true, false);
@@ -328,19 +328,19 @@ FXString FXFTP2::url(const FXString& remotePath) const {
 
 // Options that change from one transfer to the next.
 void FXFTP2::prepare(const FXString& remotePath, bool noBody, bool upload) {
-  CURL* transfer = session.get();
-  curl_easy_setopt(transfer, CURLOPT_URL, url(remotePath).text());
-  curl_easy_setopt(transfer, CURLOPT_NOBODY, noBody ? 1L : 0L);
-  curl_easy_setopt(transfer, CURLOPT_UPLOAD, upload ? 1L : 0L);
-  curl_easy_setopt(transfer, CURLOPT_FILETIME, 0L);
-  curl_easy_setopt(transfer, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(0));
-  curl_easy_setopt(transfer, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(-1));
+  CURL* handle = session.get();
+  curl_easy_setopt(handle, CURLOPT_URL, url(remotePath).text());
+  curl_easy_setopt(handle, CURLOPT_NOBODY, noBody ? 1L : 0L);
+  curl_easy_setopt(handle, CURLOPT_UPLOAD, upload ? 1L : 0L);
+  curl_easy_setopt(handle, CURLOPT_FILETIME, 0L);
+  curl_easy_setopt(handle, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(0));
+  curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(-1));
 }
 
 // Runs the prepared transfer to its end, a stop or a time limit. Before the
 // server has said anything, the connection's own limit comes first.
 CURLcode FXFTP2::perform() {
-  CURL* transfer = session.get();
+  CURL* handle = session.get();
   CURLM* multi = driver.get();
   curlError[0] = '\0';
   fileError = 0;
@@ -348,7 +348,7 @@ CURLcode FXFTP2::perform() {
   stalled = false;
   command = FXString::null;
   lastProgress = Clock::now();
-  if (curl_multi_add_handle(multi, transfer) != CURLM_OK) return CURLE_FAILED_INIT;
+  if (curl_multi_add_handle(multi, handle) != CURLM_OK) return CURLE_FAILED_INIT;
   CURLcode result = CURLE_ABORTED_BY_CALLBACK;
   bool connected = false;
   int running = 1;
@@ -364,7 +364,7 @@ CURLcode FXFTP2::perform() {
     if (!alive) break;
     if (!connected) {
       curl_off_t connectTime = 0;
-      connected = curl_easy_getinfo(transfer, CURLINFO_CONNECT_TIME_T, &connectTime) == CURLE_OK && connectTime > 0;
+      connected = curl_easy_getinfo(handle, CURLINFO_CONNECT_TIME_T, &connectTime) == CURLE_OK && connectTime > 0;
       if (connected && !heard) lastProgress = Clock::now();
     }
     const Clock::duration limit =
@@ -378,7 +378,7 @@ CURLcode FXFTP2::perform() {
     const long left = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(limit - silent).count());
     curl_multi_poll(multi, nullptr, 0, static_cast<int>(std::max(1L, std::min(tickMs, left))), nullptr);
   }
-  curl_multi_remove_handle(multi, transfer);
+  curl_multi_remove_handle(multi, handle);
   return result;
 }
 
@@ -420,20 +420,8 @@ void FXFTP2::doDownload() {
   bool sizeLogged = false;
   for (FXint tries = 1;; ++tries) {
     attempt = tries;
-    file.reset(fopen(localPath.text(), offset > 0 ? "ab" : "wb"));
-    if (!file) {
-      reportLocalFailure(localPath, errno);
-      success = false;
-      return;
-    }
-    done = offset;
-    notePath = note;
-    prepare(remotePath, false, false);
-    curl_easy_setopt(session.get(), CURLOPT_FILETIME, 1L);
-    curl_easy_setopt(session.get(), CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(offset));
-    const CURLcode result = perform();
-    notePath = FXString::null;
-    if (fclose(file.release()) != 0 && !fileError) fileError = errno ? errno : EIO;
+    CURLcode result;
+    if (!transferFile(remotePath, localPath, false, offset, result)) return;
     if (!sizeLogged && !sizeReply.empty() && replyCode(sizeReply) != 213) {
       logMessage("Erreur FTP " + sizeReply);
       sizeLogged = true;
@@ -476,24 +464,42 @@ void FXFTP2::doDownload() {
   }
 }
 
-void FXFTP2::doUpload() {
-  const FXString remotePath = transfer.remotePath();
-  const FXString localPath = transfer.localPath();
-  file.reset(fopen(localPath.text(), "rb"));
+// One transfer between the local file and the server, either way: opens the
+// file (for an upload, or a download from offset on), runs the transfer and
+// closes the file again. False when the file cannot be opened (reported).
+bool FXFTP2::transferFile(const FXString& remotePath, const FXString& localPath, bool upload, FXlong offset,
+                          CURLcode& result) {
+  file.reset(fopen(localPath.text(), upload ? "rb" : offset > 0 ? "ab" : "wb"));
   if (!file) {
     reportLocalFailure(localPath, errno);
     success = false;
-    return;
+    return false;
   }
+  done = offset;
+  prepare(remotePath, false, upload);
+  CURL* handle = session.get();
+  if (upload) {
+    FXStat local;
+    if (FXStat::statFile(localPath, local)) {
+      curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(local.size()));
+    }
+  } else {
+    notePath = localPath + partSuffix;
+    curl_easy_setopt(handle, CURLOPT_FILETIME, 1L);
+    curl_easy_setopt(handle, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(offset));
+  }
+  result = perform();
+  notePath = FXString::null;
+  if (fclose(file.release()) != 0 && !fileError) fileError = errno ? errno : EIO;
+  return true;
+}
+
+void FXFTP2::doUpload() {
+  const FXString remotePath = transfer.remotePath();
+  const FXString localPath = transfer.localPath();
   attempt = 1;
-  done = 0;
-  prepare(remotePath, false, true);
-  FXStat local;
-  if (FXStat::statFile(localPath, local)) {
-    curl_easy_setopt(session.get(), CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(local.size()));
-  }
-  const CURLcode result = perform();
-  file.reset();
+  CURLcode result;
+  if (!transferFile(remotePath, localPath, true, 0, result)) return;
   if (fileError) {
     reportLocalFailure(localPath, fileError);
     success = false;

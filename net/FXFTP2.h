@@ -126,6 +126,8 @@ private:
   FX::FXString url(const FX::FXString& remotePath) const;
   void prepare(const FX::FXString& remotePath, bool noBody, bool upload);
   CURLcode perform();
+  bool transferFile(const FX::FXString& remotePath, const FX::FXString& localPath, bool upload, FX::FXlong offset,
+                    CURLcode& result);
   void performTask();
   void doDownload();
   void doUpload();

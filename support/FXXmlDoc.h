@@ -12,18 +12,18 @@
 /*
  * A small XML document held as a tree of nodes.
  *
- * fromText() parses a writable, NUL-terminated text in place: names and
- * values of the nodes point into that text, which the caller keeps alive as
- * long as the tree is used. The parser is deliberately minimal: no
+ * fromText() parses a writable, NUL-terminated text in place (FXXmlParser):
+ * names and values of the nodes point into that text, which the caller keeps
+ * alive as long as the tree is used. The parser is deliberately minimal: no
  * namespaces, no DTD, no character references, the five predefined entities
  * only, and closing tags are not compared with their opening tags. The first
  * tag of a text is always read as a declaration.
  *
  * Code may extend the tree with addChild() and addAttribute(); strings
  * handed to them are either stored as given or copied into the document's
- * string pool. toText() writes the tree back, indented or on one line;
- * the text written for a successfully parsed one parses again into a tree
- * that writes the same text.
+ * string pool. toText() writes the tree back (FXXmlWriter), indented or on
+ * one line; the text written for a successfully parsed one parses again
+ * into a tree that writes the same text.
  * Parse failures are logged and reported by a false result; the nodes read
  * up to the failure stay in the tree. Nesting depth is limited only by
  * memory: parsing, writing, printing and clearing walk the tree without
@@ -76,17 +76,7 @@ public:
   void clear();
 
 private:
-  enum TagResult { TAG_FAILED, TAG_DONE, TAG_OPEN };
-  enum ContentResult { CONTENT_FAILED, CONTENT_DONE, CONTENT_DESCEND };
-
-  FXXmlNode* newNode(FXXmlNode* parent);
-  FXXmlAttribute* newAttribute(FXXmlNode* node, char* name, char* value);
   char* pooled(const char* text, bool copy);
-  bool parseXmlDeclaration(FXXmlNode* parent, char*& p);
-  bool parseTree(FXXmlNode* parent, char*& p);
-  TagResult parseNode(FXXmlNode* parent, char*& p, FXXmlNode*& opened);
-  ContentResult parseContent(FXXmlNode* node, char*& p, FXXmlNode*& opened);
-  bool parseNodeAttr(FXXmlNode* node, char*& p);
 
   FXXmlNode rootNode;                            // holds the top-level nodes
   std::vector<std::unique_ptr<char[]>> pool;     // copies made by the building operations

@@ -6,8 +6,8 @@
 /*
  * One node of an XML document: an element, a declaration, a comment or a
  * CDATA section. Name and value point into the parsed text or into the
- * document's string pool; the record is owned by the document, which also
- * keeps the links consistent.
+ * document's string pool; the record is owned by the document. The append
+ * operations keep the links consistent.
  */
 struct FXXmlNode {
   /// Node kinds, stored in type
@@ -31,6 +31,36 @@ struct FXXmlNode {
   FXXmlNode* next = nullptr;
   FXXmlNode* first = nullptr;               // children in document order
   FXXmlNode* last = nullptr;
+
+  /// Append a new, empty element as the last child; the caller owns it through the tree
+  FXXmlNode* appendChild() {
+    FXXmlNode* node = new FXXmlNode;
+    node->parent = this;
+    link(node, first, last);
+    return node;
+  }
+
+  /// Append a new attribute with that name and value as the last one
+  FXXmlAttribute* appendAttribute(char* attributeName, char* attributeValue) {
+    FXXmlAttribute* attribute = new FXXmlAttribute;
+    attribute->name = attributeName;
+    attribute->value = attributeValue;
+    attribute->node = this;
+    link(attribute, firstAttribute, lastAttribute);
+    return attribute;
+  }
+
+private:
+  // Puts item at the end of the list from head to tail.
+  template <class Item>
+  static void link(Item* item, Item*& head, Item*& tail) {
+    item->prev = tail;
+    if (tail)
+      tail->next = item;
+    else
+      head = item;
+    tail = item;
+  }
 };
 
 #endif

@@ -51,11 +51,6 @@ bool startSockets();
 /// empty when none is set, or on systems without such a setting
 FX::FXString systemProxyList();
 
-/// Whether a server at host and port accepts a connection within connectMs
-/// and then sends its first bytes within replyMs (the greeting of a protocol
-/// where the server speaks first); the connection is closed again
-bool serverGreets(const FX::FXString& host, FX::FXint port, FX::FXuint connectMs, FX::FXuint replyMs);
-
 /// Start a thread running entry(argument), with the given stack size (0 for
 /// the default); its handle goes to thread; false when it could not start
 bool startThread(void (*entry)(void*), void* argument, unsigned long stacksize, FX::FXThreadID& thread);

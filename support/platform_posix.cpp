@@ -10,13 +10,9 @@
 #include <pthread.h>
 #include <sched.h>
 #include <fcntl.h>
-#include <netdb.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <ctime>
 #include <cstdio>
@@ -174,47 +170,6 @@ void* threadMain(void* start) {
 }
 
 }  // namespace
-
-namespace {
-
-// poll() for one event on one descriptor, resumed after signals; false on time-out or error.
-bool pollFor(int fd, short events, FXuint ms) {
-  pollfd watch = {fd, events, 0};
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  for (;;) {
-    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    int ready = poll(&watch, 1, left.count() > 0 ? static_cast<int>(left.count()) : 0);
-    if (ready > 0) return true;
-    if (ready == 0 || errno != EINTR) return false;
-  }
-}
-
-}  // namespace
-
-bool serverGreets(const FXString& host, FXint port, FXuint connectMs, FXuint replyMs) {
-  addrinfo hints = {};
-  hints.ai_family = AF_INET;  // as the FTP client itself
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  if (getaddrinfo(host.text(), FXStringVal(port).text(), &hints, &found) != 0 || !found) return false;
-  bool greeted = false;
-  int fd = socket(found->ai_family, found->ai_socktype | SOCK_CLOEXEC, found->ai_protocol);
-  if (fd >= 0 && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK) == 0) {
-    bool connected = connect(fd, found->ai_addr, found->ai_addrlen) == 0;
-    if (!connected && errno == EINPROGRESS && pollFor(fd, POLLOUT, connectMs)) {
-      int error = 0;
-      socklen_t length = sizeof(error);
-      connected = getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
-    }
-    char first = 0;
-    greeted = connected && pollFor(fd, POLLIN, replyMs) && recv(fd, &first, 1, 0) == 1;
-    // Say goodbye so the server does not log a dropped session.
-    if (greeted) (void)!send(fd, "QUIT\r\n", 6, MSG_NOSIGNAL);
-  }
-  if (fd >= 0) close(fd);
-  freeaddrinfo(found);
-  return greeted;
-}
 
 bool startThread(void (*entry)(void*), void* argument, unsigned long stacksize, FX::FXThreadID& thread) {
   pthread_attr_t attributes;

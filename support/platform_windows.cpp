@@ -4,7 +4,6 @@
 #include "support/Platform.h"
 
 #include <winsock2.h>
-#include <ws2tcpip.h>
 #include <windows.h>
 #include <objbase.h>
 #include <process.h>
@@ -217,50 +216,6 @@ bool startSockets() {
     started = WSAStartup(MAKEWORD(2, 2), &data) == 0;
   });
   return started;
-}
-
-namespace {
-
-// select() on one socket: readable, or writable (a connect that ended);
-// a connect that failed shows as an exception. False on time-out or failure.
-bool waitFor(SOCKET s, bool write, FXuint ms) {
-  fd_set ready, failed;
-  FD_ZERO(&ready);
-  FD_ZERO(&failed);
-  FD_SET(s, &ready);
-  FD_SET(s, &failed);
-  timeval limit = {static_cast<long>(ms / 1000), static_cast<long>((ms % 1000) * 1000)};
-  int n = select(0, write ? nullptr : &ready, write ? &ready : nullptr, &failed, &limit);
-  return n > 0 && FD_ISSET(s, &ready) && !FD_ISSET(s, &failed);
-}
-
-}  // namespace
-
-bool serverGreets(const FXString& host, FXint port, FXuint connectMs, FXuint replyMs) {
-  if (!startSockets()) return false;
-  addrinfo hints = {};
-  hints.ai_family = AF_INET;  // as the FTP client itself
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  if (getaddrinfo(host.text(), FXStringVal(port).text(), &hints, &found) != 0 || !found) return false;
-  bool greeted = false;
-  SOCKET s = socket(found->ai_family, found->ai_socktype, found->ai_protocol);
-  u_long nonBlocking = 1;
-  if (s != INVALID_SOCKET && ioctlsocket(s, FIONBIO, &nonBlocking) == 0) {
-    bool connected = connect(s, found->ai_addr, static_cast<int>(found->ai_addrlen)) == 0;
-    if (!connected && WSAGetLastError() == WSAEWOULDBLOCK && waitFor(s, true, connectMs)) {
-      int error = 0;
-      int length = sizeof(error);
-      connected = getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &length) == 0 && error == 0;
-    }
-    char first = 0;
-    greeted = connected && waitFor(s, false, replyMs) && recv(s, &first, 1, 0) == 1;
-    // Say goodbye so the server does not log a dropped session.
-    if (greeted) send(s, "QUIT\r\n", 6, 0);
-  }
-  if (s != INVALID_SOCKET) closesocket(s);
-  freeaddrinfo(found);
-  return greeted;
 }
 
 FXString desktopDirectory() {

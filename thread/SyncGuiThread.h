@@ -14,8 +14,8 @@
  */
 class SyncGuiThread : public WorkerThread {
 protected:
-  /// Default task loop: a 5-second task, with console messages
-  virtual FX::FXint run();
+  /// The task loop: each worker has its own (see WorkerThread)
+  virtual FX::FXint run() override = 0;
 public:
   /// Create the worker, alive and with nothing pending; the thread is not started
   SyncGuiThread();
@@ -25,9 +25,6 @@ public:
 
   /// While the worker is alive, process the window's events modally (when non-null) and sleep 2 ms
   void waitWhileAlive(FX::FXWindow* window);
-
-  /// Stop and join the thread
-  virtual ~SyncGuiThread();
 };
 
 #endif

@@ -17,8 +17,8 @@ class SyncGuiThread2 : public WorkerThread {
 protected:
   FX::FXWindow** windowReference;       // Caller's pointer to the window kept alive while waiting (may be null)
 protected:
-  /// Default task loop: a 5-second task
-  virtual FX::FXint run();
+  /// The task loop: each worker has its own (see WorkerThread)
+  virtual FX::FXint run() override = 0;
 public:
   /// Create the worker, alive and with nothing pending; the thread is not started
   explicit SyncGuiThread2(FX::FXWindow** windowReference);
@@ -28,9 +28,6 @@ public:
 
   /// While the worker is alive, process the designated window's events modally (if any) and sleep 2 ms
   void waitWhileAlive();
-
-  /// Stop and join the thread
-  virtual ~SyncGuiThread2();
 };
 
 #endif

@@ -9,7 +9,8 @@
  * What the two GUI-synchronised thread bases share: the thread's life and
  * the request/stop hand-shake between the GUI thread and the worker.
  *
- * A derived long-lived worker keeps the shape of the default loop:
+ * Every worker supplies run(); a long-lived one has this shape (a one-shot
+ * worker does its work once and calls endLoop()):
  *
  *   FXint run() {
  *     while (waitForTask()) {
@@ -28,9 +29,10 @@
  * its thread handle from the worker when run() returns, so its running()
  * races with that write and its join() cannot release a worker that has
  * already ended. Here the handle stays with the object and the running
- * state is an atomic flag. The destructor stops and joins the worker; a
- * class that overrides run() calls joinWorker() in its own destructor, so
- * that the worker has ended before the object stops being that class.
+ * state is an atomic flag. The class that implements run() calls
+ * joinWorker() in its own destructor, so that the worker has ended before
+ * the object stops being that class; the destructor here stops and joins
+ * too, for a worker that was never started or has already been joined.
  */
 class WorkerThread : public FX::FXThread {
 protected:

@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
-#include <vector>
 
+#include "common/FuzzInputs.h"
 #include "common/TempDir.h"
 #include "fuzz/FuzzCustom.h"
 #include "fuzz/FuzzZip.h"
@@ -30,21 +27,11 @@ class ArchiveFuzzReplay : public testing::TestWithParam<ReplayCase> {};
 // points in ordinary builds; the entry points abort on a broken invariant.
 TEST_P(ArchiveFuzzReplay, SeedsAndRegressions) {
   const ReplayCase& c = GetParam();
-  std::vector<std::filesystem::path> inputs;
-  for (const char* folder : {"/fuzz/corpus/", "/fuzz/regressions/"}) {
-    std::filesystem::path path = std::string(SELVAR_SOURCE_DIR) + folder + c.corpus;
-    if (!std::filesystem::is_directory(path)) continue;
-    for (const auto& entry : std::filesystem::directory_iterator(path)) {
-      if (entry.is_regular_file()) inputs.push_back(entry.path());
-    }
-  }
+  auto inputs = fuzzInputs(c.corpus);
   ASSERT_GE(inputs.size(), c.minimum);
-  std::sort(inputs.begin(), inputs.end());
   TempDir work;
-  for (const auto& path : inputs) {
-    SCOPED_TRACE(path.string());
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const auto& [path, bytes] : inputs) {
+    SCOPED_TRACE(path);
     EXPECT_EQ(c.entry(bytes.data(), bytes.size(), work.path()), 0);
     // Each input's extraction folder is gone again, and nothing else was left.
     EXPECT_TRUE(std::filesystem::is_empty(work.path()));

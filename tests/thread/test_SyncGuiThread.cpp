@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 
 using namespace FX;
@@ -22,20 +23,19 @@ bool eventually(const std::function<bool()>& done) {
   return true;
 }
 
-// A worker counting its tasks; a task can be held open by the test.
+// A worker counting its tasks; a task can be held open by the test. Its
+// destructor only calls joinWorker(), as the system's workers do.
 template <class Base>
 class Counter : public Base {
 public:
   template <class... A>
   explicit Counter(A... a) : Base(a...) {}
-  ~Counter() override {
-    this->stopWorker();
-    if (this->running()) this->join();
-  }
+  ~Counter() override { this->joinWorker(); }
   FXint runHere() { return run(); }
   std::atomic<int> performed{0};
   std::atomic<bool> hold{false};
   std::atomic<bool> inTask{false};
+  std::atomic<bool>* loopEnded = nullptr;  // set when run() returns, read after the object is gone
   void waitIdle();
 
 protected:
@@ -48,6 +48,7 @@ protected:
       this->taskDone();
     }
     this->endLoop();
+    if (loopEnded) *loopEnded = true;
     return 0;
   }
 };
@@ -130,6 +131,35 @@ TYPED_TEST(SyncGuiThreads, LoopStoppedBeforeItsFirstWaitReturnsZero) {
   EXPECT_FALSE(worker->isAlive());
 }
 
+TYPED_TEST(SyncGuiThreads, DestroyingAWorkerStopsAndJoinsIt) {
+  // Waiting for a request, or still in a task that the destructor waits for.
+  for (bool inTask : {false, true}) {
+    SCOPED_TRACE(inTask ? "in a task" : "waiting");
+    std::atomic<bool> ended{false};
+    std::unique_ptr<Counter<TypeParam>> worker(makeCounter<TypeParam>());
+    worker->loopEnded = &ended;
+    worker->hold = inTask;
+    ASSERT_TRUE(worker->start());
+    worker->requestTask();
+    if (inTask) {
+      ASSERT_TRUE(eventually([&] { return worker->inTask.load(); }));
+    } else {
+      ASSERT_TRUE(eventually([&] { return !worker->isPending(); }));
+    }
+    // The destructor's join waits for the task, which this thread lets end.
+    std::thread release;
+    if (inTask) {
+      release = std::thread([held = worker.get()] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        held->hold = false;
+      });
+    }
+    worker.reset();
+    if (release.joinable()) release.join();
+    EXPECT_TRUE(ended);
+  }
+}
+
 TYPED_TEST(SyncGuiThreads, WaitsReturnAtOnceWhenTheFlagIsClear) {
   // Never started: nothing pending; after a stop: not alive. Neither wait may block.
   std::unique_ptr<Counter<TypeParam>> worker(makeCounter<TypeParam>());
@@ -159,38 +189,6 @@ TEST(SyncGuiThread2, NullOrEmptyWindowReferenceWaitsWithoutEvents) {
     worker.waitWhileAlive();
     EXPECT_FALSE(worker.isAlive());
   }
-}
-
-TEST(SyncGuiThreadDefaultLoop, FiveSecondTaskWithConsoleMessages) {
-  testing::internal::CaptureStdout();
-  SyncGuiThread first;
-  SyncGuiThread2 second(nullptr);
-  ASSERT_TRUE(first.start());
-  ASSERT_TRUE(second.start());
-  first.requestTask();
-  second.requestTask();
-  auto begin = std::chrono::steady_clock::now();
-  first.waitWhilePending(nullptr);
-  second.waitWhilePending();
-  auto elapsed = std::chrono::steady_clock::now() - begin;
-  first.stopWorker();
-  second.stopWorker();
-  first.join();
-  second.join();
-  std::string output = testing::internal::GetCapturedStdout();
-  EXPECT_GE(elapsed, std::chrono::milliseconds(4900));
-  // SyncGuiThread2's loop is silent.
-  EXPECT_EQ("SyncGuiThread : end of task\nSyncGuiThread : end of thread\n", output);
-}
-
-TEST(SyncGuiThreadDefaultLoop, DestroyingAWaitingWorkerStopsAndJoinsIt) {
-  testing::internal::CaptureStdout();
-  {
-    SyncGuiThread worker;
-    ASSERT_TRUE(worker.start());
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  EXPECT_EQ("SyncGuiThread : end of thread\n", testing::internal::GetCapturedStdout());
 }
 
 }  // namespace

@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <ostream>
 #include <string>
-#include <vector>
 
-#include "common/Files.h"
+#include "common/FuzzInputs.h"
 #include "fuzz/FuzzThemeLoaders.h"
 #include "fuzz/FuzzThemeMarks.h"
 #include "fuzz/FuzzThemeTable.h"
@@ -28,20 +25,11 @@ class ThemeFuzzReplay : public testing::TestWithParam<FuzzTarget> {};
 // Every seed and every input the fuzzer once found goes through the fuzz
 // checks in ordinary builds too; whatever they find wrong fails the test.
 TEST_P(ThemeFuzzReplay, SeedsAndRegressions) {
-  std::vector<std::filesystem::path> inputs;
-  for (const char* folder : {"/fuzz/corpus/", "/fuzz/regressions/"}) {
-    const std::filesystem::path dir = std::string(SELVAR_SOURCE_DIR) + folder + GetParam().corpus;
-    if (!std::filesystem::is_directory(dir)) continue;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-      if (entry.is_regular_file()) inputs.push_back(entry.path());
-    }
-  }
+  auto inputs = fuzzInputs(GetParam().corpus);
   ASSERT_GE(inputs.size(), GetParam().seeds);
-  std::sort(inputs.begin(), inputs.end());
-  for (const auto& path : inputs) {
-    SCOPED_TRACE(path.string());
-    const std::string bytes = readFile(path.string());
-    const FuzzFinding finding = GetParam().check(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  for (const auto& [path, bytes] : inputs) {
+    SCOPED_TRACE(path);
+    const FuzzFinding finding = GetParam().check(bytes.data(), bytes.size());
     EXPECT_EQ(std::string(finding ? finding : ""), "");
   }
 }
