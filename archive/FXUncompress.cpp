@@ -53,6 +53,7 @@ FXString FXUncompress::errorFor(FXInstallTransaction::Status status, const FXIns
       return "FXUncompress : le dossier de travail de l'installation n'est pas celui de l'installateur";
     case FXInstallTransaction::NotExtracted:
     case FXInstallTransaction::RolledBack:
+    case FXInstallTransaction::NotApplied:
       break;
   }
   return "FXUncompress : échec d'extraction";
