@@ -14,10 +14,13 @@ FXString megabytes(FXulong bytes, bool up) {
 
 }  // namespace
 
-FXUncompress::FXUncompress(const FXString& p, const FXString& d, const FXString& marker, FXInputHandle opened)
+FXUncompress::FXUncompress(const FXString& p, const FXString& d, const FXString& marker, FXInputHandle opened,
+                           const FXString& version, const FXString& delta, FXInputHandle deltaOpened)
     : transaction(p, d), status(FXInstallTransaction::NotExtracted) {
   transaction.setMarker(marker);
   transaction.setPackageHandle(opened);
+  transaction.setVersion(version);
+  if (!delta.empty()) transaction.setDelta(delta, deltaOpened);
   start();
 }
 
@@ -34,6 +37,12 @@ FXString FXUncompress::getError() const {
 FXInstallTransaction::Status FXUncompress::getStatus() const {
   FXMutexLock lock(errorMutex);
   return status;
+}
+
+FXDeltaApply::Result FXUncompress::getDeltaResult() const {
+  // The lock orders this read after the worker's last write.
+  FXMutexLock lock(errorMutex);
+  return transaction.getDeltaResult();
 }
 
 FXString FXUncompress::errorFor(FXInstallTransaction::Status status, const FXInstallTransaction& t) {
