@@ -33,6 +33,11 @@ void DeltaAttempt::plan(const FXString& installation, FXint version, const FXStr
   remote = package + ".from-" + from + ".delta";
 }
 
+bool DeltaAttempt::ready(const FXString& delta) const {
+  logMessage("DeltaAttempt : '" + remote + "' downloaded (" + FXStringVal(FXStat::size(delta)) + " bytes), to be applied\n");
+  return true;
+}
+
 bool DeltaAttempt::ready() const {
   return !givenUp && handle != noFileHandle();
 }
@@ -76,7 +81,7 @@ bool DeltaAttempt::fetch(FXFTP2& ftp, const FXString& key, StepWatcher& watcher,
   if (!FXFile::rename(folder + remote, path()) || !openReadOnly(path(), handle)) {
     return refuse("download", "can't open the downloaded delta", watcher);
   }
-  if (key.empty()) return true;
+  if (key.empty()) return ready(path());
   const FXString signature = folder + remote + signatureSuffix;
   deleteOneFile(signature);
   if (!ftp.download("", local, remote + signatureSuffix) || !wait(ftp)) deleteOneFile(signature);
@@ -89,5 +94,5 @@ bool DeltaAttempt::fetch(FXFTP2& ftp, const FXString& key, StepWatcher& watcher,
   }
   deleteOneFile(signature);
   if (status != PackageSignature::Verified) return refuse("signature", "its signature is refused", watcher);
-  return true;
+  return ready(path());
 }
