@@ -64,6 +64,15 @@ void makeParents(const FXString& staging, const FXString& path) {
   }
 }
 
+// An entry whose declared sizes its bytes cannot back: read() would
+// allocate what it declares before finding the data short.
+bool implausible(const FXArchiveItem* entry, FXlong fileSize) {
+  // Deflate expands at most 1032 times.
+  const FXlong stored = entry->getSize(), ratio = 1032;
+  return stored < 0 || stored > fileSize || entry->unpackedSize() < 0 ||
+         entry->unpackedSize() > stored * ratio + 1024;
+}
+
 }  // namespace
 
 FXDeltaApply::FXDeltaApply(const FXString& d) : delta(d), opened(noFileHandle()) {}
@@ -97,10 +106,18 @@ FXDeltaApply::Result FXDeltaApply::open() {
                                             : duplicateHandle(opened, copy) && stream.openHandle(copy, 16 * 1024);
   container.reset(new FXArchiveZip);
   if (!streaming || !container->open(&stream)) return fail(Malformed, "can't read '" + delta + "'");
+  FXlong fileSize = 0;
+  if (opened == noFileHandle()) {
+    fileSize = FXStat::size(delta);
+  } else if (duplicateHandle(opened, copy)) {
+    FXFile file(copy, FXIO::Reading);
+    fileSize = file.size();
+  }
   std::map<std::string, FXArchiveItem*> entries;
   for (FXTreeItem2* item = container->getRoot()->getFirst(); item; item = item->nextInOrder()) {
     FXArchiveItem* entry = static_cast<FXArchiveItem*>(item);
     if (entry->isDirectory()) continue;
+    if (implausible(entry, fileSize)) return fail(Malformed, "the entry '" + entry->path() + "' is implausible");
     if (!entries.emplace(entry->path().text(), entry).second) {
       return fail(Malformed, "the entry '" + entry->path() + "' is there twice");
     }

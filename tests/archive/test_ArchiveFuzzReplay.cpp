@@ -10,6 +10,7 @@
 
 #include "common/TempDir.h"
 #include "fuzz/FuzzCustom.h"
+#include "fuzz/FuzzDelta.h"
 #include "fuzz/FuzzZip.h"
 
 namespace {
@@ -52,7 +53,8 @@ TEST_P(ArchiveFuzzReplay, SeedsAndRegressions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ArchiveFuzzReplay,
-                         testing::Values(ReplayCase{"zip", fuzzZip, 13}, ReplayCase{"custom", fuzzCustom, 8}),
+                         testing::Values(ReplayCase{"zip", fuzzZip, 13}, ReplayCase{"custom", fuzzCustom, 8},
+                                         ReplayCase{"delta", fuzzDelta, 6}),
                          [](const testing::TestParamInfo<ReplayCase>& info) { return std::string(info.param.corpus); });
 
 }  // namespace
