@@ -86,12 +86,7 @@ bool DeltaAttempt::fetch(FXFTP2& ftp, const FXString& key, StepWatcher& watcher,
   deleteOneFile(signature);
   if (!ftp.download("", local, remote + signatureSuffix) || !wait(ftp)) deleteOneFile(signature);
   // Through the open delta: the bytes checked are the bytes applied.
-  PackageSignature::Status status = PackageSignature::PackageUnreadable;
-  FXInputHandle copy;
-  if (duplicateHandle(handle, copy)) {
-    FXFile file(copy, FXIO::Reading);
-    if (file.position(0) == 0) status = PackageSignature::verify(key, file, path(), signature);
-  }
+  const PackageSignature::Status status = PackageSignature::verifyHandle(key, handle, path(), signature);
   deleteOneFile(signature);
   if (status != PackageSignature::Verified) return refuse("signature", "its signature is refused", watcher);
   return ready(path());

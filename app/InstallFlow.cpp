@@ -273,12 +273,7 @@ bool InstallFlow::waitForTransfer(FXFTP2& ftp, StepWatcher& watcher, bool progre
 FXString InstallFlow::signatureRefusal(const FXString& key) {
   const FXString signature = downloadFolder() + packageName + signatureSuffix;
   // Through the open package: the bytes checked are the bytes unpacked.
-  PackageSignature::Status status = PackageSignature::PackageUnreadable;
-  FXInputHandle copy;
-  if (duplicateHandle(packageHandle, copy)) {
-    FXFile package(copy, FXIO::Reading);
-    if (package.position(0) == 0) status = PackageSignature::verify(key, package, packagePath(), signature);
-  }
+  const PackageSignature::Status status = PackageSignature::verifyHandle(key, packageHandle, packagePath(), signature);
   deleteOneFile(signature);
   if (status == PackageSignature::Verified) return FXString();
   removePackage();
