@@ -78,6 +78,8 @@ bool DeltaAttempt::fetch(FXFTP2& ftp, const FXString& key, StepWatcher& watcher,
   if (!ftp.sizeWait("", remote)) return refuse("no-delta", "not on the server", watcher);
   if (!ftp.download("", local, remote) || !wait(ftp)) return refuse("download", "the transfer failed", watcher);
   if (watcher.stopped()) return false;
+  // What a killed run may have left under the flow's name goes first: Windows renames onto nothing.
+  deleteOneFile(path());
   if (!FXFile::rename(folder + remote, path()) || !openReadOnly(path(), handle)) {
     return refuse("download", "can't open the downloaded delta", watcher);
   }
