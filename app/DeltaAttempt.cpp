@@ -20,6 +20,11 @@ DeltaAttempt::~DeltaAttempt() {
   closeHandle(handle);
 }
 
+void DeltaAttempt::release() {
+  closeHandle(handle);
+  handle = noFileHandle();
+}
+
 void DeltaAttempt::plan(const FXString& installation, FXint version, const FXString& package,
                         const FXString& downloadFolder) {
   closeHandle(handle);
@@ -34,7 +39,7 @@ void DeltaAttempt::plan(const FXString& installation, FXint version, const FXStr
 }
 
 bool DeltaAttempt::ready(const FXString& delta) const {
-  logMessage("DeltaAttempt : '" + remote + "' downloaded (" + FXStringVal(FXStat::size(delta)) + " bytes), to be applied\n");
+  logMessage("DeltaAttempt : '" + remote + "' downloaded (" + FXStringVal(FXStat::size(delta)) + " bytes), to be applied");
   return true;
 }
 
@@ -43,7 +48,7 @@ bool DeltaAttempt::ready() const {
 }
 
 bool DeltaAttempt::refuse(const FXString& reason, const FXString& detail, StepWatcher& watcher) {
-  logMessage("DeltaAttempt : '" + remote + "' given up for the full package (" + reason + ": " + detail + ")\n");
+  logMessage("DeltaAttempt : '" + remote + "' given up for the full package (" + reason + ": " + detail + ")");
   closeHandle(handle);
   handle = noFileHandle();
   deleteOneFile(path());

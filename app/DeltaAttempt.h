@@ -70,6 +70,9 @@ public:
   /// Short key of an application's result, as fellBack() receives it
   static FX::FXString reasonKey(FXDeltaApply::Result result);
 
+  /// Close the delta, so that its folder can go (Windows deletes no open file)
+  void release();
+
   /// Close the delta
   ~DeltaAttempt();
 };

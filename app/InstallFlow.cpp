@@ -246,6 +246,7 @@ FXString InstallFlow::packagePath() const {
 void InstallFlow::removePackage() {
   closeHandle(packageHandle);
   packageHandle = noFileHandle();
+  delta.release();
   if (!downloadMade) return;
   FXInstallJournal::removeTree(folder + downloadName);
   downloadMade = false;
