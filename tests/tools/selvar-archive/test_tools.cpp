@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <functional>
 
 using namespace archivetest;
@@ -235,8 +233,8 @@ TEST(SelvarArchiveTool, CreateOnTwoThreadsExtractsIdentically) {
 std::map<std::string, std::string> treeWithModes(const std::string& root) {
   std::map<std::string, std::string> tree = listTree(root);
   for (auto& [path, bytes] : tree) {
-    struct stat st;
-    if (::lstat((root + "/" + path).c_str(), &st) == 0) bytes += " mode " + std::to_string(st.st_mode & 07777);
+    const auto mode = std::filesystem::symlink_status(root + "/" + path).permissions();
+    bytes += " mode " + std::to_string(static_cast<unsigned>(mode & std::filesystem::perms::mask));
   }
   return tree;
 }
