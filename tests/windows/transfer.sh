@@ -58,13 +58,9 @@ start_server() {
   port=$(cat "$work/$name.port")
 }
 
-# The package: a small tree with a file of random bytes (so the archive is
-# as big as its contents, about 600 kB), zipped by Python's zipfile.
-mkdir -p "$work/tree/donnees" "$work/ftp" "$work/ftps"
-echo "12" >"$work/tree/version.txt"
-head -c 600000 /dev/urandom >"$work/tree/donnees/articles.bin"
-printf 'Selvar\r\n' >"$work/tree/lisez-moi.txt"
-/usr/bin/python3 - "$work/tree" "$work/ftp/selvar-12.zip" <<'EOF'
+# zip_tree TREE OUT: the package of TREE, made by Python's zipfile.
+zip_tree() {
+  /usr/bin/python3 - "$1" "$2" <<'EOF'
 import os, sys, zipfile
 root, out = sys.argv[1], sys.argv[2]
 with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
@@ -73,6 +69,15 @@ with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
             path = os.path.join(folder, name)
             z.write(path, os.path.relpath(path, root))
 EOF
+}
+
+# The package: a small tree with a file of random bytes (so the archive is
+# as big as its contents, about 600 kB), zipped by Python's zipfile.
+mkdir -p "$work/tree/donnees" "$work/ftp" "$work/ftps"
+echo "12" >"$work/tree/version.txt"
+head -c 600000 /dev/urandom >"$work/tree/donnees/articles.bin"
+printf 'Selvar\r\n' >"$work/tree/lisez-moi.txt"
+zip_tree "$work/tree" "$work/ftp/selvar-12.zip"
 cp "$work/ftp/selvar-12.zip" "$work/ftps/"
 size=$(stat -c %s "$work/ftp/selvar-12.zip")
 half=$((size / 2))
@@ -186,15 +191,7 @@ for at in range(1000, len(data), 50000):
     data[at] ^= 0xff
 open(sys.argv[1], "wb").write(bytes(data))
 EOF
-/usr/bin/python3 - "$work/tree14" "$work/ftpd/selvar-14.zip" <<'EOF'
-import os, sys, zipfile
-root, out = sys.argv[1], sys.argv[2]
-with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
-    for folder, _, files in sorted(os.walk(root)):
-        for name in sorted(files):
-            path = os.path.join(folder, name)
-            z.write(path, os.path.relpath(path, root))
-EOF
+zip_tree "$work/tree14" "$work/ftpd/selvar-14.zip"
 # The vendor's tool on the build machine.
 build/bin/selvar-archive delta "$work/ftp/selvar-12.zip" "$work/ftpd/selvar-14.zip" \
   "$work/ftpd/selvar-14.zip.from-12.delta" >/dev/null || fail "delta: selvar-archive could not make the delta"
