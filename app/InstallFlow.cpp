@@ -212,6 +212,7 @@ InstallFlow::Result InstallFlow::locatePackage() {
   FXString answer;
   const ServerReply asked = readFichier(version, systemName, answer);
   location = PackageLocation::parse(answer);
+  if (updateMode) delta.plan(folder, version, location.file, downloadFolder());
   if (location.fileUsable() && location.serverUsable()) return result(DONE);
   return result(asked.grade == ServerReply::SILENT ? NETWORK : UNKNOWN_SHOP,
                 "L'installation de SELVAR a échoué.\n\nImpossible de télécharger '" + location.file + "'.\n\n");
@@ -241,6 +242,7 @@ FXString InstallFlow::packagePath() const {
 void InstallFlow::removePackage() {
   closeHandle(packageHandle);
   packageHandle = noFileHandle();
+  delta.release();
   if (!downloadMade) return;
   FXInstallJournal::removeTree(folder + downloadName);
   downloadMade = false;
@@ -248,15 +250,15 @@ void InstallFlow::removePackage() {
 
 // Polls a requested transfer until it ends or the watcher stops; true
 // when it completed. With progress, the watcher hears of the bytes received.
-bool InstallFlow::waitForTransfer(FXFTP2& ftp, StepWatcher& watcher, bool progress) {
+bool InstallFlow::waitForTransfer(FXFTP2& ftp, StepWatcher& watcher, bool progress, StepWatcher::Step step) {
   FXint attempt = 1;
   while (ftp.isPending() && !watcher.stopped()) {
     watcher.idle();
     sleepMs(50);
-    if (progress) watcher.progress(StepWatcher::STEP_DOWNLOAD, ftp.getDone(), ftp.getTotal());
+    if (progress) watcher.progress(step, ftp.getDone(), ftp.getTotal());
     if (ftp.getAttempt() > attempt) {
       attempt = ftp.getAttempt();
-      watcher.retrying(StepWatcher::STEP_DOWNLOAD, attempt, FXFTP2::maxAttempts);
+      watcher.retrying(step, attempt, FXFTP2::maxAttempts);
     }
   }
   return !ftp.isPending() && ftp.getSuccess();
@@ -268,12 +270,8 @@ bool InstallFlow::waitForTransfer(FXFTP2& ftp, StepWatcher& watcher, bool progre
 FXString InstallFlow::signatureRefusal(const FXString& key, const TransferFile& signature) {
   const FXString& packageName = location.file;
   // Through the open package: the bytes checked are the bytes unpacked.
-  PackageSignature::Status status = PackageSignature::PackageUnreadable;
-  FXInputHandle copy;
-  if (duplicateHandle(packageHandle, copy)) {
-    FXFile package(copy, FXIO::Reading);
-    if (package.position(0) == 0) status = PackageSignature::verify(key, package, packagePath(), signature.localPath());
-  }
+  const PackageSignature::Status status =
+      PackageSignature::verifyHandle(key, packageHandle, packagePath(), signature.localPath());
   deleteOneFile(signature.localPath());
   if (status == PackageSignature::Verified) return FXString();
   removePackage();
@@ -306,7 +304,8 @@ InstallFlow::Result InstallFlow::download(StepWatcher& watcher) {
     }
   }
   downloadMade = true;
-  watcher.started(StepWatcher::STEP_DOWNLOAD, "Téléchargement en cours");
+  const bool deltaWanted = delta.wanted();
+  watcher.started(deltaWanted ? StepWatcher::STEP_DELTA : StepWatcher::STEP_DOWNLOAD, "Téléchargement en cours");
   // With the vendor's key set, a package is unpacked only once its signature holds.
   FXString key = Settings::packageKey();
   key.trim();
@@ -318,6 +317,15 @@ InstallFlow::Result InstallFlow::download(StepWatcher& watcher) {
     // name, then kept under the flow's.
     const TransferFile package("", downloadFolder(), location.file);
     std::unique_ptr<FXFTP2> ftp(new FXFTP2(nullptr, location.server(), Settings::ftpUser(), Settings::ftpPassword()));
+    if (deltaWanted) {
+      const bool fetched = delta.fetch(*ftp, key, watcher, [this, &watcher](FXFTP2& transfer) {
+        return waitForTransfer(transfer, watcher, true, StepWatcher::STEP_DELTA);
+      });
+      if (watcher.stopped()) return result(STOPPED);
+      if (fetched) return result(DONE);
+      // The package's own download, its progress from the start.
+      watcher.started(StepWatcher::STEP_DOWNLOAD, "Téléchargement en cours");
+    }
     ftp->download(package);
     success = waitForTransfer(*ftp, watcher, true);
     if (success && package.localPath() != packagePath()) success = FXFile::rename(package.localPath(), packagePath());
@@ -347,9 +355,27 @@ InstallFlow::Result InstallFlow::download(StepWatcher& watcher) {
 }
 
 InstallFlow::Result InstallFlow::extract(StepWatcher& watcher) {
-  // The marker moves in with the files, as part of the commit.
-  std::unique_ptr<FXUncompress> extraction(
-      new FXUncompress(packagePath(), folder, updateMode ? updateMarker : freshMarker, packageHandle));
+  bool notApplied = false;
+  if (delta.ready()) {
+    const Result applied = unpack(watcher, notApplied);
+    if (!notApplied) return applied;
+    // Nothing was changed: the package itself, in the same run.
+    const Result fetched = download(watcher);
+    if (!fetched.done()) return fetched;
+  }
+  return unpack(watcher, notApplied);
+}
+
+// Unpacks the package, or applies the delta when one is ready; notApplied
+// tells that the delta did not fit and the folder is untouched.
+InstallFlow::Result InstallFlow::unpack(StepWatcher& watcher, bool& notApplied) {
+  const bool viaDelta = delta.ready();
+  notApplied = false;
+  // The marker and the version record move in with the files, as part of the commit.
+  std::unique_ptr<FXUncompress> extraction(new FXUncompress(
+      viaDelta ? FXString::null : packagePath(), folder, updateMode ? updateMarker : freshMarker,
+      viaDelta ? noFileHandle() : packageHandle, FXStringVal(version), viaDelta ? delta.path() : FXString::null,
+      viaDelta ? delta.getHandle() : noFileHandle()));
   watcher.started(StepWatcher::STEP_EXTRACTION, "Extraction en cours");
   while (extraction->running() && !watcher.stopped()) {
     watcher.progress(StepWatcher::STEP_EXTRACTION, extraction->getDone(), extraction->getTotal());
@@ -361,8 +387,14 @@ InstallFlow::Result InstallFlow::extract(StepWatcher& watcher) {
   const bool ended = !extraction->running();
   const FXString error = ended ? extraction->getError() : FXString();
   const FXInstallTransaction::Status status = ended ? extraction->getStatus() : FXInstallTransaction::Installed;
+  const FXDeltaApply::Result deltaResult = ended ? extraction->getDeltaResult() : FXDeltaApply::Applied;
   extraction.reset();
   if (watcher.stopped()) return result(STOPPED);
+  if (viaDelta && status == FXInstallTransaction::NotApplied) {
+    notApplied = true;
+    delta.fallBack(deltaResult, watcher);
+    return result(DONE);
+  }
   switch (status) {
     case FXInstallTransaction::NotRolledBack:
     case FXInstallTransaction::NotRecovered:

@@ -3,6 +3,7 @@
 
 #include <fox-1.6/fx.h>
 
+#include "app/DeltaAttempt.h"
 #include "app/StepWatcher.h"
 #include "net/PackageLocation.h"
 #include "net/TransferFile.h"
@@ -28,6 +29,12 @@ class FXFTP2;
  * under a name of the flow's choosing (packagePath): the name the server
  * gives is used on the FTP side only, so it can never take the place of an
  * installed file.
+ *
+ * An update of a folder that records its installed version first tries
+ * the delta package from that version (DeltaAttempt): download takes it
+ * instead of the package, and extract applies it. Whatever fails before
+ * the commit, the package itself is downloaded and unpacked in the same
+ * run, as without a delta; every successful run records the version.
  *
  * One run at a time per folder: lock (or createFolder, for a folder it
  * makes) takes the folder's exclusive lock, held until the flow is
@@ -73,11 +80,14 @@ private:
   bool locked;                    // The folder's lock is held
   bool downloadMade;              // This flow made the download folder
   FX::FXInputHandle packageHandle;  // The downloaded package, open from its check to the end
+  DeltaAttempt delta;             // The delta package an update tries first
 private:
   InstallFlow(const InstallFlow&) = delete;
   InstallFlow& operator=(const InstallFlow&) = delete;
   Result takeLock();
-  bool waitForTransfer(FXFTP2& ftp, StepWatcher& watcher, bool progress);
+  bool waitForTransfer(FXFTP2& ftp, StepWatcher& watcher, bool progress,
+                       StepWatcher::Step step = StepWatcher::STEP_DOWNLOAD);
+  Result unpack(StepWatcher& watcher, bool& notApplied);
   FX::FXString signatureRefusal(const FX::FXString& key, const TransferFile& signature);
 public:
   /// A fresh installation into the default folder, nothing asked yet

@@ -408,7 +408,7 @@ void Installer::finish(const FXString& message) {
 }
 
 void Installer::started(Step step, const FXString& text) {
-  if (step == STEP_DOWNLOAD) progressBar->setProgress(0);
+  if (step == STEP_DOWNLOAD || step == STEP_DELTA) progressBar->setProgress(0);
   if (step == STEP_EXTRACTION) setProgress(extractionScale, 0);
   statusLabel->setText(text);
 }

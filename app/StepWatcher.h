@@ -13,6 +13,7 @@ class StepWatcher {
 public:
   /// Long steps, in the order they run
   enum Step {
+    STEP_DELTA,      ///< A delta package comes from the FTP server, before the package itself
     STEP_DOWNLOAD,   ///< The package comes from the FTP server
     STEP_SIGNATURE,  ///< The package is checked against its signature
     STEP_EXTRACTION  ///< The package is unpacked into the folder
@@ -26,6 +27,10 @@ public:
 
   /// The step's transfer broke and is tried again: attempt of attempts is about to start after a short wait
   virtual void retrying(Step /*step*/, FX::FXint /*attempt*/, FX::FXint /*attempts*/) {}
+
+  /// The delta package was given up for the full package; reason is a
+  /// short English key (see DeltaAttempt) and the package's download follows
+  virtual void fellBack(const FX::FXString& /*reason*/) {}
 
   /// Between two polls: whatever the front end must keep doing meanwhile
   virtual void idle() = 0;

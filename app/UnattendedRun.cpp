@@ -39,6 +39,8 @@ const OutcomeName& named(InstallFlow::Outcome outcome) {
 
 const char* stepName(StepWatcher::Step step) {
   switch (step) {
+    case StepWatcher::STEP_DELTA:
+      return "delta";
     case StepWatcher::STEP_DOWNLOAD:
       return "download";
     case StepWatcher::STEP_SIGNATURE:
@@ -166,6 +168,11 @@ void UnattendedRun::progress(Step step, FXlong done, FXlong total) {
 // A broken download taken up again: "retry download 2/4".
 void UnattendedRun::retrying(Step step, FXint attempt, FXint attempts) {
   line(FXString("retry ") + stepName(step) + " " + FXStringVal(attempt) + "/" + FXStringVal(attempts));
+}
+
+// The delta was given up: "fallback base-differs", then the package's own steps.
+void UnattendedRun::fellBack(const FXString& reason) {
+  line("fallback " + reason);
 }
 
 // Nothing to keep alive between two polls.

@@ -14,7 +14,8 @@
  * display needed.
  *
  * Progress goes to the output as plain lines: "step NAME" when a step
- * begins (shop, package, folder, download, signature, extraction),
+ * begins (shop, package, folder, delta, download, signature, extraction),
+ * "fallback REASON" when a delta package is given up for the full one,
  * "progress NAME N%" at most once a second while the download or the
  * extraction runs, and "result NAME CODE" at the end. The texts the wizard
  * would show go to the error output. The downloaded package is deleted at
@@ -52,6 +53,7 @@ private:
   void started(Step step, const FX::FXString& text) override;
   void progress(Step step, FX::FXlong done, FX::FXlong total) override;
   void retrying(Step step, FX::FXint attempt, FX::FXint attempts) override;
+  void fellBack(const FX::FXString& reason) override;
   void idle() override;
   bool stopped() const override;
 public:

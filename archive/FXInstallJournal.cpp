@@ -136,6 +136,7 @@ bool FXInstallJournal::checkWork() const {
 
 bool FXInstallJournal::isOwnName(const FXString& name) {
   return comparecase(name, fileName) == 0 || comparecase(name, "installer_lock") == 0 ||
+         comparecase(name, "installer_version") == 0 ||
          comparecase(name.left(8), ".selvar-") == 0;
 }
 

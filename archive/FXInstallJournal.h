@@ -101,7 +101,8 @@ public:
   bool checkWork() const;
 
   /// True when name, at the top of the installation folder, is one of the
-  /// installer's own (its journal, its lock, ".selvar-" names), in any case
+  /// installer's own (its journal, its lock, its version record, ".selvar-"
+  /// names), in any case
   static bool isOwnName(const FX::FXString& name);
 
   /// Delete the work folder and everything in it; true when none is left

@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveKind.h"
 #include "archive/FXArchiveStream.h"
+#include "archive/FXDeltaManifest.h"
 #include "support/Log.h"
 #include "support/PathGuard.h"
 #include "support/Platform.h"
@@ -49,14 +50,86 @@ bool isRealFolder(const FXString& path) {
 }  // namespace
 
 FXInstallTransaction::FXInstallTransaction(const FXString& p, const FXString& folder)
-    : journal(folder), package(p), opened(noFileHandle()), done(0), total(0), stopAsked(false), needed(0),
+    : journal(folder),
+      package(p),
+      opened(noFileHandle()),
+      deltaOpened(noFileHandle()),
+      deltaResult(FXDeltaApply::Applied),
+      done(0),
+      total(0),
+      stopAsked(false),
+      needed(0),
       available(0) {}
+
+const FXchar FXInstallTransaction::versionFile[] = "installer_version";
+
+void FXInstallTransaction::setDelta(const FXString& path, FXInputHandle handle) {
+  delta = path;
+  deltaOpened = handle;
+}
+
+bool FXInstallTransaction::plainVersion(const FXString& text) {
+  if (text.empty() || text.length() > 64 || text[0] == '.') return false;
+  for (FXint i = 0; i < text.length(); ++i) {
+    const FXchar c = text[i];
+    if (!Ascii::isAlphaNumeric(c) && c != '.' && c != '-' && c != '_') return false;
+  }
+  return true;
+}
+
+FXString FXInstallTransaction::installedVersion(const FXString& folder) {
+  const FXString path = FXArchive::folderText(folder) + versionFile;
+  FXInputHandle handle;
+  if (entryKind(path) != EntryKind::File || !openReadOnly(path, handle)) return FXString::null;
+  FXchar text[80];
+  const FXival got = readAt(handle, 0, text, sizeof(text));
+  closeHandle(handle);
+  if (got <= 0 || got == static_cast<FXival>(sizeof(text))) return FXString::null;
+  FXString version(text, static_cast<FXint>(got));
+  version.trim();
+  return plainVersion(version) ? version : FXString::null;
+}
 
 FXInstallTransaction::~FXInstallTransaction() {}
 
 void FXInstallTransaction::reached(Step, FXint) {}
 
+FXInstallTransaction::Status FXInstallTransaction::extractDelta(FXint& files) {
+  const FXString& folder = journal.installFolder();
+  FXDeltaApply applier(delta);
+  applier.setHandle(deltaOpened);
+  deltaResult = applier.open();
+  if (deltaResult == FXDeltaApply::Applied) deltaResult = applier.check(folder);
+  if (deltaResult != FXDeltaApply::Applied) return NotApplied;
+  files = 0;
+  needed = blockSize * applier.getManifest().folders.size();
+  for (const FXDeltaManifest::File& file : applier.getManifest().files) {
+    if (file.source == FXDeltaManifest::Same) continue;
+    needed += blocksFor(file.size);
+    ++files;
+  }
+  total = applier.builtBytes() + files * moveWeight;
+  FXulong free = 0;
+  if (freeDiskSpace(folder, free)) {
+    available = free;
+    if (needed > free) {
+      logMessage("FXInstallTransaction::run : the delta needs " + FXStringVal(static_cast<FXlong>(needed)) +
+                 " bytes, " + FXStringVal(static_cast<FXlong>(free)) + " free\n");
+      deltaResult = FXDeltaApply::DiskFull;
+      return NotApplied;
+    }
+  }
+  if (!journal.setPhase(FXInstallJournal::Staging) || !journal.createWork()) return NotExtracted;
+  FXint written = 0;
+  deltaResult = applier.build(folder, journal.stagingFolder(), [this, &written](FXlong size) {
+    done += size;
+    reached(EntryWritten, ++written);
+  });
+  return deltaResult == FXDeltaApply::Applied ? Installed : NotApplied;
+}
+
 FXInstallTransaction::Status FXInstallTransaction::extract(FXint& files) {
+  if (!delta.empty()) return extractDelta(files);
   // The bytes read are those of the open file when there is one: the
   // package checked before is the package unpacked, whatever its name
   // designates meanwhile.
@@ -300,6 +373,26 @@ bool FXInstallTransaction::stageMarker(std::vector<Move>& moves) {
   return true;
 }
 
+// The version record goes in with the files, replacing the one before.
+bool FXInstallTransaction::stageVersion(std::vector<Move>& moves) {
+  if (version.empty()) return true;
+  const FXString staged = journal.stagingFolder() + versionFile;
+  const FXString target = journal.installFolder() + versionFile;
+  const EntryKind kind = entryKind(target);
+  FXFile file;
+  const FXString text = version + "\n";
+  if (!plainVersion(version) || (kind != EntryKind::Missing && kind != EntryKind::File) ||
+      !file.open(staged, FXIO::WriteOnly | FXIO::Create | FXIO::Truncate | FXIO::Exclusive,
+                 FXIO::OwnerReadWrite | FXIO::GroupRead | FXIO::OtherRead) ||
+      file.writeBlock(text.text(), text.length()) != text.length() || !file.close()) {
+    logMessage("FXInstallTransaction::run : can't stage the version record '" + version + "'\n");
+    return false;
+  }
+  moves.push_back(Move{kind == EntryKind::Missing ? FXInstallJournal::NewFile : FXInstallJournal::Replacing, versionFile});
+  total += moveWeight;
+  return true;
+}
+
 FXInstallTransaction::Status FXInstallTransaction::discard(Status status) {
   journal.removeWork();
   journal.removeJournal();
@@ -323,7 +416,7 @@ FXInstallTransaction::Status FXInstallTransaction::run() {
   Status status = extract(files);
   if (status != Installed) return discard(status);
   std::vector<Move> moves;
-  if (!listMoves(moves) || !stageMarker(moves) || !journal.writeMoves(moves) ||
+  if (!listMoves(moves) || !stageVersion(moves) || !stageMarker(moves) || !journal.writeMoves(moves) ||
       !journal.setPhase(FXInstallJournal::Moving)) {
     return discard(NotExtracted);
   }

@@ -1,6 +1,7 @@
 #ifndef SELVAR_FXINSTALLTRANSACTION_H
 #define SELVAR_FXINSTALLTRANSACTION_H
 
+#include "archive/FXDeltaApply.h"
 #include "archive/FXInstallJournal.h"
 
 #include <atomic>
@@ -31,6 +32,16 @@
  * would put files into a linked folder, or that holds one of the
  * installer's own names (FXInstallJournal::isOwnName), is refused.
  *
+ * Given a delta package (setDelta), the run stages from it instead of
+ * from the package: only the changed and added files, built from the
+ * installed ones, all checked before anything moves (FXDeltaApply). A
+ * delta that does not fit ends the run with NotApplied before anything
+ * is touched, and the caller turns to the full package.
+ *
+ * The installed version (setVersion) goes into the file "installer_version"
+ * with the other moves, so the folder never records a version it does not
+ * hold.
+ *
  * Progress counts the unpacked bytes of the extraction and a fixed share
  * for each file moved (about what a move and its clean-up take next to
  * writing bytes), so done reaches total when the last file is in place.
@@ -47,7 +58,8 @@ public:
     RolledBack,     ///< A move failed; the installation is as it was
     NotRolledBack,  ///< A move failed and the installation could not be put back; the journal stays
     NotRecovered,   ///< An earlier interrupted run could not be undone; nothing was started
-    NotTrusted      ///< The work left by an earlier run is not the installer's; nothing was touched
+    NotTrusted,     ///< The work left by an earlier run is not the installer's; nothing was touched
+    NotApplied      ///< The delta does not fit the installation (getDeltaResult); nothing was changed
   };
 
   /// Outcome of recover()
@@ -76,6 +88,10 @@ private:
   FX::FXString package;            // Archive file to unpack
   FX::FXString marker;             // Marker file the run leaves, empty for none
   FX::FXInputHandle opened;        // The package already open, or no handle
+  FX::FXString delta;              // Delta package to stage from instead, empty for none
+  FX::FXInputHandle deltaOpened;   // The delta already open, or no handle
+  FX::FXString version;            // Version the run records, empty for none
+  FXDeltaApply::Result deltaResult;  // Why the delta did not fit
   std::atomic<FX::FXlong> done;    // Progress so far
   std::atomic<FX::FXlong> total;   // Progress at the end; 0 until the package is read
   std::atomic<bool> stopAsked;     // The extraction into the staging folder is to give up
@@ -85,6 +101,8 @@ private:
   FXInstallTransaction(const FXInstallTransaction&) = delete;
   FXInstallTransaction& operator=(const FXInstallTransaction&) = delete;
   Status extract(FX::FXint& files);
+  Status extractDelta(FX::FXint& files);
+  bool stageVersion(std::vector<FXInstallJournal::Move>& moves);
   bool listMoves(std::vector<FXInstallJournal::Move>& moves);
   bool listFolder(const FX::FXString& relative, std::vector<FXInstallJournal::Move>& moves);
   bool makeMoves(const std::vector<FXInstallJournal::Move>& moves);
@@ -108,6 +126,26 @@ public:
   /// Read the package through the file open on handle (from its start)
   /// rather than by its name; the caller keeps and closes handle
   void setPackageHandle(FX::FXInputHandle handle) { opened = handle; }
+
+  /// Stage from the delta package file path (open on handle when that is
+  /// not noFileHandle(); the caller keeps and closes it) instead of the package
+  void setDelta(const FX::FXString& path, FX::FXInputHandle handle);
+
+  /// Have run() record version in "installer_version" as part of its commit
+  void setVersion(const FX::FXString& v) { version = v; }
+
+  /// Why the delta did not fit, after run() returned NotApplied
+  FXDeltaApply::Result getDeltaResult() const { return deltaResult; }
+
+  /// Name of the file recording the installed version
+  static const FX::FXchar versionFile[];
+
+  /// True for a version text the folder may record and a file name may hold
+  static bool plainVersion(const FX::FXString& text);
+
+  /// Version the installation folder records; empty when it records none
+  /// (an installation made before the record existed) or an unusable one
+  static FX::FXString installedVersion(const FX::FXString& folder);
 
   /// Unpack the package into the installation folder, all or nothing
   Status run();

@@ -14,10 +14,13 @@ FXString megabytes(FXulong bytes, bool up) {
 
 }  // namespace
 
-FXUncompress::FXUncompress(const FXString& p, const FXString& d, const FXString& marker, FXInputHandle opened)
+FXUncompress::FXUncompress(const FXString& p, const FXString& d, const FXString& marker, FXInputHandle opened,
+                           const FXString& version, const FXString& delta, FXInputHandle deltaOpened)
     : transaction(p, d), status(FXInstallTransaction::NotExtracted) {
   transaction.setMarker(marker);
   transaction.setPackageHandle(opened);
+  transaction.setVersion(version);
+  if (!delta.empty()) transaction.setDelta(delta, deltaOpened);
   start();
 }
 
@@ -38,6 +41,12 @@ FXInstallTransaction::Status FXUncompress::getStatus() const {
   return status;
 }
 
+FXDeltaApply::Result FXUncompress::getDeltaResult() const {
+  // The lock orders this read after the worker's last write.
+  FXMutexLock lock(errorMutex);
+  return transaction.getDeltaResult();
+}
+
 FXString FXUncompress::errorFor(FXInstallTransaction::Status status, const FXInstallTransaction& t) {
   switch (status) {
     case FXInstallTransaction::Installed:
@@ -55,6 +64,7 @@ FXString FXUncompress::errorFor(FXInstallTransaction::Status status, const FXIns
       return "FXUncompress : le dossier de travail de l'installation n'est pas celui de l'installateur";
     case FXInstallTransaction::NotExtracted:
     case FXInstallTransaction::RolledBack:
+    case FXInstallTransaction::NotApplied:
       break;
   }
   return "FXUncompress : échec d'extraction";

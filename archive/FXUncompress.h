@@ -26,16 +26,23 @@ protected:
   virtual FX::FXint run();
 public:
   /// Copy the paths and start the thread at once; the run leaves the
-  /// marker file named marker when given (FXInstallTransaction::setMarker)
-  /// and reads the package through opened when given (setPackageHandle)
+  /// marker file named marker when given (FXInstallTransaction::setMarker),
+  /// reads the package through opened when given (setPackageHandle),
+  /// records version when given (setVersion) and stages from the delta
+  /// package at delta, open on deltaOpened, when given (setDelta)
   FXUncompress(const FX::FXString& package, const FX::FXString& destination,
-               const FX::FXString& marker = FX::FXString::null, FX::FXInputHandle opened = noFileHandle());
+               const FX::FXString& marker = FX::FXString::null, FX::FXInputHandle opened = noFileHandle(),
+               const FX::FXString& version = FX::FXString::null, const FX::FXString& delta = FX::FXString::null,
+               FX::FXInputHandle deltaOpened = noFileHandle());
 
   /// Text of the failure, empty while running and after success
   FX::FXString getError() const;
 
   /// Outcome of the run; read it once running() is false
   FXInstallTransaction::Status getStatus() const;
+
+  /// Why the delta did not fit, once getStatus() is NotApplied
+  FXDeltaApply::Result getDeltaResult() const;
 
   /// Progress so far, in the units of getTotal()
   FX::FXlong getDone() const { return transaction.getDone(); }

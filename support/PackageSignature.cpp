@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/Log.h"
+#include "support/Platform.h"
 
 using namespace FX;
 
@@ -284,6 +285,15 @@ PackageSignature::Status PackageSignature::verify(const FXString& key, FXIO& pac
   PackageSignature verifier;
   const Status status = verifier.readSignature(key, signaturePath);
   return status == Verified ? verifier.verifyOpen(package, name) : status;
+}
+
+PackageSignature::Status PackageSignature::verifyHandle(const FXString& key, FXInputHandle handle,
+                                                        const FXString& name, const FXString& signaturePath) {
+  FXInputHandle copy;
+  if (!duplicateHandle(handle, copy)) return PackageUnreadable;
+  FXFile file(copy, FXIO::Reading);
+  if (file.position(0) != 0) return PackageUnreadable;
+  return verify(key, file, name, signaturePath);
 }
 
 PackageSignature::Status PackageSignature::readSignature(const FXString& key, const FXString& signaturePath) {

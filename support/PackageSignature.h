@@ -68,6 +68,11 @@ public:
   static Status verify(const FX::FXString& key, FX::FXIO& package, const FX::FXString& name,
                        const FX::FXString& signaturePath);
 
+  /// The same over the file open on handle, read from its start through a
+  /// handle of its own (the caller keeps handle); name only names it in the log
+  static Status verifyHandle(const FX::FXString& key, FX::FXInputHandle handle, const FX::FXString& name,
+                             const FX::FXString& signaturePath);
+
   /// True once setKey has succeeded
   bool hasKey() const { return keyRead; }
 

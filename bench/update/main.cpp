@@ -1,10 +1,11 @@
 // One timed update of an installation folder, for bench/update.sh.
 //
-//   bench_update staged|direct PACKAGE FOLDER
+//   bench_update staged|direct|delta PACKAGE FOLDER
 //
 // staged: the installer's way, FXInstallTransaction (staging beside the
 // folder, moves with a backup, clean-up). direct: every entry written
-// straight over the installed files with toDir, as before. Prints the
+// straight over the installed files with toDir, as before. delta: the
+// installer's way with a delta package (bench/delta.sh). Prints the
 // seconds taken (staged: its three phases on standard error); exits 1 when
 // the update failed.
 
@@ -15,6 +16,7 @@
 #include "archive/ArchiveKind.h"
 #include "archive/FXArchiveStream.h"
 #include "archive/FXInstallTransaction.h"
+#include "support/Platform.h"
 
 using namespace FX;
 
@@ -48,14 +50,16 @@ bool direct(const FXString& package, const FXString& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4 || (strcmp(argv[1], "staged") != 0 && strcmp(argv[1], "direct") != 0)) {
-    fprintf(stderr, "usage: %s staged|direct PACKAGE FOLDER\n", argv[0]);
+  const bool viaDelta = argc == 4 && strcmp(argv[1], "delta") == 0;
+  if (argc != 4 || (strcmp(argv[1], "staged") != 0 && strcmp(argv[1], "direct") != 0 && !viaDelta)) {
+    fprintf(stderr, "usage: %s staged|direct|delta PACKAGE FOLDER\n", argv[0]);
     return 2;
   }
   FXlong start = FXThread::time();
   bool ok;
-  if (strcmp(argv[1], "staged") == 0) {
-    TimedTransaction transaction(argv[2], argv[3]);
+  if (strcmp(argv[1], "direct") != 0) {
+    TimedTransaction transaction(viaDelta ? FXString::null : FXString(argv[2]), argv[3]);
+    if (viaDelta) transaction.setDelta(argv[2], noFileHandle());
     ok = transaction.run() == FXInstallTransaction::Installed;
     FXlong end = FXThread::time();
     if (ok) {

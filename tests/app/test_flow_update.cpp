@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "app/FlowHarness.h"
+#include "support/Log.h"
 
 using namespace FX;
 using namespace flow;
@@ -94,6 +95,43 @@ TEST_F(UpdateFlow, ACorruptPackageLeavesTheInstalledVersionAsItWas) {
   EXPECT_EQ(1u, after.erase(".selvar-download/paquet.zip"));
   EXPECT_EQ(1u, after.erase(".selvar-download/"));
   EXPECT_EQ(before, after);
+}
+
+// An installation of version 11 that records its version: the wizard takes
+// the delta from 11 to the package of 12, a download of a few kilobytes
+// where the package takes hundreds.
+TEST_F(UpdateFlow, TheDeltaFromTheRecordedVersionIsTakenInsteadOfThePackage) {
+  const std::string old = home->path() + "/version11";
+  fs::copy(tree, old, fs::copy_options::recursive);
+  writeFile(old + "/version.txt", "11");
+  std::string big = noise(500000);
+  writeFile(old + "/gros.bin", big);
+  big[250000] = static_cast<char>(big[250000] ^ 1);
+  writeFile(tree + "/gros.bin", big);
+  const std::string package = servers->ftpRoot() + "/maj12.zip";
+  ASSERT_TRUE(makeZip(tree, package));
+  ASSERT_TRUE(makeZip(old, home->path() + "/maj11.zip"));
+  int status = 0;
+  run({SELVAR_BINARY_DIR "/bin/selvar-archive", "delta", home->path() + "/maj11.zip", package,
+       package + ".from-11.delta"},
+      status);
+  ASSERT_EQ(0, status);
+  run({SELVAR_BINARY_DIR "/bin/selvar-archive", "extract", home->path() + "/maj11.zip", target()}, status);
+  ASSERT_EQ(0, status);
+  writeFile(target() + "installer_version", "11\n");
+  const std::string log = home->path() + "/install.log";
+  setLogPath(log.c_str());
+  next();
+  next();
+  ASSERT_TRUE(waitForResult());
+  setLogPath(FX::FXString::null);
+  EXPECT_EQ(result(), updated);
+  EXPECT_EQ(readFile(target() + "version.txt"), "12");
+  EXPECT_EQ(readFile(target() + "gros.bin"), big);
+  EXPECT_EQ(readFile(target() + "installer_version"), "12\n");
+  EXPECT_NE(readFile(log).find("'maj12.zip.from-11.delta' downloaded"), std::string::npos) << readFile(log);
+  EXPECT_EQ(readFile(log).find("given up"), std::string::npos) << readFile(log);
+  EXPECT_EQ(installer->progressBar->getProgress(), installer->progressBar->getTotal());
 }
 
 // An update killed while it moved its files, before this start.

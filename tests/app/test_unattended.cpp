@@ -706,3 +706,203 @@ TEST_F(CutOnce, DownloadResumesWithARetryLine) {
             std::string::npos)
       << readFile(dir.path() + "/install.log");
 }
+
+namespace {
+
+// ---- delta updates ----
+
+// Rewrites the delta's manifest line of path: "size" states one byte more,
+// "hash" another hash; "cut" keeps the first half of the file.
+void spoilDelta(const std::string& delta, const std::string& how, const std::string& path) {
+  int status = 0;
+  const std::string out = flow::run(
+      {LocalServer::python(), "-c",
+       "import sys, zipfile\n"
+       "src, how, path = sys.argv[1], sys.argv[2], sys.argv[3]\n"
+       "if how == 'cut':\n"
+       "    data = open(src, 'rb').read()\n"
+       "    open(src, 'wb').write(data[:len(data) // 2])\n"
+       "    sys.exit(0)\n"
+       "with zipfile.ZipFile(src) as z:\n"
+       "    entries = [(i.filename, z.read(i.filename)) for i in z.infolist()]\n"
+       "with zipfile.ZipFile(src, 'w', zipfile.ZIP_DEFLATED) as out:\n"
+       "    for name, data in entries:\n"
+       "        if name == 'manifest':\n"
+       "            lines = data.decode().split('\\n')\n"
+       "            for k, line in enumerate(lines):\n"
+       "                f = line.split(' ')\n"
+       "                if line.endswith(' ' + path):\n"
+       "                    if how == 'size': f[2] = str(int(f[2]) + 1)\n"
+       "                    else: f[3] = 'f' * 64\n"
+       "                    lines[k] = ' '.join(f)\n"
+       "            data = '\\n'.join(lines).encode()\n"
+       "        out.writestr(name, data)\n",
+       delta, how, path},
+      status);
+  ASSERT_EQ(0, status) << out;
+}
+
+// An installation of version 12 that records its version, and version 14
+// on the server with its delta from 12.
+class DeltaUpdate : public Update {
+protected:
+  void SetUp() override {
+    Update::SetUp();
+    if (HasFatalFailure()) return;
+    // Version 14 changes a little of a large file, adds and drops one.
+    writeFile(tree + "/gros.bin", noise(400000));
+    writeFile(tree + "/ancien.txt", "seulement en 12");
+    writeFile(tree + "/version.txt", "12");
+    servePackage("maj12.zip");
+    std::string big = noise(400000);
+    for (size_t at = 500; at < big.size(); at += 40000) big[at] = static_cast<char>(big[at] ^ 0x33);
+    writeFile(tree + "/gros.bin", big);
+    fs::remove(tree + "/ancien.txt");
+    writeFile(tree + "/nouveau/ajout.txt", "nouveau en 14");
+    writeFile(tree + "/version.txt", "14");
+    servePackage("maj14.zip");
+    setting("SELVAR_LOG_PATH", log());
+    const Outcome first = run({"--unattended", "--update", folder, "Boutique"});
+    ASSERT_EQ(first.code, 0) << first.out << first.err;
+    ASSERT_EQ(readFile(folder + "installer_version"), "12\n");
+    // What a full update to 14 leaves, from the same installation.
+    reference = dir.path() + "/reference/";
+    fs::copy(folder, reference, fs::copy_options::recursive);
+    fs::remove(reference + "installer_version");
+    const Outcome full = run({"--unattended", "--update", reference, "Boutique", "--major"});
+    ASSERT_EQ(full.code, 0) << full.out << full.err;
+    writeFile(reference + "installer_version", "14\n");
+    fs::remove(log());
+  }
+
+  // Publishes the delta from 12 to 14 beside the package.
+  void publishDelta() {
+    int status = 0;
+    const std::string out = flow::run({SELVAR_BINARY_DIR "/bin/selvar-archive", "delta", servers->ftpRoot() + "/maj12.zip",
+                                       servers->ftpRoot() + "/maj14.zip", delta()},
+                                      status);
+    ASSERT_EQ(0, status) << out;
+  }
+
+  std::string delta() const { return servers->ftpRoot() + "/maj14.zip.from-12.delta"; }
+  std::string log() const { return dir.path() + "/install.log"; }
+
+  std::string reference;
+};
+
+TEST_F(DeltaUpdate, TakesTheDeltaAndLeavesWhatTheFullPackageLeaves) {
+  publishDelta();
+  ASSERT_LT(fs::file_size(delta()), fs::file_size(servers->ftpRoot() + "/maj14.zip") / 5);
+  Outcome r = run({"--unattended", "--update", folder, "Boutique", "--major"});
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_EQ(r.lines("step"), (std::vector<std::string>{"step shop", "step package", "step delta", "step extraction"}));
+  EXPECT_EQ(r.lines("fallback"), std::vector<std::string>{});
+  EXPECT_EQ(r.lines("result"), std::vector<std::string>{"result updated 0"});
+  EXPECT_EQ(hashTree(reference), hashTree(folder));
+  EXPECT_EQ(readFile(folder + "ancien.txt"), "seulement en 12");
+  EXPECT_EQ(readFile(folder + "docs/magasin.txt"), "notes du magasin, absentes du paquet");
+  EXPECT_FALSE(fs::exists(folder + ".selvar-download"));
+  // The same version again takes the package itself.
+  r = run({"--unattended", "--update", folder, "Boutique", "--major"});
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_EQ(r.lines("step"), (std::vector<std::string>{"step shop", "step package", "step download", "step extraction"}));
+}
+
+// Each reason a delta is given up for: the run goes on with the full
+// package, ends updated, and says why on its output and in the log.
+class DeltaFallback;
+
+struct FallbackCase {
+  const char* name;
+  const char* reason;
+  std::function<void(DeltaFallback&)> arrange;
+};
+
+std::ostream& operator<<(std::ostream& out, const FallbackCase& c) { return out << c.name; }
+
+class DeltaFallback : public DeltaUpdate, public ::testing::WithParamInterface<FallbackCase> {
+public:
+  using DeltaUpdate::delta;
+  using DeltaUpdate::folder;
+  using DeltaUpdate::publishDelta;
+};
+
+TEST_P(DeltaFallback, EndsAtTheNewVersionThroughTheFullPackage) {
+  const FallbackCase& c = GetParam();
+  c.arrange(*this);
+  if (IsSkipped() || HasFatalFailure()) return;
+  const Outcome r = run({"--unattended", "--update", folder, "Boutique", "--major"});
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_EQ(r.lines("fallback"), std::vector<std::string>{std::string("fallback ") + c.reason}) << r.out;
+  const std::vector<std::string> steps = r.lines("step");
+  ASSERT_GE(steps.size(), 4u) << r.out;
+  EXPECT_EQ(steps[2], "step delta");
+  EXPECT_EQ(std::vector<std::string>(steps.end() - 2, steps.end()),
+            (std::vector<std::string>{"step download", "step extraction"}));
+  EXPECT_EQ(r.lines("result"), std::vector<std::string>{"result updated 0"});
+  EXPECT_EQ(readFile(folder + "version.txt"), "14");
+  EXPECT_EQ(readFile(folder + "installer_version"), "14\n");
+  EXPECT_EQ(readFile(folder + "docs/lisezmoi.txt"), packageFiles().at("docs/lisezmoi.txt"));
+  EXPECT_EQ(readFile(folder + "gros.bin"), readFile(reference + "gros.bin"));
+  EXPECT_NE(readFile(log()).find(std::string("given up for the full package (") + c.reason), std::string::npos)
+      << readFile(log());
+  EXPECT_FALSE(fs::exists(folder + ".selvar-update"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, DeltaFallback,
+    ::testing::Values(
+        FallbackCase{"no_delta_on_the_server", "no-delta", [](DeltaFallback&) {}},
+        FallbackCase{"installed_file_differs", "base-differs",
+                     [](DeltaFallback& t) {
+                       t.publishDelta();
+                       writeFile(t.folder + "docs/lisezmoi.txt", "modifiée à la main");
+                     }},
+        FallbackCase{"patch_does_not_apply", "patch-failed",
+                     [](DeltaFallback& t) {
+                       t.publishDelta();
+                       spoilDelta(t.delta(), "size", "gros.bin");
+                     }},
+        FallbackCase{"wrong_result_hash", "result-differs",
+                     [](DeltaFallback& t) {
+                       t.publishDelta();
+                       spoilDelta(t.delta(), "hash", "version.txt");
+                     }},
+        FallbackCase{"truncated_delta", "malformed",
+                     [](DeltaFallback& t) {
+                       t.publishDelta();
+                       spoilDelta(t.delta(), "cut", "");
+                     }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Signed packages: a delta signed with another key is refused like a
+// package would be, and the signed package is installed instead.
+TEST_F(DeltaUpdate, ADeltaSignedWithAnotherKeyFallsBackToTheSignedPackage) {
+  if (!minisign::available()) GTEST_SKIP() << "minisign is not installed";
+  publishDelta();
+  const std::string keys = dir.path() + "/cles/";
+  fs::create_directories(keys);
+  ASSERT_TRUE(minisign::makeKeys(keys + "vendeur.pub", keys + "vendeur.key"));
+  ASSERT_TRUE(minisign::makeKeys(keys + "autre.pub", keys + "autre.key"));
+  const std::string package = servers->ftpRoot() + "/maj14.zip";
+  ASSERT_TRUE(minisign::sign(keys + "vendeur.key", package, package + ".minisig"));
+  ASSERT_TRUE(minisign::sign(keys + "autre.key", delta(), delta() + ".minisig"));
+  setting("SELVAR_PACKAGE_KEY", minisign::publicKeyLine(keys + "vendeur.pub"));
+  const std::string at12 = dir.path() + "/copie12/";
+  fs::copy(folder, at12, fs::copy_options::recursive);
+  Outcome r = run({"--unattended", "--update", folder, "Boutique", "--major"});
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_EQ(r.lines("fallback"), std::vector<std::string>{"fallback signature"}) << r.out;
+  EXPECT_EQ(readFile(folder + "version.txt"), "14");
+  // Signed with the vendor's key, the delta is taken.
+  ASSERT_TRUE(minisign::sign(keys + "vendeur.key", delta(), delta() + ".minisig"));
+  fs::remove_all(folder);
+  fs::copy(at12, folder, fs::copy_options::recursive);
+  r = run({"--unattended", "--update", folder, "Boutique", "--major"});
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_EQ(r.lines("fallback"), std::vector<std::string>{}) << r.out;
+  EXPECT_EQ(r.lines("step"), (std::vector<std::string>{"step shop", "step package", "step delta", "step extraction"}));
+  EXPECT_EQ(hashTree(reference), hashTree(folder));
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "common/FuzzInputs.h"
 #include "common/TempDir.h"
 #include "fuzz/FuzzCustom.h"
+#include "fuzz/FuzzDelta.h"
 #include "fuzz/FuzzZip.h"
 
 namespace {
@@ -39,7 +40,8 @@ TEST_P(ArchiveFuzzReplay, SeedsAndRegressions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ArchiveFuzzReplay,
-                         testing::Values(ReplayCase{"zip", fuzzZip, 13}, ReplayCase{"custom", fuzzCustom, 8}),
+                         testing::Values(ReplayCase{"zip", fuzzZip, 13}, ReplayCase{"custom", fuzzCustom, 8},
+                                         ReplayCase{"delta", fuzzDelta, 6}),
                          [](const testing::TestParamInfo<ReplayCase>& info) { return std::string(info.param.corpus); });
 
 }  // namespace

@@ -10,6 +10,9 @@
 #      is for another host name: exit code 4, the certificate refused in the
 #      log, nothing downloaded. Wine's Schannel checks no certificate by
 #      itself, so this shows that caFile's check runs.
+#   4. the update of the installation of 1 to version 14 through the delta
+#      package from 12 (selvar-archive delta): the server sends the delta
+#      alone, and the folder holds version 14's files.
 # 1 and 2 check the exit code, the marker file and the installed files.
 #
 # Usage: tests/windows/transfer.sh [EXE]
@@ -55,13 +58,9 @@ start_server() {
   port=$(cat "$work/$name.port")
 }
 
-# The package: a small tree with a file of random bytes (so the archive is
-# as big as its contents, about 600 kB), zipped by Python's zipfile.
-mkdir -p "$work/tree/donnees" "$work/ftp" "$work/ftps"
-echo "12" >"$work/tree/version.txt"
-head -c 600000 /dev/urandom >"$work/tree/donnees/articles.bin"
-printf 'Selvar\r\n' >"$work/tree/lisez-moi.txt"
-/usr/bin/python3 - "$work/tree" "$work/ftp/selvar-12.zip" <<'EOF'
+# zip_tree TREE OUT: the package of TREE, made by Python's zipfile.
+zip_tree() {
+  /usr/bin/python3 - "$1" "$2" <<'EOF'
 import os, sys, zipfile
 root, out = sys.argv[1], sys.argv[2]
 with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
@@ -70,6 +69,15 @@ with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
             path = os.path.join(folder, name)
             z.write(path, os.path.relpath(path, root))
 EOF
+}
+
+# The package: a small tree with a file of random bytes (so the archive is
+# as big as its contents, about 600 kB), zipped by Python's zipfile.
+mkdir -p "$work/tree/donnees" "$work/ftp" "$work/ftps"
+echo "12" >"$work/tree/version.txt"
+head -c 600000 /dev/urandom >"$work/tree/donnees/articles.bin"
+printf 'Selvar\r\n' >"$work/tree/lisez-moi.txt"
+zip_tree "$work/tree" "$work/ftp/selvar-12.zip"
 cp "$work/ftp/selvar-12.zip" "$work/ftps/"
 size=$(stat -c %s "$work/ftp/selvar-12.zip")
 half=$((size / 2))
@@ -127,7 +135,7 @@ install() {
   env -u DISPLAY "$@" wine "$exe" --unattended --install "Librairie Petit" --folder "c:/$folder" \
     --accept-licence --log "c:/$folder.log" >"$work/$name.out" 2>"$work/$name.err" || status=$?
   if ((status != 0)) || [ ! -f "$drive_c/$folder/installer_i" ] ||
-    ! diff -r "$work/tree" "$drive_c/$folder" -x installer_i >"$work/$name.diff" 2>&1; then
+    ! diff -r "$work/tree" "$drive_c/$folder" -x installer_i -x installer_version >"$work/$name.diff" 2>&1; then
     echo "--- output:" >&2
     cat "$work/$name.out" "$work/$name.err" >&2
     echo "--- log:" >&2
@@ -172,4 +180,43 @@ if ((status != 4)) || ((${#counts[@]} != 0)) || [ -e "$drive_c/selvar-refused/in
   cat "$work/refused.out" "$work/refused.err" "$drive_c/selvar-refused.log" >&2 2>/dev/null || true
   fail "refused: expected exit code 4, the certificate refused and no download; exit code $status, downloads: ${counts[*]}"
 fi
+echo "== delta update under Wine (version 12 of the first installation to 14)"
+mkdir -p "$work/ftpd"
+cp -R "$work/tree" "$work/tree14"
+echo "14" >"$work/tree14/version.txt"
+/usr/bin/python3 - "$work/tree14/donnees/articles.bin" <<'EOF'
+import sys
+data = bytearray(open(sys.argv[1], "rb").read())
+for at in range(1000, len(data), 50000):
+    data[at] ^= 0xff
+open(sys.argv[1], "wb").write(bytes(data))
+EOF
+zip_tree "$work/tree14" "$work/ftpd/selvar-14.zip"
+# The vendor's tool on the build machine.
+build/bin/selvar-archive delta "$work/ftp/selvar-12.zip" "$work/ftpd/selvar-14.zip" \
+  "$work/ftpd/selvar-14.zip.from-12.delta" >/dev/null || fail "delta: selvar-archive could not make the delta"
+delta_size=$(stat -c %s "$work/ftpd/selvar-14.zip.from-12.delta")
+start_server ftpd /usr/bin/python3 tests/servers/ftp_server.py --root "$work/ftpd" \
+  --user "$SELVAR_FTP_USER" --count-file "$work/ftpd.counts"
+sed "s|@FTP@|127.0.0.1:$port|g" >"$work/delta.json" <<'EOF'
+{
+  "shops": {"Librairie Petit": {"type": 16, "version": 12, "version_max": 14, "ip": "127.0.0.1"}},
+  "packages": {"12": {"win32": "@FTP@/selvar-12.zip"}, "14": {"win32": "@FTP@/selvar-14.zip"}}
+}
+EOF
+start_server updated /usr/bin/python3 tests/servers/update_server.py --catalogue "$work/delta.json"
+status=0
+env -u DISPLAY SELVAR_UPDATE_SERVER="http://127.0.0.1:$port" SELVAR_FTP_TLS=off \
+  wine "$exe" --unattended --update c:/selvar-resume "Librairie Petit" --major --log c:/selvar-delta.log \
+  >"$work/delta.out" 2>"$work/delta.err" || status=$?
+touch "$work/ftpd.counts"
+mapfile -t counts <"$work/ftpd.counts"
+if ((status != 0)) || ! tr -d '\r' <"$work/delta.out" | grep -qx "step delta" || grep -q "^fallback" "$work/delta.out" ||
+  [ "$(tr -d '\r\n' <"$drive_c/selvar-resume/installer_version")" != "14" ] ||
+  ! diff -r "$work/tree14" "$drive_c/selvar-resume" -x installer_i -x installer_u -x installer_version \
+    >"$work/delta.diff" 2>&1 || ((${#counts[@]} != 1)) || [ "${counts[0]}" != "0 $delta_size" ]; then
+  cat "$work/delta.out" "$work/delta.err" "$drive_c/selvar-delta.log" "$work/delta.diff" >&2 2>/dev/null || true
+  fail "delta: expected the update to 14 through the delta alone ($delta_size bytes); exit code $status, downloads: ${counts[*]}"
+fi
+echo "   the server sent the delta alone: $delta_size bytes; the package is $(stat -c %s "$work/ftpd/selvar-14.zip")"
 echo "== all transfers passed"

@@ -3,7 +3,10 @@
 
 #include "archive/ArchiveKind.h"
 #include "archive/FXArchiveStream.h"
+#include "archive/FXDeltaMaker.h"
+#include "archive/FXInstallTransaction.h"
 #include "support/Log.h"
+#include "support/Platform.h"
 
 #include <fox-1.6/fx.h>
 
@@ -36,6 +39,15 @@ const char usage[] =
     "      THREADS threads (default: one per processor, at most 8).\n"
     "  selvar-archive list ARCHIVE\n"
     "      Print the stored path of every file entry, one per line.\n"
+    "  selvar-archive delta OLD NEW DELTA\n"
+    "      Write the delta package DELTA that turns an installation of the package\n"
+    "      OLD into what the package NEW installs: unchanged files by their hash,\n"
+    "      changed ones as patches against the old file (or whole when that is\n"
+    "      smaller), added ones whole, dropped ones by name only.\n"
+    "  selvar-archive apply-delta FOLDER DELTA\n"
+    "      Update the installation FOLDER with DELTA as the installer does: all or\n"
+    "      nothing, after checking every installed file the delta relies on and\n"
+    "      every file it builds. Files the new version drops stay in place.\n"
     "  selvar-archive --help\n"
     "Exit status: 0 on success, 1 on failure, 2 on a usage error.\n";
 
@@ -138,6 +150,30 @@ int list(const FXString& archivePath) {
   return fflush(stdout) == 0 ? 0 : 1;
 }
 
+int delta(const FXString& oldPackage, const FXString& newPackage, const FXString& deltaPath) {
+  LogFile log;
+  FXDeltaMaker::Counts counts;
+  if (!FXDeltaMaker::make(oldPackage, newPackage, deltaPath, zipSuffix, &counts)) {
+    return failure(log, std::string("making ") + deltaPath.text() + " failed");
+  }
+  printf("%d unchanged, %d patched, %d whole, %d dropped\n", counts.same, counts.patched, counts.whole,
+         counts.dropped);
+  return fflush(stdout) == 0 ? 0 : 1;
+}
+
+int applyDelta(const FXString& folder, const FXString& deltaPath) {
+  LogFile log;
+  if (!FXStat::isDirectory(folder)) return failure(log, std::string("not a folder: ") + folder.text());
+  FXInstallTransaction transaction(FXString::null, folder);
+  transaction.setDelta(deltaPath, noFileHandle());
+  const FXInstallTransaction::Status status = transaction.run();
+  if (status == FXInstallTransaction::NotApplied) {
+    return failure(log, std::string("the delta does not fit: ") + FXDeltaApply::reasonText(transaction.getDeltaResult()));
+  }
+  if (status != FXInstallTransaction::Installed) return failure(log, std::string("applying ") + deltaPath.text() + " failed");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,6 +194,8 @@ int main(int argc, char** argv) {
     if (argc == 4) return extract(argv[2], argv[3], 0);
   }
   if (command == "list" && argc == 3) return list(argv[2]);
+  if (command == "delta" && argc == 5) return delta(argv[2], argv[3], argv[4]);
+  if (command == "apply-delta" && argc == 4) return applyDelta(argv[2], argv[3]);
   fputs(usage, stderr);
   return 2;
 }

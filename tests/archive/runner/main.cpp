@@ -5,7 +5,8 @@
 //       When the transaction reaches STEP (its number) for the COUNTth time,
 //       creates the file READY and waits to be killed. With FAIL, the staged file of
 //       move FAIL is deleted when the moves begin, so that move fails and a
-//       rollback follows. With MARKER, the run leaves that marker file.
+//       rollback follows. With MARKER, the run leaves that marker file. A
+//       PACKAGE named "….delta" is a delta package the run stages from.
 //   transaction_runner recover FOLDER
 //
 // Prints the outcome's number; exits 0.
@@ -16,6 +17,7 @@
 
 #include "archive/FXInstallTransaction.h"
 #include "support/Paths.h"
+#include "support/Platform.h"
 
 using namespace FX;
 
@@ -62,6 +64,7 @@ int main(int argc, char** argv) {
     PausingTransaction transaction(argv[2], argv[3], atoi(argv[4]), atoi(argv[5]), argv[6],
                                    argc >= 8 ? atoi(argv[7]) : -1);
     if (argc == 9) transaction.setMarker(argv[8]);
+    if (FXString(argv[2]).right(6) == ".delta") transaction.setDelta(argv[2], noFileHandle());
     printf("%d\n", static_cast<int>(transaction.run()));
     return 0;
   }

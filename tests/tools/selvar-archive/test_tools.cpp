@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace archivetest;
 
 namespace {
@@ -225,6 +227,135 @@ TEST(SelvarArchiveTool, CreateOnTwoThreadsExtractsIdentically) {
   expectSameTree(src, out);
 }
 
+// ---- delta packages ----
+
+// Every entry below root with its bytes and permission bits, folders as "path/".
+std::map<std::string, std::string> treeWithModes(const std::string& root) {
+  std::map<std::string, std::string> tree = listTree(root);
+  for (auto& [path, bytes] : tree) {
+    const auto mode = std::filesystem::symlink_status(root + "/" + path).permissions();
+    bytes += " mode " + std::to_string(static_cast<unsigned>(mode & std::filesystem::perms::mask));
+  }
+  return tree;
+}
+
+void writeMode(const std::string& path, const std::string& bytes, std::filesystem::perms mode) {
+  writeFile(path, bytes);
+  std::filesystem::permissions(path, mode);
+}
+
+struct VersionEdit {
+  const char* name;
+  std::function<void(const std::string&)> edit;  // turns a copy of the first version into the second
+};
+
+std::ostream& operator<<(std::ostream& os, const VersionEdit& e) { return os << e.name; }
+
+using std::filesystem::perms;
+
+const VersionEdit versionEdits[] = {
+    {"changed", [](const std::string& v) { writeFile(v + "/docs/guide.txt", makeBytes(400000, 5, false)); }},
+    {"added", [](const std::string& v) { writeFile(v + "/nouveau/dossier/a.txt", "ajout"); }},
+    {"dropped", [](const std::string& v) { std::filesystem::remove(v + "/b39"); }},
+    {"emptied_and_filled", [](const std::string& v) {
+       writeFile(v + "/empty", "plein");
+       writeFile(v + "/b40", "");
+     }},
+    {"file_becomes_folder", [](const std::string& v) {
+       std::filesystem::remove(v + "/b39");
+       writeFile(v + "/b39/dedans", "dedans");
+     }},
+    {"mode_change", [](const std::string& v) {
+       std::filesystem::permissions(v + "/plain/ascii.txt", perms::owner_all | perms::group_read);
+       writeMode(v + "/outil.sh", "#!/bin/sh\n", perms::owner_all | perms::group_read | perms::group_exec);
+     }},
+    {"large_binary_scattered", [](const std::string& v) {
+       std::string bytes = readFile(v + "/big.bin");
+       for (size_t at = 1000; at + 64 < bytes.size(); at += 6400) bytes[at] = static_cast<char>(bytes[at] ^ 0x55);
+       writeFile(v + "/big.bin", bytes);
+     }},
+};
+
+class DeltaTool : public ::testing::TestWithParam<std::tuple<VersionEdit, const char*>> {
+protected:
+  TempDir dir;
+};
+
+// Packages made by zip and by the tool itself; the delta applied by hand
+// gives what extracting the new package over the same installation gives.
+TEST_P(DeltaTool, ApplyDeltaGivesWhatAFullUpdateGives) {
+  const VersionEdit& edit = std::get<0>(GetParam());
+  const std::string maker = std::get<1>(GetParam());
+  if (maker == "zip" && !haveTool("zip")) GTEST_SKIP() << "zip is not installed";
+  const std::string v1 = dir.file("v1"), v2 = dir.file("v2");
+  makeSample(v1);
+  writeFile(v1 + "/big.bin", makeBytes(3 * 1024 * 1024, 8, true));
+  std::filesystem::copy(v1, v2, std::filesystem::copy_options::recursive);
+  edit.edit(v2);
+  const std::string suffix = maker == "zip" ? ".zip" : ".pkg";
+  const std::string p1 = dir.file("p1" + suffix), p2 = dir.file("p2" + suffix), delta = dir.file("p2.from-1.delta");
+  for (auto [from, to] : {std::pair<std::string, std::string>{v1, p1}, {v2, p2}}) {
+    const std::string command = maker == "zip" ? "cd " + quote(from) + " && zip -r -q " + quote(to) + " ."
+                                               : quote(tool) + " create " + quote(to) + " " + quote(from);
+    ASSERT_EQ(0, run(command));
+  }
+  const std::string full = dir.file("full"), byDelta = dir.file("by-delta");
+  for (const std::string& folder : {full, byDelta}) {
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(0, run(quote(tool) + " extract " + quote(p1) + " " + quote(folder)));
+  }
+  ASSERT_EQ(0, run(quote(tool) + " delta " + quote(p1) + " " + quote(p2) + " " + quote(delta) + " >/dev/null"));
+  EXPECT_LT(std::filesystem::file_size(delta), std::filesystem::file_size(p2) / 5);
+  const int fully = run(quote(tool) + " extract " + quote(p2) + " " + quote(full) + " 2>/dev/null");
+  const int applied = run(quote(tool) + " apply-delta " + quote(byDelta) + " " + quote(delta) + " 2>/dev/null");
+  if (std::string(edit.name) == "file_becomes_folder") {
+    // A file in the way of a new folder stops both; the delta leaves the folder as it was.
+    EXPECT_NE(0, fully);
+    EXPECT_NE(0, applied);
+    return;
+  }
+  EXPECT_EQ(0, fully);
+  EXPECT_EQ(0, applied);
+  EXPECT_EQ(treeWithModes(full), treeWithModes(byDelta));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, DeltaTool,
+                         ::testing::Combine(::testing::ValuesIn(versionEdits), ::testing::Values("zip", "custom")),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
+                         });
+
+TEST(SelvarArchiveTool, ADeltaThatDoesNotFitChangesNothingAndSaysWhy) {
+  TempDir dir;
+  const std::string v1 = dir.file("v1"), v2 = dir.file("v2"), folder = dir.file("installed");
+  makeSample(v1);
+  std::filesystem::copy(v1, v2, std::filesystem::copy_options::recursive);
+  writeFile(v2 + "/docs/guide.txt", "nouveau guide");
+  const std::string p1 = dir.file("p1.zip"), p2 = dir.file("p2.zip"), delta = dir.file("p2.from-1.delta");
+  ASSERT_EQ(0, run(quote(tool) + " create " + quote(p1) + " " + quote(v1)));
+  ASSERT_EQ(0, run(quote(tool) + " create " + quote(p2) + " " + quote(v2)));
+  ASSERT_EQ(0, run(quote(tool) + " delta " + quote(p1) + " " + quote(p2) + " " + quote(delta) + " >/dev/null"));
+  std::filesystem::create_directory(folder);
+  ASSERT_EQ(0, run(quote(tool) + " extract " + quote(p1) + " " + quote(folder)));
+  const std::string whole = readFile(delta), err = dir.file("err");
+  struct {
+    const char* name;
+    std::function<void()> spoil;
+    std::string says;
+  } cases[] = {
+      {"installed file edited", [&] { writeFile(folder + "/b40", "modifié"); }, "an installed file differs"},
+      {"truncated delta", [&] { writeFile(delta, whole.substr(0, whole.size() / 2)); }, "malformed"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.spoil();
+    const auto before = treeWithModes(folder);
+    EXPECT_EQ(1, run(quote(tool) + " apply-delta " + quote(folder) + " " + quote(delta) + " 2> " + quote(err)));
+    EXPECT_NE(std::string::npos, readFile(err).find(c.says)) << readFile(err);
+    EXPECT_EQ(before, treeWithModes(folder));
+  }
+}
+
 TEST(SelvarArchiveTool, FailuresExplainThemselves) {
   TempDir dir;
   writeFile(dir.file("bad.zip"), std::string(100, 'x'));
@@ -237,6 +368,10 @@ TEST(SelvarArchiveTool, FailuresExplainThemselves) {
       {"frobnicate", 2, "Usage:"},
       {"create " + quote(dir.file("p.zip")) + " " + quote(dir.file("out")) + " '*' 0", 2, "Usage:"},
       {"create " + quote(dir.file("p.zip")) + " " + quote(dir.file("out")) + " '*' 9", 2, "Usage:"},
+      {"delta " + quote(dir.file("absent.zip")) + " " + quote(dir.file("bad.zip")) + " " + quote(dir.file("d.delta")), 1,
+       "can't read"},
+      {"apply-delta " + quote(dir.file("none")) + " " + quote(dir.file("d.delta")), 1, "not a folder"},
+      {"apply-delta " + quote(dir.file("out")), 2, "Usage:"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.args);

@@ -1,0 +1,80 @@
+#ifndef SELVAR_DELTAATTEMPT_H
+#define SELVAR_DELTAATTEMPT_H
+
+#include <fox-1.6/fx.h>
+
+#include <functional>
+
+#include "app/StepWatcher.h"
+#include "archive/FXDeltaApply.h"
+
+class FXFTP2;
+
+/*
+ * The delta package an update tries before its full package. It is
+ * wanted when the folder records the version installed (installer_version)
+ * and the update brings another: the delta of the package P from version V
+ * is "P.from-V.delta" beside P on the FTP server. Asked for its size first
+ * (SIZE, in the package's session), then downloaded into the flow's own
+ * download folder under a name of the flow's choosing, and checked
+ * against its signature when the vendor's key is set, as packages are.
+ *
+ * Any failure gives the delta up for the rest of the run: the reason goes
+ * to the log and to the watcher (fellBack) as a short key, and the flow
+ * downloads the full package.
+ */
+class DeltaAttempt {
+private:
+  FX::FXString remote;       // Name of the delta on the server; empty when none is wanted
+  FX::FXString folder;       // Download folder, ending in "/"
+  FX::FXInputHandle handle;  // The delta, open from its check to its use
+  bool givenUp;              // A failure ended the attempt
+private:
+  DeltaAttempt(const DeltaAttempt&) = delete;
+  DeltaAttempt& operator=(const DeltaAttempt&) = delete;
+  bool refuse(const FX::FXString& reason, const FX::FXString& detail, StepWatcher& watcher);
+  bool ready(const FX::FXString& delta) const;
+public:
+  /// Waits for the transfer the FTP client was given; true when it completed
+  using Wait = std::function<bool(FXFTP2& ftp)>;
+
+  /// No delta wanted yet
+  DeltaAttempt();
+
+  /// Want the delta when the installation folder records a version other
+  /// than version; the package is named package on the server and the
+  /// delta goes into downloadFolder (ending in "/")
+  void plan(const FX::FXString& installation, FX::FXint version, const FX::FXString& package,
+            const FX::FXString& downloadFolder);
+
+  /// True while the delta is wanted and has not been given up
+  bool wanted() const { return !remote.empty() && !givenUp; }
+
+  /// Ask the server for the delta, download it (and its signature when key
+  /// is not empty) and check it; true when it is ready to be applied. The
+  /// caller has told the watcher of the step (STEP_DELTA)
+  bool fetch(FXFTP2& ftp, const FX::FXString& key, StepWatcher& watcher, const Wait& wait);
+
+  /// True once fetched and not given up since
+  bool ready() const;
+
+  /// Where the downloaded delta is kept
+  FX::FXString path() const { return folder + "paquet.delta"; }
+
+  /// The downloaded delta, open
+  FX::FXInputHandle getHandle() const { return handle; }
+
+  /// Give the delta up because applying it failed with result
+  void fallBack(FXDeltaApply::Result result, StepWatcher& watcher);
+
+  /// Short key of an application's result, as fellBack() receives it
+  static FX::FXString reasonKey(FXDeltaApply::Result result);
+
+  /// Close the delta, so that its folder can go (Windows deletes no open file)
+  void release();
+
+  /// Close the delta
+  ~DeltaAttempt();
+};
+
+#endif

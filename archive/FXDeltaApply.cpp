@@ -1,0 +1,223 @@
+#include "archive/FXDeltaApply.h"
+
+#include "archive/ContentHash.h"
+#include "archive/FXArchiveZip.h"
+#include "archive/ZstdPatch.h"
+#include "support/Log.h"
+#include "support/PathGuard.h"
+#include "support/Platform.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace FX;
+
+namespace {
+
+const FXuint permissionBits = FXIO::OwnerFull | FXIO::GroupFull | FXIO::OtherFull;
+const FXival readPiece = 1024 * 1024;
+
+// An installed file, opened without following a link; its bytes go to take
+// piece by piece. False when it is no regular file, cannot be read, or is
+// larger than limit.
+bool readInstalled(const FXString& folder, const FXString& path, FXlong limit,
+                   const std::function<void(const FXuchar*, FXival)>& take) {
+  FXInputHandle handle;
+  if (!PathGuard::noLinkBelow(folder, path) || entryKind(folder + path) != EntryKind::File ||
+      !openReadOnly(folder + path, handle)) {
+    return false;
+  }
+  std::vector<FXuchar> piece(static_cast<size_t>(readPiece));
+  FXlong offset = 0;
+  bool ok = true;
+  for (;;) {
+    const FXival got = readAt(handle, offset, piece.data(), readPiece);
+    if (got < 0 || offset + got > limit) {
+      ok = false;
+      break;
+    }
+    if (got == 0) break;
+    take(piece.data(), got);
+    offset += got;
+  }
+  closeHandle(handle);
+  return ok;
+}
+
+// Hash and size of an installed file; false when it cannot be read.
+bool hashInstalled(const FXString& folder, const FXString& path, FXString& hash, FXlong& size) {
+  ContentHash content;
+  size = 0;
+  const bool read = readInstalled(folder, path, FXDeltaManifest::maxFileSize, [&](const FXuchar* bytes, FXival n) {
+    content.add(bytes, n);
+    size += n;
+  });
+  hash = content.text();
+  return read;
+}
+
+// The folders between staging and the file at relative path.
+void makeParents(const FXString& staging, const FXString& path) {
+  for (FXint slash = path.find('/'); slash > 0; slash = path.find('/', slash + 1)) {
+    FXDir::create(staging + path.left(slash), permissionBits);
+  }
+}
+
+// An entry whose declared sizes its bytes cannot back: read() would
+// allocate what it declares before finding the data short.
+bool implausible(const FXArchiveItem* entry, FXlong fileSize) {
+  // Deflate expands at most 1032 times.
+  const FXlong stored = entry->getSize(), ratio = 1032;
+  return stored < 0 || stored > fileSize || entry->unpackedSize() < 0 ||
+         entry->unpackedSize() > stored * ratio + 1024;
+}
+
+}  // namespace
+
+FXDeltaApply::FXDeltaApply(const FXString& d) : delta(d), opened(noFileHandle()) {}
+
+FXDeltaApply::~FXDeltaApply() {
+  if (container) container->close();
+}
+
+FXDeltaApply::Result FXDeltaApply::fail(Result result, const FXString& what) {
+  detail = what;
+  logMessage("FXDeltaApply : " + FXString(reasonText(result)) + ": " + what + "\n");
+  return result;
+}
+
+const FXchar* FXDeltaApply::reasonText(Result result) {
+  switch (result) {
+    case Applied: return "applied";
+    case Malformed: return "the delta is malformed or unsafe";
+    case BaseDiffers: return "an installed file differs from the delta's base";
+    case PatchFailed: return "a patch does not apply";
+    case ResultDiffers: return "a built file has the wrong hash";
+    case DiskFull: return "not enough disk space";
+    case NotWritten: return "a built file could not be written";
+  }
+  return "unknown";
+}
+
+FXDeltaApply::Result FXDeltaApply::open() {
+  FXInputHandle copy;
+  bool streaming = opened == noFileHandle() ? stream.open(delta, FXStreamLoad, 16 * 1024)
+                                            : duplicateHandle(opened, copy) && stream.openHandle(copy, 16 * 1024);
+  container.reset(new FXArchiveZip);
+  if (!streaming || !container->open(&stream)) return fail(Malformed, "can't read '" + delta + "'");
+  FXlong fileSize = 0;
+  if (opened == noFileHandle()) {
+    fileSize = FXStat::size(delta);
+  } else if (duplicateHandle(opened, copy)) {
+    FXFile file(copy, FXIO::Reading);
+    fileSize = file.size();
+  }
+  std::map<std::string, FXArchiveItem*> entries;
+  for (FXTreeItem2* item = container->getRoot()->getFirst(); item; item = item->nextInOrder()) {
+    FXArchiveItem* entry = static_cast<FXArchiveItem*>(item);
+    if (entry->isDirectory()) continue;
+    if (implausible(entry, fileSize)) return fail(Malformed, "the entry '" + entry->path() + "' is implausible");
+    if (!entries.emplace(entry->path().text(), entry).second) {
+      return fail(Malformed, "the entry '" + entry->path() + "' is there twice");
+    }
+  }
+  auto found = entries.find(FXDeltaManifest::entryName);
+  if (found == entries.end() || found->second->unpackedSize() > FXDeltaManifest::maxManifestSize) {
+    return fail(Malformed, "no manifest");
+  }
+  FXArchiveBuffer text;
+  FXString reason;
+  if (!found->second->read(text, 0)) return fail(Malformed, "the manifest can't be read");
+  if (!manifest.parse(reinterpret_cast<const FXchar*>(text.bytes()), text.length(), reason)) {
+    return fail(Malformed, reason);
+  }
+  data.assign(static_cast<size_t>(manifest.dataCount()), nullptr);
+  for (const FXDeltaManifest::File& file : manifest.files) {
+    if (file.data < 0) continue;
+    auto entry = entries.find(FXDeltaManifest::dataEntry(file.data).text());
+    // A frame never needs more room than its result's bound: anything larger is not one.
+    if (entry == entries.end() || entry->second->unpackedSize() > ZstdPatch::frameBound(file.size) + 64) {
+      return fail(Malformed, "no fitting data for '" + file.path + "'");
+    }
+    data[static_cast<size_t>(file.data)] = entry->second;
+  }
+  return Applied;
+}
+
+FXDeltaApply::Result FXDeltaApply::check(const FXString& folder) {
+  for (const FXDeltaManifest::File& file : manifest.files) {
+    if (file.source == FXDeltaManifest::Whole) continue;
+    FXString hash;
+    FXlong size = 0;
+    if (!hashInstalled(folder, file.path, hash, size)) return fail(BaseDiffers, "can't read '" + file.path + "'");
+    const bool same = file.source == FXDeltaManifest::Same;
+    if (hash != (same ? file.hash : file.base) || (same && size != file.size)) {
+      return fail(BaseDiffers, "'" + file.path + "' differs");
+    }
+  }
+  return Applied;
+}
+
+FXlong FXDeltaApply::builtBytes() const {
+  FXlong bytes = 0;
+  for (const FXDeltaManifest::File& file : manifest.files) {
+    if (file.source != FXDeltaManifest::Same) bytes += file.size;
+  }
+  return bytes;
+}
+
+FXDeltaApply::Result FXDeltaApply::buildFile(const FXDeltaManifest::File& file, const FXString& folder,
+                                             const FXString& staging) {
+  FXArchiveBuffer frame;
+  if (!data[static_cast<size_t>(file.data)]->read(frame, 0)) {
+    return fail(Malformed, "the data of '" + file.path + "' can't be read");
+  }
+  // The base is read again, and checked again, as it is used.
+  std::vector<FXuchar> base;
+  if (file.source == FXDeltaManifest::Patch) {
+    ContentHash hash;
+    const bool read = readInstalled(folder, file.path, FXDeltaManifest::maxFileSize,
+                                    [&](const FXuchar* bytes, FXival n) {
+                                      hash.add(bytes, n);
+                                      base.insert(base.end(), bytes, bytes + n);
+                                    });
+    if (!read || hash.text() != file.base) return fail(BaseDiffers, "'" + file.path + "' differs");
+  }
+  const FXString target = staging + file.path;
+  makeParents(staging, file.path);
+  FXFile out;
+  // Made as an extraction makes it: the permission bits alone.
+  if (!out.open(target, FXIO::Writing, file.mode & permissionBits)) {
+    return fail(NotWritten, "can't create '" + target + "'");
+  }
+  ContentHash hash;
+  const ZstdPatch::Outcome outcome =
+      ZstdPatch::apply(base.empty() ? nullptr : base.data(), static_cast<FXival>(base.size()), frame.bytes(),
+                       frame.length(), file.size, [&](const FXuchar* bytes, FXival n) {
+                         hash.add(bytes, n);
+                         return out.writeBlock(bytes, n) == n;
+                       });
+  const bool closed = out.close();
+  if (outcome == ZstdPatch::SinkFailed || !closed) return fail(NotWritten, "can't write '" + target + "'");
+  if (outcome == ZstdPatch::Refused) return fail(PatchFailed, "'" + file.path + "'");
+  if (hash.text() != file.hash) return fail(ResultDiffers, "'" + file.path + "'");
+  return Applied;
+}
+
+FXDeltaApply::Result FXDeltaApply::build(const FXString& folder, const FXString& staging,
+                                         const std::function<void(FXlong)>& written) {
+  for (const FXString& path : manifest.folders) {
+    makeParents(staging, path);
+    if (!FXDir::create(staging + path, permissionBits) && !FXStat::isDirectory(staging + path)) {
+      return fail(NotWritten, "can't create '" + staging + path + "'");
+    }
+  }
+  for (const FXDeltaManifest::File& file : manifest.files) {
+    if (file.source == FXDeltaManifest::Same) continue;
+    const Result result = buildFile(file, folder, staging);
+    if (result != Applied) return result;
+    if (written) written(file.size);
+  }
+  return Applied;
+}

@@ -1,0 +1,85 @@
+#ifndef SELVAR_FXDELTAAPPLY_H
+#define SELVAR_FXDELTAAPPLY_H
+
+#include "archive/FXArchive.h"
+#include "archive/FXArchiveStream.h"
+#include "archive/FXDeltaManifest.h"
+
+#include <functional>
+#include <memory>
+
+/*
+ * Builds, from a delta package (FXDeltaMaker) and the installation it was
+ * made for, the files that differ from what a full update would leave, in
+ * a staging folder; the installation itself is only read.
+ *
+ * open() reads the container and its manifest, refusing anything unsafe
+ * or incomplete; check() compares every installed file the delta relies on
+ * with the hash the manifest gives: the unchanged files (which a full
+ * update would rewrite) with the new version's hash and size, the patched
+ * ones with their base's hash. Only then does build() write: the folders,
+ * then each patched or whole file, the patch decoded against the installed
+ * file and never past the size the manifest gives, each result checked
+ * against its hash and size. Installed files are read without following a
+ * link. Every failure is a result naming its reason.
+ */
+class FXDeltaApply {
+public:
+  /// Outcome of each step
+  enum Result {
+    Applied,        ///< The step is done
+    Malformed,      ///< The delta cannot be read, is cut short or names something unsafe
+    BaseDiffers,    ///< An installed file is not the one the delta was made against
+    PatchFailed,    ///< A patch does not apply to its installed file
+    ResultDiffers,  ///< A built file has another hash than the manifest's
+    DiskFull,       ///< Not enough free space for the built files
+    NotWritten      ///< A built file could not be written
+  };
+private:
+  FX::FXString delta;                    // Delta package file
+  FX::FXInputHandle opened;              // The delta already open, or no handle
+  FXArchiveStream stream;                // Stream on the delta
+  std::unique_ptr<FXArchive> container;  // The delta's ZIP archive
+  std::vector<FXArchiveItem*> data;      // Data entry k at index k
+  FXDeltaManifest manifest;              // What the delta holds
+  FX::FXString detail;                   // What the last failure was about
+private:
+  FXDeltaApply(const FXDeltaApply&) = delete;
+  FXDeltaApply& operator=(const FXDeltaApply&) = delete;
+  Result fail(Result result, const FX::FXString& what);
+  Result buildFile(const FXDeltaManifest::File& file, const FX::FXString& folder, const FX::FXString& staging);
+public:
+  /// Applier of the delta package file delta
+  explicit FXDeltaApply(const FX::FXString& delta);
+
+  /// Read the delta through the file open on handle (from its start); the caller keeps and closes handle
+  void setHandle(FX::FXInputHandle handle) { opened = handle; }
+
+  /// Read the container and the manifest
+  Result open();
+
+  /// Compare the installed files of folder (ending in "/") the delta relies on with the manifest
+  Result check(const FX::FXString& folder);
+
+  /// Write the folders and the changed and added files into staging (ending
+  /// in "/"), patching against folder's files; written gets each file's size
+  Result build(const FX::FXString& folder, const FX::FXString& staging,
+               const std::function<void(FX::FXlong)>& written);
+
+  /// The manifest read by open()
+  const FXDeltaManifest& getManifest() const { return manifest; }
+
+  /// Bytes build() writes
+  FX::FXlong builtBytes() const;
+
+  /// What the last failure was about, for the log
+  const FX::FXString& getDetail() const { return detail; }
+
+  /// Short English text of a result, for the log
+  static const FX::FXchar* reasonText(Result result);
+
+  /// Release the delta
+  ~FXDeltaApply();
+};
+
+#endif
