@@ -7,6 +7,7 @@
 #include "support/PathGuard.h"
 #include "support/Platform.h"
 
+#include <atomic>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,16 +20,17 @@ const FXuint permissionBits = FXIO::OwnerFull | FXIO::GroupFull | FXIO::OtherFul
 const FXival readPiece = 1024 * 1024;
 
 // An installed file, opened without following a link; its bytes go to take
-// piece by piece. False when it is no regular file, cannot be read, or is
-// larger than limit.
-bool readInstalled(const FXString& folder, const FXString& path, FXlong limit,
+// piece by piece through piece, a buffer of the caller's kept from file to
+// file. False when it is no regular file, cannot be read, or is larger than
+// limit.
+bool readInstalled(const FXString& folder, const FXString& path, FXlong limit, std::vector<FXuchar>& piece,
                    const std::function<void(const FXuchar*, FXival)>& take) {
   FXInputHandle handle;
   if (!PathGuard::noLinkBelow(folder, path) || entryKind(folder + path) != EntryKind::File ||
       !openReadOnly(folder + path, handle)) {
     return false;
   }
-  std::vector<FXuchar> piece(static_cast<size_t>(readPiece));
+  piece.resize(static_cast<size_t>(readPiece));
   FXlong offset = 0;
   bool ok = true;
   for (;;) {
@@ -45,16 +47,49 @@ bool readInstalled(const FXString& folder, const FXString& path, FXlong limit,
   return ok;
 }
 
-// Hash and size of an installed file; false when it cannot be read.
-bool hashInstalled(const FXString& folder, const FXString& path, FXString& hash, FXlong& size) {
+// The installed files a delta relies on, checked on every processor:
+// workers take the files in the manifest's order, and the first one that
+// does not hold, in that order, is the one reported.
+struct Checking {
+  const FXString& folder;
+  const std::vector<FXDeltaManifest::File>& files;
+  std::atomic<size_t> next{0};
+  std::atomic<size_t> firstBad;  // files.size() while every file holds
+  FXMutex mutex;
+  FXString why;                  // What is wrong with the file at firstBad
+  Checking(const FXString& f, const std::vector<FXDeltaManifest::File>& l) : folder(f), files(l), firstBad(l.size()) {}
+};
+
+// Why an installed file does not hold, or empty when it does.
+FXString checkInstalled(const FXString& folder, const FXDeltaManifest::File& file, std::vector<FXuchar>& piece) {
   ContentHash content;
-  size = 0;
-  const bool read = readInstalled(folder, path, FXDeltaManifest::maxFileSize, [&](const FXuchar* bytes, FXival n) {
-    content.add(bytes, n);
-    size += n;
-  });
-  hash = content.text();
-  return read;
+  FXlong size = 0;
+  const bool read = readInstalled(folder, file.path, FXDeltaManifest::maxFileSize, piece,
+                                  [&](const FXuchar* bytes, FXival n) {
+                                    content.add(bytes, n);
+                                    size += n;
+                                  });
+  if (!read) return "can't read '" + file.path + "'";
+  const bool same = file.source == FXDeltaManifest::Same;
+  if (content.text() != (same ? file.hash : file.base) || (same && size != file.size)) {
+    return "'" + file.path + "' differs";
+  }
+  return FXString();
+}
+
+void checkSome(void* argument) {
+  Checking& x = *static_cast<Checking*>(argument);
+  std::vector<FXuchar> piece;
+  for (size_t i; (i = x.next++) < x.files.size() && i < x.firstBad;) {
+    if (x.files[i].source == FXDeltaManifest::Whole) continue;
+    const FXString why = checkInstalled(x.folder, x.files[i], piece);
+    if (why.empty()) continue;
+    FXMutexLock lock(x.mutex);
+    if (i < x.firstBad) {
+      x.firstBad = i;
+      x.why = why;
+    }
+  }
 }
 
 // The folders between staging and the file at relative path.
@@ -146,16 +181,13 @@ FXDeltaApply::Result FXDeltaApply::open() {
 }
 
 FXDeltaApply::Result FXDeltaApply::check(const FXString& folder) {
-  for (const FXDeltaManifest::File& file : manifest.files) {
-    if (file.source == FXDeltaManifest::Whole) continue;
-    FXString hash;
-    FXlong size = 0;
-    if (!hashInstalled(folder, file.path, hash, size)) return fail(BaseDiffers, "can't read '" + file.path + "'");
-    const bool same = file.source == FXDeltaManifest::Same;
-    if (hash != (same ? file.hash : file.base) || (same && size != file.size)) {
-      return fail(BaseDiffers, "'" + file.path + "' differs");
-    }
-  }
+  Checking x(folder, manifest.files);
+  std::vector<FXThreadID> helpers(static_cast<size_t>(processorCount() - 1));
+  FXint running = 0;
+  while (running < static_cast<FXint>(helpers.size()) && startThread(checkSome, &x, 0, helpers[running])) ++running;
+  checkSome(&x);
+  for (FXint i = 0; i < running; ++i) joinThread(helpers[i]);
+  if (x.firstBad < manifest.files.size()) return fail(BaseDiffers, x.why);
   return Applied;
 }
 
@@ -177,7 +209,8 @@ FXDeltaApply::Result FXDeltaApply::buildFile(const FXDeltaManifest::File& file, 
   std::vector<FXuchar> base;
   if (file.source == FXDeltaManifest::Patch) {
     ContentHash hash;
-    const bool read = readInstalled(folder, file.path, FXDeltaManifest::maxFileSize,
+    std::vector<FXuchar> piece;
+    const bool read = readInstalled(folder, file.path, FXDeltaManifest::maxFileSize, piece,
                                     [&](const FXuchar* bytes, FXival n) {
                                       hash.add(bytes, n);
                                       base.insert(base.end(), bytes, bytes + n);

@@ -21,9 +21,7 @@ tool=${1:-$root/build-bench/bin/selvar-archive}
 runs=${2:-3}
 python=/usr/bin/python3
 
-for t in "$tool" zip unzip bsdtar /usr/bin/time "$python"; do
-  command -v "$t" >/dev/null || { echo "missing: $t" >&2; exit 1; }
-done
+need_tools "$tool" zip unzip bsdtar /usr/bin/time "$python"
 
 work=$(mktemp -d /tmp/selvar-bench-XXXXXX)
 trap 'rm -rf "$work"' EXIT

@@ -24,9 +24,7 @@ SIZE_MB=${SELVAR_BENCH_SIZE_MB:-500}
 PYTHON=/usr/bin/python3
 ensure_packages
 
-for tool in cmake curl "$PYTHON"; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
-done
+need_tools cmake curl "$PYTHON"
 "$PYTHON" -c 'import pyftpdlib' 2>/dev/null || { echo "missing: python3-pyftpdlib" >&2; exit 1; }
 
 BENCH=$(bench_build bench_ftp)

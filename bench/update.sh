@@ -25,9 +25,7 @@ RUNS=${1:-5}
 PYTHON=/usr/bin/python3
 ensure_packages
 
-for tool in cmake zip "$PYTHON"; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
-done
+need_tools cmake zip "$PYTHON"
 
 bench=$(bench_build bench_update)
 

@@ -44,6 +44,14 @@ ensure_packages() {
 
 # bench_build TARGET: build one benchmark program in the benchmarks' folder
 # (SELVAR_BENCH_BUILD, default build-bench) and print its path.
+# need_tools TOOL...: stop with a message naming the first one not found.
+need_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
+  done
+}
+
 bench_build() {
   local dir=${SELVAR_BENCH_BUILD:-build-bench}
   case $dir in /*) ;; *) dir=$SELVAR_ROOT/$dir ;; esac
