@@ -77,7 +77,7 @@ public:
   virtual bool extract(FX::FXFile& file, FX::FXuchar* work, FX::FXint worksize);
 
   /// Deflate the pieces of a file above 8 MiB on n threads; the bytes stay the same
-  void setPackThreads(FX::FXint n) override { packThreads = n; }
+  virtual void setPackThreads(FX::FXint n) { packThreads = n; }
 
   /// Append the entry with the bytes of an open file, deflated in pieces
   virtual bool writeFrom(FX::FXFile& file, FX::FXlong size, FX::FXuchar* work, FX::FXint worksize);
