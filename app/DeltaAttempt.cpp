@@ -2,6 +2,7 @@
 
 #include "archive/FXInstallTransaction.h"
 #include "net/FXFTP2.h"
+#include "net/TransferFile.h"
 #include "support/Log.h"
 #include "support/PackageSignature.h"
 #include "support/Platform.h"
@@ -27,8 +28,7 @@ void DeltaAttempt::release() {
 
 void DeltaAttempt::plan(const FXString& installation, FXint version, const FXString& package,
                         const FXString& downloadFolder) {
-  closeHandle(handle);
-  handle = noFileHandle();
+  release();
   givenUp = false;
   remote.clear();
   folder = downloadFolder;
@@ -49,11 +49,11 @@ bool DeltaAttempt::ready() const {
 
 bool DeltaAttempt::refuse(const FXString& reason, const FXString& detail, StepWatcher& watcher) {
   logMessage("DeltaAttempt : '" + remote + "' given up for the full package (" + reason + ": " + detail + ")");
-  closeHandle(handle);
-  handle = noFileHandle();
+  release();
+  const TransferFile delta("", folder, remote);
   deleteOneFile(path());
-  deleteOneFile(folder + remote);
-  deleteOneFile(folder + remote + signatureSuffix);
+  deleteOneFile(delta.localPath());
+  deleteOneFile(delta.withSuffix(signatureSuffix).localPath());
   givenUp = true;
   watcher.fellBack(reason);
   return false;
@@ -78,23 +78,23 @@ void DeltaAttempt::fallBack(FXDeltaApply::Result result, StepWatcher& watcher) {
 
 bool DeltaAttempt::fetch(FXFTP2& ftp, const FXString& key, StepWatcher& watcher, const Wait& wait) {
   if (!wanted()) return false;
-  // The folder's name, without its "/", as the client takes it.
-  const FXString local = folder.left(folder.length() - 1);
+  const TransferFile delta("", folder, remote);
   if (!ftp.sizeWait("", remote)) return refuse("no-delta", "not on the server", watcher);
-  if (!ftp.download("", local, remote) || !wait(ftp)) return refuse("download", "the transfer failed", watcher);
+  if (!ftp.download(delta) || !wait(ftp)) return refuse("download", "the transfer failed", watcher);
   if (watcher.stopped()) return false;
   // What a killed run may have left under the flow's name goes first: Windows renames onto nothing.
   deleteOneFile(path());
-  if (!FXFile::rename(folder + remote, path()) || !openReadOnly(path(), handle)) {
+  if (!FXFile::rename(delta.localPath(), path()) || !openReadOnly(path(), handle)) {
     return refuse("download", "can't open the downloaded delta", watcher);
   }
   if (key.empty()) return ready(path());
-  const FXString signature = folder + remote + signatureSuffix;
-  deleteOneFile(signature);
-  if (!ftp.download("", local, remote + signatureSuffix) || !wait(ftp)) deleteOneFile(signature);
+  const TransferFile signature = delta.withSuffix(signatureSuffix);
+  deleteOneFile(signature.localPath());
+  if (!ftp.download(signature) || !wait(ftp)) deleteOneFile(signature.localPath());
   // Through the open delta: the bytes checked are the bytes applied.
-  const PackageSignature::Status status = PackageSignature::verifyHandle(key, handle, path(), signature);
-  deleteOneFile(signature);
+  const PackageSignature::Status status =
+      PackageSignature::verifyHandle(key, handle, path(), signature.localPath());
+  deleteOneFile(signature.localPath());
   if (status != PackageSignature::Verified) return refuse("signature", "its signature is refused", watcher);
   return ready(path());
 }
