@@ -9,12 +9,6 @@
 
 using namespace FX;
 
-namespace {
-
-const char signatureSuffix[] = ".minisig";
-
-}  // namespace
-
 DeltaAttempt::DeltaAttempt() : handle(noFileHandle()), givenUp(false) {}
 
 DeltaAttempt::~DeltaAttempt() {
@@ -38,7 +32,7 @@ void DeltaAttempt::plan(const FXString& installation, FXint version, const FXStr
   remote = package + ".from-" + from + ".delta";
 }
 
-bool DeltaAttempt::ready(const FXString& delta) const {
+bool DeltaAttempt::accept(const FXString& delta) const {
   logMessage("DeltaAttempt : '" + remote + "' downloaded (" + FXStringVal(FXStat::size(delta)) + " bytes), to be applied");
   return true;
 }
@@ -53,7 +47,7 @@ bool DeltaAttempt::refuse(const FXString& reason, const FXString& detail, StepWa
   const TransferFile delta("", folder, remote);
   deleteOneFile(path());
   deleteOneFile(delta.localPath());
-  deleteOneFile(delta.withSuffix(signatureSuffix).localPath());
+  deleteOneFile(delta.withSuffix(PackageSignature::suffix).localPath());
   givenUp = true;
   watcher.fellBack(reason);
   return false;
@@ -87,8 +81,8 @@ bool DeltaAttempt::fetch(FXFTP2& ftp, const FXString& key, StepWatcher& watcher,
   if (!FXFile::rename(delta.localPath(), path()) || !openReadOnly(path(), handle)) {
     return refuse("download", "can't open the downloaded delta", watcher);
   }
-  if (key.empty()) return ready(path());
-  const TransferFile signature = delta.withSuffix(signatureSuffix);
+  if (key.empty()) return accept(path());
+  const TransferFile signature = delta.withSuffix(PackageSignature::suffix);
   deleteOneFile(signature.localPath());
   if (!ftp.download(signature) || !wait(ftp)) deleteOneFile(signature.localPath());
   // Through the open delta: the bytes checked are the bytes applied.
@@ -96,5 +90,5 @@ bool DeltaAttempt::fetch(FXFTP2& ftp, const FXString& key, StepWatcher& watcher,
       PackageSignature::verifyHandle(key, handle, path(), signature.localPath());
   deleteOneFile(signature.localPath());
   if (status != PackageSignature::Verified) return refuse("signature", "its signature is refused", watcher);
-  return ready(path());
+  return accept(path());
 }

@@ -33,7 +33,7 @@ private:
   DeltaAttempt(const DeltaAttempt&) = delete;
   DeltaAttempt& operator=(const DeltaAttempt&) = delete;
   bool refuse(const FX::FXString& reason, const FX::FXString& detail, StepWatcher& watcher);
-  bool ready(const FX::FXString& delta) const;
+  bool accept(const FX::FXString& delta) const;  // logs the download; true
 public:
   /// Waits for the transfer the FTP client was given; true when it completed
   using Wait = std::function<bool(FXFTP2& ftp)>;

@@ -24,9 +24,6 @@ const char undoneInstall[] =
     "L'installation précédente a été interrompue.\n"
     "Elle a été annulée : les fichiers qu'elle avait installés sont retirés.\n\n";
 
-// Name of a package's signature file: the package's name followed by this.
-const char signatureSuffix[] = ".minisig";
-
 // Empty files a run leaves in the folder, for the installed program.
 const char freshMarker[] = "installer_i";
 const char updateMarker[] = "installer_u";
@@ -334,7 +331,7 @@ InstallFlow::Result InstallFlow::download(StepWatcher& watcher) {
     // Its signature lies beside it on the server. What a failed transfer
     // left of it is no signature at all.
     if (success && !key.empty() && !watcher.stopped()) {
-      const TransferFile signature = package.withSuffix(signatureSuffix);
+      const TransferFile signature = package.withSuffix(PackageSignature::suffix);
       deleteOneFile(signature.localPath());
       if (!ftp->download(signature) || !waitForTransfer(*ftp, watcher, false)) deleteOneFile(signature.localPath());
       if (!watcher.stopped()) {

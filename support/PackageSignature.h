@@ -23,6 +23,9 @@
  */
 class PackageSignature {
 public:
+  /// Suffix of a signature's file, beside the file it signs
+  static constexpr const char* suffix = ".minisig";
+
   /// Outcome of a check
   enum Status {
     Verified,            ///< Signature and trusted comment are the key's
