@@ -10,7 +10,7 @@ export LC_ALL=C.UTF-8
 export LANG=C.UTF-8
 
 SELVAR_PACKAGES=(
-  build-essential cmake pkg-config
+  build-essential cmake ninja-build mold pkg-config
   libfox-1.6-dev libcurl4-openssl-dev zlib1g-dev libpng-dev libjpeg-dev
   libgtest-dev googletest
   xvfb xauth xdotool x11-utils x11-apps imagemagick
@@ -60,11 +60,14 @@ bench_build() {
   echo "$dir/bin/$1"
 }
 
-# build_tree DIR [cmake options...]: configure (once) and build.
+# build_tree DIR [cmake options...]: configure (once) and build, with
+# Ninja for a new folder (a folder made by another generator keeps it).
 build_tree() {
   local dir=$1
   shift
-  cmake -S "$SELVAR_ROOT" -B "$SELVAR_ROOT/$dir" -DSELVAR_WERROR=ON "$@" >/dev/null
+  local generator=()
+  [ -f "$SELVAR_ROOT/$dir/CMakeCache.txt" ] || generator=(-G Ninja)
+  cmake -S "$SELVAR_ROOT" -B "$SELVAR_ROOT/$dir" "${generator[@]}" -DSELVAR_WERROR=ON "$@" >/dev/null
   cmake --build "$SELVAR_ROOT/$dir" -j "$(nproc)"
 }
 

@@ -8,18 +8,18 @@
 #include <random>
 #include <string>
 
-// A fresh folder under the system's temporary folder, removed with its
-// contents; kept when the test that made it has failed, and its path
+// A fresh folder under the system's temporary folder (or BASE), removed with
+// its contents; kept when the test that made it has failed, and its path
 // printed, so that what the test left there can be read.
 class TempDir {
 public:
-  TempDir() {
+  explicit TempDir(const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
     // Creating the folder is the atomic test that the name is free (on
     // Windows too, where mkdtemp does not exist).
     namespace fs = std::filesystem;
     std::random_device random;
     for (int attempt = 0; attempt < 100 && path_.empty(); attempt++) {
-      fs::path candidate = fs::temp_directory_path() / ("selvar-test-" + std::to_string(random()));
+      fs::path candidate = base / ("selvar-test-" + std::to_string(random()));
       std::error_code error;
       if (fs::create_directory(candidate, error)) {
         fs::permissions(candidate, fs::perms::owner_all, error);

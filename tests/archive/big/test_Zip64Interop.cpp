@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+#include <utility>
+
 using namespace archivetest;
 
 namespace {
@@ -30,6 +34,17 @@ void hugeFile(const std::string& root) {
   writeFile(root + "/zeros.bin", "");
   std::filesystem::resize_file(root + "/zeros.bin", hugeSize);
   writeFile(root + "/sub/after.txt", makeBytes(3000, 2, false));
+}
+
+// Where the tests write: memory (/dev/shm) when it can hold what the
+// largest test writes (an archive and a tree of 4.1 GiB each) beside the
+// other part's trees. Gigabytes and 70,000 files go there in seconds instead
+// of through the disk; what is written and read stays the same.
+std::filesystem::path scratch() {
+  std::error_code error;
+  std::filesystem::space_info memory = std::filesystem::space("/dev/shm", error);
+  if (!error && memory.available >= (12ull << 30)) return "/dev/shm";
+  return std::filesystem::temp_directory_path();
 }
 
 // Streamed comparison: the trees may hold gigabytes.
@@ -56,9 +71,61 @@ std::string pythonWriter(const std::string& compression) {
   return python + " -c " + quote(script) + " SRC OUT";
 }
 
+using Maker = void (*)(const std::string& root);
+
+// The trees and our own archives of them that several tests read, made
+// once: the program runs all its tests in one process (tests/CMakeLists).
+// Making a tree of 70,000 files or deflating 4.1 GiB takes seconds each.
+class SharedInputs : public ::testing::Environment {
+public:
+  void TearDown() override { dir.reset(); }
+
+  // The tree MAKE gives.
+  const std::string& tree(Maker make) {
+    auto found = trees.find(make);
+    if (found != trees.end()) return found->second;
+    std::string root = dir->file("tree" + std::to_string(trees.size()));
+    make(root);
+    return trees[make] = root;
+  }
+
+  // That tree archived here: by selvar-archive from the start of the file,
+  // or (FAR) by the library after a hole of 4.1 GiB. Empty when it failed.
+  const std::string& ours(Maker make, bool far) {
+    auto key = std::make_pair(make, far);
+    auto found = archives.find(key);
+    if (found != archives.end()) return found->second;
+    std::string zip = dir->file("ours" + std::to_string(archives.size()) + ".zip");
+    bool made = far ? writeAfterHole(tree(make), zip)
+                    : run(quote(tool) + " create " + quote(zip) + " " + quote(tree(make))) == 0;
+    return archives[key] = made ? zip : "";
+  }
+
+  // Our writer deflates the zeros to a few megabytes; the archive is written
+  // after a hole of 4.1 GiB in the file, so that its local headers and its
+  // central directory lie past 4 GiB all the same.
+  static bool writeAfterHole(const std::string& src, const std::string& zip) {
+    FX::FXFileStream stream;
+    if (!stream.open(zip.c_str(), FX::FXStreamSave)) return false;
+    FXArchiveZip archive;
+    archive.open(&stream);
+    if (!stream.position(static_cast<FX::FXlong>(hugeSize))) return false;
+    bool packed = archive.fromDir(src.c_str(), "*");
+    archive.close();
+    return stream.close() && packed;
+  }
+
+private:
+  std::unique_ptr<TempDir> dir = std::make_unique<TempDir>(scratch());
+  std::map<Maker, std::string> trees;
+  std::map<std::pair<Maker, bool>, std::string> archives;
+};
+
+SharedInputs& shared = *static_cast<SharedInputs*>(::testing::AddGlobalTestEnvironment(new SharedInputs));
+
 struct Case {
   const char* name;
-  void (*make)(const std::string& root);
+  Maker make;
   const char* needs;    // outside tool, or null for selvar-archive
   std::string command;  // SRC and OUT (ZIP and OUT for readers) are replaced
   bool longStub = true;  // a reader that finds an archive after gigabytes of other bytes
@@ -68,12 +135,12 @@ std::ostream& operator<<(std::ostream& os, const Case& c) { return os << c.name;
 
 class Big : public ::testing::TestWithParam<Case> {
 protected:
-  TempDir dir;
-  std::string src = dir.file("src"), zip = dir.file("big.zip"), out = dir.file("out");
+  TempDir dir{scratch()};
+  std::string src, zip = dir.file("big.zip"), out = dir.file("out");
   void SetUp() override {
     const Case& c = GetParam();
     if (c.needs && !haveTool(c.needs)) GTEST_SKIP() << c.needs << " is not installed";
-    c.make(src);
+    src = shared.tree(c.make);
   }
 };
 
@@ -114,22 +181,6 @@ INSTANTIATE_TEST_SUITE_P(Creators, OthersWriteBig, ::testing::Values(
     Case{"sevenzip_huge", hugeFile, "7z", "cd SRC && 7z a -tzip -mx0 OUT ."}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Our writer deflates the zeros to a few megabytes; the archive is written
-// after a hole of 4.1 GiB in the file, so that its local headers and its
-// central directory lie past 4 GiB all the same.
-void writeOurs(const std::string& src, const std::string& zip, bool far) {
-  FX::FXFileStream stream;
-  ASSERT_TRUE(stream.open(zip.c_str(), FX::FXStreamSave));
-  FXArchiveZip archive;
-  archive.open(&stream);
-  if (far) {
-    ASSERT_TRUE(stream.position(static_cast<FX::FXlong>(hugeSize)));
-  }
-  ASSERT_TRUE(archive.fromDir(src.c_str(), "*"));
-  archive.close();
-  ASSERT_TRUE(stream.close());
-}
-
 class OthersReadBig : public Big {};
 
 TEST_P(OthersReadBig, ArchiveWrittenHereExtractsIdentically) {
@@ -137,14 +188,10 @@ TEST_P(OthersReadBig, ArchiveWrittenHereExtractsIdentically) {
     if (far && !GetParam().longStub) continue;
     SCOPED_TRACE(far ? "past 4 GiB" : "from the start");
     std::filesystem::remove_all(out);
-    std::filesystem::remove(zip);
-    if (far) {
-      writeOurs(src, zip, true);
-    } else {
-      ASSERT_EQ(0, run(quote(tool) + " create " + quote(zip) + " " + quote(src)));
-    }
+    const std::string& ours = shared.ours(GetParam().make, far);
+    ASSERT_NE("", ours);
     std::filesystem::create_directory(out);
-    ASSERT_EQ(0, run("(" + fill(GetParam().command, zip, "ZIP", out) + ") >/dev/null 2>&1"));
+    ASSERT_EQ(0, run("(" + fill(GetParam().command, ours, "ZIP", out) + ") >/dev/null 2>&1"));
     EXPECT_TRUE(sameTree(src, out));
   }
 }
@@ -170,8 +217,9 @@ INSTANTIATE_TEST_SUITE_P(Readers, OthersReadBig, ::testing::Values(
 class OursBig : public Big {};
 
 TEST_P(OursBig, SelvarArchiveAndTheInstallerExtractIdentically) {
-  writeOurs(src, zip, true);
-  bothExtract(zip, src, out);
+  const std::string& ours = shared.ours(GetParam().make, true);
+  ASSERT_NE("", ours);
+  bothExtract(ours, src, out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, OursBig, ::testing::Values(
