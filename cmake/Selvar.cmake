@@ -15,14 +15,19 @@ function(selvar_library name)
   add_library(selvar::${name} ALIAS selvar_${name})
 endfunction()
 
-# selvar_test_flags(TARGET): how test code is compiled. In the plain build
-# the test programs take -O1 with line tables, which compiles in half the
-# time of the product's -O2 -g (the code under test keeps its own flags);
-# the headers they all include come precompiled once, from
+# selvar_test_flags(TARGET): how test code is compiled. The code under test
+# keeps its own flags; the test programs take line tables only, and -O1 in
+# the plain build (half the compile time of the product's -O2 -g) or -O0 in
+# the sanitizer builds (half that of -O1 once instrumented; the libraries
+# stay at -O1). The headers they all include come precompiled once, from
 # selvar_test_headers.
 function(selvar_test_flags target)
-  if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo" AND NOT SELVAR_SANITIZER)
-    target_compile_options(${target} PRIVATE -O1 -g1)
+  if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+    if(SELVAR_SANITIZER)
+      target_compile_options(${target} PRIVATE -O0 -g1)
+    else()
+      target_compile_options(${target} PRIVATE -O1 -g1)
+    endif()
   endif()
   if(TARGET selvar_test_headers AND NOT target STREQUAL "selvar_test_headers")
     target_precompile_headers(${target} REUSE_FROM selvar_test_headers)
