@@ -45,6 +45,15 @@ protected:
     return window->handle(app, FXSEL(SEL_KEYPRESS, 0), &event);
   }
 
+  // The toolkit asks for and takes selections with the time of the last
+  // event it saw, and the server ignores a time older than the selection's
+  // last change: an owner that came after the events of an earlier test
+  // would refuse the paste. Bring the program the server's time first.
+  void catchUpWithTheServer() {
+    SelectionOwner::sendServerTime(window->id());
+    EventPause::run(app, 50);
+  }
+
   void type(const char* text, FXuint code, int times) {
     for (int i = 0; i < times; ++i) press(code, text);
   }
@@ -230,6 +239,7 @@ protected:
   void paste(PasteWay way, const std::string& text, FXint cursor) {
     SelectionOwner owner(way == PasteWay::MiddleClick ? "PRIMARY" : "CLIPBOARD", text);
     ASSERT_TRUE(owner.owns());
+    catchUpWithTheServer();
     switch (way) {
       case PasteWay::ControlV:
         press(KEY_v, "\x16", CONTROLMASK);
@@ -290,16 +300,16 @@ TEST_F(TextFieldForm, PasteReplacesTheSelectionWithinTheLimit) {
   field->setCursorPos(15);
   SelectionOwner owner("CLIPBOARD", "0123456789");
   ASSERT_TRUE(owner.owns());
+  catchUpWithTheServer();
   press(KEY_v, "\x16", CONTROLMASK);
   EXPECT_EQ(field->getText(), FXString('a', 10) + "01234" + FXString('a', 14));
 }
 
 // The copy takes the clipboard with the time of the last event the program
-// saw: bring it the server's time first, whoever owned the clipboard before.
+// saw: it must come after whoever owned the clipboard before.
 TEST_F(TextFieldForm, CopyFromAnotherFieldOfTheWindowPastesWithinTheRules) {
   { SelectionOwner before("CLIPBOARD", "ancien"); }
-  SelectionOwner::sendServerTime(window->id());
-  EventPause::run(app, 50);
+  catchUpWithTheServer();
   FXTextField* source = new FXTextField(static_cast<FXComposite*>(field->getParent()), 50);
   source->create();
   source->setText("x;y|z" + FXString('w', 40));
