@@ -73,7 +73,13 @@ TEST(SameEntry, ComparesWhatTheNamesDesignate) {
   EXPECT_TRUE(sameEntry(a, a + "/."));
   EXPECT_TRUE(sameEntry(a, a + "/b/.."));
   EXPECT_FALSE(sameEntry(a, a + "/b"));
+  // Windows takes ".." off the name before looking anything up; POSIX
+  // needs the folder it goes up from.
+#ifdef _WIN32
+  EXPECT_TRUE(sameEntry(a, a + "/absent/.."));
+#else
   EXPECT_FALSE(sameEntry(a, a + "/absent/.."));
+#endif
   EXPECT_FALSE(fileSystemRoot(a));
   EXPECT_FALSE(fileSystemRoot(a + "/absent"));
   // The root of the temporary folder's own tree or drive, reached upwards.
