@@ -103,7 +103,10 @@ InstallFlow::Result InstallFlow::checkFolder() const {
   const FXString bare = bareFolder(folder);
   const FXString home = bareFolder(FXSystem::getHomeDirectory());
   const bool drive = bare.length() == 2 && bare[1] == ':';
-  if (bare.empty() || drive || (!home.empty() && comparecase(bare, home) == 0)) {
+  // What the name designates counts, not its spelling: "/.", "/tmp/.." and
+  // the home folder with a "/." are these folders all the same.
+  const bool designated = fileSystemRoot(folder) || (!home.empty() && sameEntry(folder, home));
+  if (bare.empty() || drive || (!home.empty() && comparecase(bare, home) == 0) || designated) {
     return result(BAD_FOLDER, "Le dossier '" + folder + "' ne peut pas être un dossier d'installation.\n"
                               "Indiquez le dossier du logiciel Selvar.\n");
   }
@@ -396,7 +399,8 @@ InstallFlow::Result InstallFlow::unpack(StepWatcher& watcher, bool& notApplied) 
     case FXInstallTransaction::NotRolledBack:
     case FXInstallTransaction::NotRecovered:
     case FXInstallTransaction::NotTrusted:
-      // The folder is not as it was: no package fault, and it needs someone's hand.
+    case FXInstallTransaction::NameTaken:
+      // No package fault: the folder needs someone's hand (and may not be as it was).
       return result(FOLDER, "L'installation de SELVAR a échoué.\n\nImpossible d'extraire '" + location.file +
                                 "'.\n\n" + error + "\n\nFaites appel à votre partenaire Selvar.\n");
     default:

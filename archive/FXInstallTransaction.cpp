@@ -373,7 +373,9 @@ bool FXInstallTransaction::stageMarker(std::vector<Move>& moves) {
   return true;
 }
 
-// The version record goes in with the files, replacing the one before.
+// The version record goes in with the files, replacing the one before,
+// whatever it was (a link or a pipe planted there is moved aside, never
+// followed).
 bool FXInstallTransaction::stageVersion(std::vector<Move>& moves) {
   if (version.empty()) return true;
   const FXString staged = journal.stagingFolder() + versionFile;
@@ -381,7 +383,7 @@ bool FXInstallTransaction::stageVersion(std::vector<Move>& moves) {
   const EntryKind kind = entryKind(target);
   FXFile file;
   const FXString text = version + "\n";
-  if (!plainVersion(version) || (kind != EntryKind::Missing && kind != EntryKind::File) ||
+  if (!plainVersion(version) || kind == EntryKind::Folder ||
       !file.open(staged, FXIO::WriteOnly | FXIO::Create | FXIO::Truncate | FXIO::Exclusive,
                  FXIO::OwnerReadWrite | FXIO::GroupRead | FXIO::OtherRead) ||
       file.writeBlock(text.text(), text.length()) != text.length() || !file.close()) {
@@ -411,6 +413,12 @@ FXInstallTransaction::Status FXInstallTransaction::run() {
       return NotTrusted;
     default:
       break;
+  }
+  // Anything else there is moved aside as a replaced file is; a folder
+  // would be walked to be removed, and is left to whoever made it.
+  if (!version.empty() && entryKind(journal.installFolder() + versionFile) == EntryKind::Folder) {
+    logMessage("FXInstallTransaction::run : '" + journal.installFolder() + versionFile + "' is a folder\n");
+    return NameTaken;
   }
   FXint files = 0;
   Status status = extract(files);

@@ -59,7 +59,8 @@ public:
     NotRolledBack,  ///< A move failed and the installation could not be put back; the journal stays
     NotRecovered,   ///< An earlier interrupted run could not be undone; nothing was started
     NotTrusted,     ///< The work left by an earlier run is not the installer's; nothing was touched
-    NotApplied      ///< The delta does not fit the installation (getDeltaResult); nothing was changed
+    NotApplied,     ///< The delta does not fit the installation (getDeltaResult); nothing was changed
+    NameTaken       ///< A folder holds the name of the version record; nothing was changed
   };
 
   /// Outcome of recover()

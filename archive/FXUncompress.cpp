@@ -62,6 +62,9 @@ FXString FXUncompress::errorFor(FXInstallTransaction::Status status, const FXIns
       return "FXUncompress : une mise à jour interrompue n'a pas pu être annulée";
     case FXInstallTransaction::NotTrusted:
       return "FXUncompress : le dossier de travail de l'installation n'est pas celui de l'installateur";
+    case FXInstallTransaction::NameTaken:
+      return FXString("FXUncompress : le dossier '") + FXInstallTransaction::versionFile +
+             "' occupe le nom du fichier de version de l'installateur";
     case FXInstallTransaction::NotExtracted:
     case FXInstallTransaction::RolledBack:
     case FXInstallTransaction::NotApplied:

@@ -1,8 +1,8 @@
 #include "net/NetworkOptions.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "support/Log.h"
@@ -13,13 +13,28 @@ using namespace FX;
 
 namespace {
 
-bool readWhole(const char* path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  text = contents.str();
-  return static_cast<bool>(in) || in.eof();
+// A vendor's authority file holds a few certificates: anything larger is
+// not one.
+const FXlong caFileLimit = 1 << 20;
+const FXlong systemBundleLimit = 64 << 20;
+
+// The certificate files, each read once per run whatever the number of
+// queries and downloads; an empty entry for one that could not be read.
+std::mutex bundlesLock;
+std::map<std::string, std::string> bundles;
+
+// The bytes of a certificate file, read on first use; false when it is not a
+// regular file of at most limit bytes holding something.
+bool bundleOf(const std::string& path, FXlong limit, std::string& bytes) {
+  std::lock_guard<std::mutex> hold(bundlesLock);
+  auto found = bundles.find(path);
+  if (found == bundles.end()) {
+    std::string read;
+    if (!readRegularFile(path.c_str(), limit, read)) read.clear();
+    found = bundles.emplace(path, std::move(read)).first;
+  }
+  bytes = found->second;
+  return !bytes.empty();
 }
 
 }  // namespace
@@ -76,14 +91,16 @@ void NetworkOptions::apply(CURL* transfer, bool tunnel) const {
     std::string vendor;
     const char* system = nullptr;
     if (curl_easy_getinfo(transfer, CURLINFO_CAINFO, &system) != CURLE_OK) system = nullptr;
-    if (readWhole(caFile.text(), vendor) && !vendor.empty()) {
-      if (system) readWhole(system, bundle);
+    if (bundleOf(caFile.text(), caFileLimit, vendor)) {
+      if (system) bundleOf(system, systemBundleLimit, bundle);
       bundle += "\n" + vendor;
       curl_blob blob = {const_cast<char*>(bundle.data()), bundle.size(), CURL_BLOB_COPY};
       curl_easy_setopt(transfer, CURLOPT_CAINFO_BLOB, &blob);
     } else {
+      // Every TLS connection fails, with libcurl's "bad CA file" result, and
+      // libcurl never opens the file itself: a pipe there would hold it.
       logMessage("Fichier de certificats illisible (réglage caFile) : " + caFile);
-      curl_easy_setopt(transfer, CURLOPT_CAINFO, caFile.text());
+      curl_easy_setopt(transfer, CURLOPT_CAINFO, "");
       curl_easy_setopt(transfer, CURLOPT_CAPATH, nullptr);
     }
   }

@@ -12,9 +12,11 @@
  * Certificates are checked against the system's store; the caFile setting
  * adds a vendor's own authority to it (libcurl's bundle and the vendor's
  * file are handed over together; Schannel on Windows has no bundle and
- * trusts either its store or the file, so there the file alone). A caFile that cannot be read is handed
- * to libcurl as it stands, so that every TLS connection fails rather than
- * trusting less or more than asked. The proxy setting, when set, names the
+ * trusts either its store or the file, so there the file alone). Each file
+ * is read once per run, and the caFile only when it is a regular file of at
+ * most 1 MiB: otherwise every TLS connection fails (libcurl's bad CA file
+ * result, the setting named in the log) rather than trusting less or more
+ * than asked, and nothing waits on a pipe. The proxy setting, when set, names the
  * proxy of every transfer; otherwise libcurl's usual variables (http_proxy,
  * https_proxy, ftp_proxy, all_proxy, no_proxy) apply, and when none of them
  * is set, the system's own proxy setting (Windows). FTP goes through an

@@ -85,6 +85,14 @@ enum class EntryKind {
 /// Kind of the entry at path, without following a link
 EntryKind entryKind(const FX::FXString& path);
 
+/// True when both paths, links followed, name one existing entry, however
+/// they spell it ("/home/x/." and "/home/x")
+bool sameEntry(const FX::FXString& first, const FX::FXString& second);
+
+/// True when path, links followed, names the root of the system's tree
+/// ("/") or of a drive ("c:/")
+bool fileSystemRoot(const FX::FXString& path);
+
 /// True when the entry at path was made by this process's user and no one
 /// else may write it (always true where the system cannot tell)
 bool ownedPrivately(const FX::FXString& path);
@@ -95,6 +103,11 @@ bool makePrivateFolder(const FX::FXString& path);
 /// Read the whole regular file at path, at most limit bytes, never through a
 /// link and never waiting on a pipe; false when it is anything else
 bool readPrivateFile(const FX::FXString& path, FX::FXlong limit, std::string& bytes);
+
+/// Read the whole regular file at path (a link to one included), at most
+/// limit bytes, never waiting on a pipe or a device; false when it is
+/// anything else, larger, or unreadable
+bool readRegularFile(const FX::FXString& path, FX::FXlong limit, std::string& bytes);
 
 /// How writePrivateFile opens its file
 enum class WriteMode {

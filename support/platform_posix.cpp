@@ -265,6 +265,17 @@ EntryKind entryKind(const FXString& path) {
   return EntryKind::Other;
 }
 
+bool sameEntry(const FXString& first, const FXString& second) {
+  struct stat a;
+  struct stat b;
+  return ::stat(first.text(), &a) == 0 && ::stat(second.text(), &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
+}
+
+bool fileSystemRoot(const FXString& path) {
+  return sameEntry(path, "/");
+}
+
 namespace {
 
 // Made by this user, writable by no one else, and (for a file) reachable by one name only.
@@ -285,12 +296,15 @@ bool makePrivateFolder(const FXString& path) {
   return ::mkdir(path.text(), 0700) == 0;
 }
 
-bool readPrivateFile(const FXString& path, FXlong limit, std::string& bytes) {
-  // O_NONBLOCK: opening a pipe must not wait for a writer.
-  int fd = ::open(path.text(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+namespace {
+
+// The whole of the open file fd, which it closes, when it is a regular file
+// of at most limit bytes (and a private one when asked).
+bool readWholeFile(int fd, FXlong limit, bool privateOnly, std::string& bytes) {
   if (fd < 0) return false;
   struct stat st;
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && privateStat(st) && st.st_size <= limit;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (!privateOnly || privateStat(st)) &&
+            st.st_size <= limit;
   if (ok) {
     bytes.resize(static_cast<size_t>(st.st_size));
     size_t got = 0;
@@ -303,6 +317,17 @@ bool readPrivateFile(const FXString& path, FXlong limit, std::string& bytes) {
   }
   ::close(fd);
   return ok;
+}
+
+}  // namespace
+
+bool readPrivateFile(const FXString& path, FXlong limit, std::string& bytes) {
+  // O_NONBLOCK: opening a pipe must not wait for a writer.
+  return readWholeFile(::open(path.text(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC), limit, true, bytes);
+}
+
+bool readRegularFile(const FXString& path, FXlong limit, std::string& bytes) {
+  return readWholeFile(::open(path.text(), O_RDONLY | O_NONBLOCK | O_CLOEXEC), limit, false, bytes);
 }
 
 bool writePrivateFile(const FXString& path, WriteMode mode, const std::string& bytes) {

@@ -267,6 +267,37 @@ EntryKind entryKind(const FXString& path) {
   return EntryKind::File;
 }
 
+namespace {
+
+// The volume and file index of what path names, links followed (a folder too).
+bool fileIdentity(const FXString& path, BY_HANDLE_FILE_INFORMATION& info) {
+  std::wstring wide;
+  if (!toWide(path, wide, true) || wide.empty()) return false;
+  HANDLE entry = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (entry == INVALID_HANDLE_VALUE) return false;
+  const bool ok = GetFileInformationByHandle(entry, &info);
+  CloseHandle(entry);
+  return ok;
+}
+
+}  // namespace
+
+bool sameEntry(const FXString& first, const FXString& second) {
+  BY_HANDLE_FILE_INFORMATION a;
+  BY_HANDLE_FILE_INFORMATION b;
+  return fileIdentity(first, a) && fileIdentity(second, b) && a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+         a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+}
+
+bool fileSystemRoot(const FXString& path) {
+  std::wstring wide;
+  if (!toWide(path, wide, true) || wide.empty()) return false;
+  wchar_t volume[MAX_PATH + 1];
+  if (!GetVolumePathNameW(wide.c_str(), volume, MAX_PATH + 1)) return false;
+  return sameEntry(path, fromWide(volume));
+}
+
 // The access lists of what the installer makes are its own
 // (makePrivateFolder); owners and lists are not compared here.
 bool ownedPrivately(const FXString& path) {
@@ -288,11 +319,14 @@ bool makePrivateFolder(const FXString& path) {
   return made;
 }
 
-bool readPrivateFile(const FXString& path, FXlong limit, std::string& bytes) {
-  HANDLE file = openEntry(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+namespace {
+
+// The whole of the open file, which it closes, when it passes accept and
+// holds at most limit bytes.
+bool readWholeFile(HANDLE file, FXlong limit, bool (*accept)(HANDLE), std::string& bytes) {
   if (file == INVALID_HANDLE_VALUE) return false;
   LARGE_INTEGER size;
-  bool ok = regularHandle(file) && GetFileSizeEx(file, &size) && size.QuadPart <= limit;
+  bool ok = accept(file) && GetFileSizeEx(file, &size) && size.QuadPart <= limit;
   if (ok) {
     bytes.resize(static_cast<size_t>(size.QuadPart));
     DWORD got = 0;
@@ -301,6 +335,28 @@ bool readPrivateFile(const FXString& path, FXlong limit, std::string& bytes) {
   }
   CloseHandle(file);
   return ok;
+}
+
+// A file on a disk, not a folder: no pipe, console or device.
+bool diskFileHandle(HANDLE file) {
+  BY_HANDLE_FILE_INFORMATION info;
+  return GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info) &&
+         !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+
+bool readPrivateFile(const FXString& path, FXlong limit, std::string& bytes) {
+  return readWholeFile(openEntry(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING), limit, regularHandle, bytes);
+}
+
+bool readRegularFile(const FXString& path, FXlong limit, std::string& bytes) {
+  std::wstring wide;
+  if (!toWide(path, wide, true) || wide.empty()) return false;
+  // Links are followed; a busy pipe fails at once instead of waiting.
+  HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  return readWholeFile(file, limit, diskFileHandle, bytes);
 }
 
 bool writePrivateFile(const FXString& path, WriteMode mode, const std::string& bytes) {

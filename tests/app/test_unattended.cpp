@@ -570,7 +570,7 @@ TEST_P(Usage, IsRefusedWithCode2) {
   std::vector<std::string> args = GetParam().args;
   for (std::string& a : args) {
     if (a == "@") a = dir.path() + "/magasin";
-    if (a == "~") a = home();
+    if (a.rfind("~", 0) == 0) a = home() + a.substr(1);
   }
   Outcome r = run(args);
   EXPECT_EQ(r.code, 2) << r.out << r.err;
@@ -604,6 +604,15 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"UpdateOfTheRoot", {"--unattended", "--update", "//", "Boutique"},
                   "ne peut pas être un dossier d'installation."},
         UsageCase{"UpdateOfTheHomeFolder", {"--unattended", "--update", "~", "Boutique"},
+                  "ne peut pas être un dossier d'installation."},
+        // The same folders under other spellings: compared as what they name.
+        UsageCase{"UpdateOfTheRootWithADot", {"--unattended", "--update", "/.", "Boutique"},
+                  "ne peut pas être un dossier d'installation."},
+        UsageCase{"UpdateOfTheRootThroughAParent", {"--unattended", "--update", "/tmp/..", "Boutique"},
+                  "ne peut pas être un dossier d'installation."},
+        UsageCase{"UpdateOfTheHomeFolderWithADot", {"--unattended", "--update", "~/.", "Boutique"},
+                  "ne peut pas être un dossier d'installation."},
+        UsageCase{"UpdateOfTheHomeFolderThroughItsParent", {"--unattended", "--update", "~/../home", "Boutique"},
                   "ne peut pas être un dossier d'installation."},
         UsageCase{"InstallationIntoABlankFolder",
                   {"--unattended", "--install", "Boutique", "--folder", " ", "--accept-licence"},

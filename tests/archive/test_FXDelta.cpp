@@ -17,6 +17,7 @@
 #include <ostream>
 #include <sodium.h>
 #include <zstd.h>
+#include <sys/stat.h>
 
 using namespace FX;
 using namespace archivetest;
@@ -492,6 +493,41 @@ TEST_F(DeltaUpdate, TheFolderRecordsTheVersionOfEachSuccessfulRun) {
   writeFile(dir.file("source3/installer_version"), "99\n");
   ASSERT_TRUE(packFolder<FXArchiveZip>(dir.file("source3"), dir.file("v3.zip")));
   EXPECT_EQ(FXInstallTransaction::NotExtracted, FXInstallTransaction(dir.file("v3.zip").c_str(), full.c_str()).run());
+}
+
+// Whatever another user planted under the record's name is moved aside as a
+// replaced file is, never followed or opened; a folder there stops the run
+// before anything changes, naming it.
+TEST_F(DeltaUpdate, ARecordPlantedAsALinkOrAPipeIsReplacedAndAFolderStopsTheRun) {
+  Version next = firstVersion();
+  next["lisezmoi.txt"].bytes += "v2";
+  prepare(formats[0], next);
+  const std::string record = full + "/installer_version";
+  const std::string elsewhere = dir.file("ailleurs.txt");
+  writeFile(elsewhere, "précieux");
+  for (const char* planted : {"link", "pipe"}) {
+    SCOPED_TRACE(planted);
+    fs::remove(record);
+    if (std::string(planted) == "link") {
+      fs::create_symlink(elsewhere, record);
+    } else {
+      ASSERT_EQ(0, mkfifo(record.c_str(), 0600));
+    }
+    FXInstallTransaction transaction(newPackage.c_str(), full.c_str());
+    transaction.setVersion("2");
+    ASSERT_EQ(FXInstallTransaction::Installed, transaction.run());
+    EXPECT_EQ("2", std::string(FXInstallTransaction::installedVersion(full.c_str()).text()));
+    EXPECT_EQ("précieux", readFile(elsewhere));
+  }
+  fs::remove(record);
+  fs::create_directory(record);
+  writeFile(record + "/dedans.txt", "x");
+  const Tree before = hashTree(full);
+  FXInstallTransaction transaction(newPackage.c_str(), full.c_str());
+  transaction.setVersion("3");
+  EXPECT_EQ(FXInstallTransaction::NameTaken, transaction.run());
+  EXPECT_EQ(before, hashTree(full));
+  EXPECT_NE(std::string::npos, log.text().find("installer_version' is a folder")) << log.text();
 }
 
 TEST(InstalledVersion, OnlyAPlainVersionIsTaken) {

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "common/Files.h"
 #include "common/Wait.h"
 #include "common/LocalServer.h"
@@ -110,6 +112,43 @@ INSTANTIATE_TEST_SUITE_P(
                       TlsCase{"unreadable_ca_file", "good.pem", "required", "absent.pem", false, false,
                               "Fichier de certificats illisible (réglage caFile)"}),
     [](const ::testing::TestParamInfo<TlsCase>& info) { return std::string(info.param.name); });
+
+// A caFile that is a pipe, or larger than any authority file, is refused
+// without being waited on or read whole: no TLS connection, the setting
+// named in the log.
+TEST_F(FtpsTest, CaFileThatIsNotASmallRegularFileIsRefused) {
+  Watchdog guard(30000, "a caFile that is a pipe or too large");
+  const std::string pipe = certs() + "/pipe.pem";
+  const std::string large = certs() + "/large.pem";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  // A good authority followed by blank lines past 1 MiB.
+  writeFile(large, readFile(certs() + "/ca.pem") + std::string(1 << 20, '\n'));
+  writeFile(root() + "/paquet.zip", "contenu");
+  startFtps("good.pem");
+  for (const std::string& file : {pipe, large}) {
+    SCOPED_TRACE(file);
+    useTls("required", fs::path(file).filename().string());
+    auto ftp = connect();
+    EXPECT_FALSE(ftp->downloadWait("", fx(local()), "paquet.zip"));
+    EXPECT_NE(log().find("Fichier de certificats illisible (réglage caFile) : " + file), std::string::npos) << log();
+    EXPECT_TRUE(fs::is_empty(local())) << "nothing is downloaded";
+  }
+}
+
+// Each certificate file is read once per run: what happens to it later
+// changes nothing for the queries and downloads of the same run.
+TEST_F(FtpsTest, CaFileIsReadOncePerRun) {
+  const std::string authority = certs() + "/once.pem";
+  fs::copy_file(certs() + "/ca.pem", authority);
+  writeFile(root() + "/paquet.zip", "contenu");
+  startFtps("good.pem");
+  useTls("required", "once.pem");
+  EXPECT_TRUE(connect()->downloadWait("", fx(local()), "paquet.zip")) << log();
+  fs::remove(authority);
+  ASSERT_EQ(mkfifo(authority.c_str(), 0600), 0);
+  fs::remove(local() + "/paquet.zip");
+  EXPECT_TRUE(connect()->downloadWait("", fx(local()), "paquet.zip")) << log();
+}
 
 // The failures name the host the way the other connection failures do.
 TEST_F(FtpsTest, RefusalNamesTheHost) {

@@ -52,6 +52,43 @@ TEST(PrivateFiles, AreWrittenAndReadBackOnlyAsRegularFiles) {
   EXPECT_EQ(EntryKind::Missing, entryKind(dir.file("absent").c_str()));
 }
 
+// Settings' files (the vendor's authority): any regular file up to the limit,
+// nothing else.
+TEST(RegularFiles, AreReadWholeUpToTheLimitAndFoldersAreRefused) {
+  TempDir dir;
+  std::ofstream(fs::u8path(dir.file("ca.pem")), std::ios::binary) << "certificat";
+  std::string bytes;
+  ASSERT_TRUE(readRegularFile(dir.file("ca.pem").c_str(), 10, bytes));
+  EXPECT_EQ("certificat", bytes);
+  EXPECT_FALSE(readRegularFile(dir.file("ca.pem").c_str(), 9, bytes));
+  EXPECT_FALSE(readRegularFile(dir.path().c_str(), 100, bytes));
+  EXPECT_FALSE(readRegularFile(dir.file("absent.pem").c_str(), 100, bytes));
+}
+
+// Folders compared as what they name, whatever the spelling.
+TEST(SameEntry, ComparesWhatTheNamesDesignate) {
+  TempDir dir;
+  fs::create_directories(fs::u8path(dir.file("a/b")));
+  const FXString a = dir.file("a").c_str();
+  EXPECT_TRUE(sameEntry(a, a + "/."));
+  EXPECT_TRUE(sameEntry(a, a + "/b/.."));
+  EXPECT_FALSE(sameEntry(a, a + "/b"));
+  // Windows takes ".." off the name before looking anything up; POSIX
+  // needs the folder it goes up from.
+#ifdef _WIN32
+  EXPECT_TRUE(sameEntry(a, a + "/absent/.."));
+#else
+  EXPECT_FALSE(sameEntry(a, a + "/absent/.."));
+#endif
+  EXPECT_FALSE(fileSystemRoot(a));
+  EXPECT_FALSE(fileSystemRoot(a + "/absent"));
+  // The root of the temporary folder's own tree or drive, reached upwards.
+  FXString up = a;
+  for (int depth = 0; depth < 64 && !fileSystemRoot(up); ++depth) up += "/..";
+  EXPECT_TRUE(fileSystemRoot(up)) << up.text();
+  EXPECT_TRUE(fileSystemRoot(up + "/."));
+}
+
 TEST(PrivateFiles, AnOpenPackageIsReadFromItsStartThroughEachCopy) {
   TempDir dir;
   std::ofstream(fs::u8path(dir.file("paquet.zip")), std::ios::binary) << "contenu";
