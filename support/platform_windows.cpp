@@ -237,12 +237,16 @@ bool attributesOf(const FXString& path, DWORD& attributes) {
   return attributes != INVALID_FILE_ATTRIBUTES;
 }
 
-// A handle on the entry itself (a reparse point is opened, not followed).
-HANDLE openEntry(const FXString& path, DWORD access, DWORD share, DWORD disposition) {
+// A handle on what path names, opened with CreateFileW's flags.
+HANDLE openPath(const FXString& path, DWORD access, DWORD share, DWORD disposition, DWORD flags) {
   std::wstring wide;
   if (!toWide(path, wide, true) || wide.empty()) return INVALID_HANDLE_VALUE;
-  return CreateFileW(wide.c_str(), access, share, nullptr, disposition,
-                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  return CreateFileW(wide.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL | flags, nullptr);
+}
+
+// A handle on the entry itself (a reparse point is opened, not followed).
+HANDLE openEntry(const FXString& path, DWORD access, DWORD share, DWORD disposition) {
+  return openPath(path, access, share, disposition, FILE_FLAG_OPEN_REPARSE_POINT);
 }
 
 // An ordinary file on a disk, reachable by one name only.
@@ -271,10 +275,8 @@ namespace {
 
 // The volume and file index of what path names, links followed (a folder too).
 bool fileIdentity(const FXString& path, BY_HANDLE_FILE_INFORMATION& info) {
-  std::wstring wide;
-  if (!toWide(path, wide, true) || wide.empty()) return false;
-  HANDLE entry = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE entry = openPath(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
+                          FILE_FLAG_BACKUP_SEMANTICS);
   if (entry == INVALID_HANDLE_VALUE) return false;
   const bool ok = GetFileInformationByHandle(entry, &info);
   CloseHandle(entry);
@@ -351,12 +353,9 @@ bool readPrivateFile(const FXString& path, FXlong limit, std::string& bytes) {
 }
 
 bool readRegularFile(const FXString& path, FXlong limit, std::string& bytes) {
-  std::wstring wide;
-  if (!toWide(path, wide, true) || wide.empty()) return false;
   // Links are followed; a busy pipe fails at once instead of waiting.
-  HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  return readWholeFile(file, limit, diskFileHandle, bytes);
+  return readWholeFile(openPath(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING, 0), limit,
+                       diskFileHandle, bytes);
 }
 
 bool writePrivateFile(const FXString& path, WriteMode mode, const std::string& bytes) {

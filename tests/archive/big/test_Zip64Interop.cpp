@@ -40,11 +40,15 @@ void hugeFile(const std::string& root) {
 // largest test writes (an archive and a tree of 4.1 GiB each) beside the
 // other part's trees. Gigabytes and 70,000 files go there in seconds instead
 // of through the disk; what is written and read stays the same.
-std::filesystem::path scratch() {
-  std::error_code error;
-  std::filesystem::space_info memory = std::filesystem::space("/dev/shm", error);
-  if (!error && memory.available >= (12ull << 30)) return "/dev/shm";
-  return std::filesystem::temp_directory_path();
+// Decided once, so that every test of the run writes in the same place.
+const std::filesystem::path& scratch() {
+  static const std::filesystem::path where = [] {
+    std::error_code error;
+    std::filesystem::space_info memory = std::filesystem::space("/dev/shm", error);
+    return !error && memory.available >= (12ull << 30) ? std::filesystem::path("/dev/shm")
+                                                        : std::filesystem::temp_directory_path();
+  }();
+  return where;
 }
 
 // Streamed comparison: the trees may hold gigabytes.
