@@ -7,6 +7,7 @@
 #include "archive/FXUncompress.h"
 #include "net/FXFTP2.h"
 #include "net/UpdateServer.h"
+#include "support/Log.h"
 #include "support/PackageSignature.h"
 #include "support/Paths.h"
 #include "support/Platform.h"
@@ -71,7 +72,7 @@ InstallFlow::InstallFlow()
     : folder(defaultInstallFolder()), shortcutName("Logiciel Selvar"), mainExeName(mainExecutableName()),
       newInstallerName(FXString("install_selvar") + "_win32.exe.new"), systemName("win32"),
       updateMode(false), majorAllowed(false), versionMax(0), version(0), productFlags(0), lockHandle(-1),
-      locked(false), downloadMade(false), packageHandle(noFileHandle()) {}
+      locked(false), downloadMade(false), packageHandle(noFileHandle()), packageResumed(false) {}
 
 InstallFlow::~InstallFlow() {
   closeHandle(packageHandle);
@@ -213,9 +214,24 @@ InstallFlow::Result InstallFlow::locatePackage() {
   const ServerReply asked = readFichier(version, systemName, answer);
   location = PackageLocation::parse(answer);
   if (updateMode) delta.plan(folder, version, location.file, downloadFolder());
-  if (location.fileUsable() && location.serverUsable()) return result(DONE);
+  if (location.fileUsable() && location.serverUsable()) return hostRefusal();
   return result(asked.grade == ServerReply::SILENT ? NETWORK : UNKNOWN_SHOP,
                 "L'installation de SELVAR a échoué.\n\nImpossible de télécharger '" + location.file + "'.\n\n");
+}
+
+// A ZIP checks its own bytes (CRC); the vendor's format does not.
+bool InstallFlow::zipPackage() const {
+  return archiveKindOf(location.file, ZipSuffix::LowerCase) == ArchiveKind::Zip;
+}
+
+// DONE when the download account may go to the server the answer names.
+InstallFlow::Result InstallFlow::hostRefusal() const {
+  if (location.accountAllowed()) return result(DONE);
+  const FXString message = "Le serveur de téléchargement '" + location.server() +
+                           "' n'est pas un serveur de confiance : le compte de téléchargement ne lui est pas "
+                           "envoyé.\nSi c'est bien le serveur de l'éditeur, ajoutez-le au réglage ftpHosts.";
+  logMessage(message);
+  return result(NETWORK, "L'installation de SELVAR a échoué.\n\n" + message + "\n\n");
 }
 
 InstallFlow::Result InstallFlow::createFolder() {
@@ -313,6 +329,8 @@ InstallFlow::Result InstallFlow::download(StepWatcher& watcher) {
   FXString refusal;
   // The server's answer names the file and the host: neither is used unless sound.
   if (location.fileUsable() && location.serverUsable()) {
+    const Result trusted = hostRefusal();
+    if (!trusted.done()) return trusted;
     // Relative to the account's start folder; received under the server's
     // name, then kept under the flow's.
     const TransferFile package("", downloadFolder(), location.file);
@@ -326,8 +344,11 @@ InstallFlow::Result InstallFlow::download(StepWatcher& watcher) {
       // The package's own download, its progress from the start.
       watcher.started(StepWatcher::STEP_DOWNLOAD, "Téléchargement en cours");
     }
-    ftp->download(package);
+    // Bytes of two files joined would go unnoticed in a format without checksums, unless signed.
+    const bool checked = !key.empty() || zipPackage();
+    ftp->download(package, checked ? FXFTP2::RESUME_ALLOWED : FXFTP2::RESUME_NEVER);
     success = waitForTransfer(*ftp, watcher, true);
+    packageResumed = ftp->wasResumed();
     if (success && package.localPath() != packagePath()) success = FXFile::rename(package.localPath(), packagePath());
     // Open from now on: the extraction reads what the signature check read.
     success = success && openReadOnly(packagePath(), packageHandle);
@@ -363,6 +384,13 @@ InstallFlow::Result InstallFlow::extract(StepWatcher& watcher) {
     const Result fetched = download(watcher);
     if (!fetched.done()) return fetched;
   }
+  const Result unpacked = unpack(watcher, notApplied);
+  if (unpacked.outcome != PACKAGE || !packageResumed || !zipPackage()) return unpacked;
+  // Its checks may have caught bytes of two files joined: once more, whole
+  // (the download starts by removing the folder, the part and its note).
+  logMessage("Le paquet repris '" + location.file + "' n'a pas passé ses contrôles : nouveau téléchargement complet");
+  const Result fetched = download(watcher);
+  if (!fetched.done()) return fetched;
   return unpack(watcher, notApplied);
 }
 

@@ -30,6 +30,13 @@ class FXFTP2;
  * gives is used on the FTP side only, so it can never take the place of an
  * installed file.
  *
+ * The download account goes only to a server the installer trusts
+ * (PackageLocation::accountAllowed); any other ends the run as a network
+ * failure naming the ftpHosts setting. A package in a format that cannot
+ * check its own bytes (not a ZIP) is never resumed unless the vendor's key
+ * will check it; a resumed ZIP that fails its checks at extraction is
+ * downloaded once more, whole, and unpacked again.
+ *
  * An update of a folder that records its installed version first tries
  * the delta package from that version (DeltaAttempt): download takes it
  * instead of the package, and extract applies it. Whatever fails before
@@ -80,6 +87,7 @@ private:
   bool locked;                    // The folder's lock is held
   bool downloadMade;              // This flow made the download folder
   FX::FXInputHandle packageHandle;  // The downloaded package, open from its check to the end
+  bool packageResumed;            // The package's download joined bytes of more than one try or run
   DeltaAttempt delta;             // The delta package an update tries first
 private:
   InstallFlow(const InstallFlow&) = delete;
@@ -89,6 +97,8 @@ private:
                        StepWatcher::Step step = StepWatcher::STEP_DOWNLOAD);
   Result unpack(StepWatcher& watcher, bool& notApplied);
   FX::FXString signatureRefusal(const FX::FXString& key, const TransferFile& signature);
+  Result hostRefusal() const;
+  bool zipPackage() const;
 public:
   /// A fresh installation into the default folder, nothing asked yet
   InstallFlow();

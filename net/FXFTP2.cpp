@@ -86,12 +86,13 @@ FXString fileText(const FXString& path) {
 FXFTP2::FXFTP2(FXWindow** windowReference, const FXString& hostName, const FXString& userName,
                const FXString& secret)
     : SyncGuiThread2(windowReference), operation(OP_NONE), host(hostName), user(userName), password(secret),
-      success(true), total(0), done(0), attempt(0), started(false), tls(NetworkOptions::TLS_TRY), secure(false),
-      heard(false), stalled(false), tlsAccepted(false), fileError(0) {
+      success(true), total(0), done(0), attempt(0), resumed(false), started(false), tls(NetworkOptions::TLS_REQUIRED),
+      secure(false), tlsRemembered(false), resume(RESUME_ALLOWED), heard(false), stalled(false), tlsAccepted(false), fileError(0) {
   curlError[0] = '\0';
   if (!startSockets()) logMessage("Network failed to start");
   NetworkOptions options;
-  tls = options.tlsMode();
+  tls = options.tlsModeFor(host);
+  tlsRemembered = tls != options.tlsMode();
   session.reset(curl_easy_init());
   driver.reset(curl_multi_init());
   if (!session || !driver || !plainHost(host)) {
@@ -139,6 +140,8 @@ FXFTP2::FXFTP2(FXWindow** windowReference, const FXString& hostName, const FXStr
     return;
   }
   secure = tlsAccepted;
+  // Whoever later hides the offer from the try mode gets no login in clear.
+  if (secure) NetworkOptions::rememberTls(host);
   if (!secure && tls == NetworkOptions::TLS_TRY) {
     logMessage("Avertissement FTP : " + host +
                " ne propose pas TLS, le compte passe en clair (réglage ftpTls=required conseillé)");
@@ -234,14 +237,16 @@ void FXFTP2::heardReply(const FXString& line) {
 // Every request resets the task's state the same way, then hands it over.
 // Without a worker the request completes at once as failed, so that a
 // polling caller never waits for it.
-bool FXFTP2::request(Operation task, const TransferFile& file) {
+bool FXFTP2::request(Operation task, const TransferFile& file, Resume mode) {
   if (isPending()) return false;  // one task at a time: its fields are the worker's now
   operation = task;
   transfer = file;
+  resume = mode;
   success = true;
   total = -1;
   done = -1;
   attempt = 0;
+  resumed = false;
   if (!started) {
     success = false;
     return false;
@@ -257,8 +262,8 @@ bool FXFTP2::request(Operation task, const TransferFile& file) {
   return true;
 }
 
-bool FXFTP2::download(const TransferFile& file) {
-  return request(OP_DOWNLOAD, file);
+bool FXFTP2::download(const TransferFile& file, Resume mode) {
+  return request(OP_DOWNLOAD, file, mode);
 }
 
 bool FXFTP2::download(const FXString& remote, const FXString& local, const FXString& file) {
@@ -382,21 +387,29 @@ CURLcode FXFTP2::perform() {
   return result;
 }
 
-// The offset a download starts from: what an earlier run left, when its
-// note still matches the remote file; 0 otherwise.
-FXlong FXFTP2::resumeOffset(const FXString& remotePath, const FXString& localPath) {
+// The offset a try starts from: the bytes an earlier try or run left, when
+// the note beside them still matches the remote file's size and time, asked
+// again now (the vendor may have republished it meanwhile); 0 otherwise.
+// False when the question itself failed: result says why, and the kept
+// bytes stay for the next try.
+bool FXFTP2::keptBytes(const FXString& remotePath, const FXString& localPath, FXlong& offset, CURLcode& result) {
+  offset = 0;
+  result = CURLE_OK;
+  if (resume == RESUME_NEVER) return true;
   const FXString note = fileText(localPath + partSuffix);
   FXStat local;
-  if (note.empty() || !FXStat::statFile(localPath, local) || !local.isFile()) return 0;
+  if (note.empty() || !FXStat::statFile(localPath, local) || !local.isFile() || local.size() == 0) return true;
   prepare(remotePath, true, false);
   curl_easy_setopt(session.get(), CURLOPT_FILETIME, 1L);
-  const CURLcode result = perform();
+  result = perform();
+  if (result != CURLE_OK) return false;
   const FXString now = FXStringVal(total.load()) + " " + modified + "\n";
-  if (result == CURLE_OK && total >= 0 && !modified.empty() && note == now && local.size() <= total) {
-    return local.size();
+  if (total >= 0 && !modified.empty() && note == now && local.size() <= total) {
+    offset = local.size();
+  } else {
+    logMessage("Reprise FTP " + remotePath + " : le fichier distant a changé, téléchargement depuis le début");
   }
-  logMessage("Reprise FTP " + remotePath + " : le fichier distant a changé, téléchargement depuis le début");
-  return 0;
+  return true;
 }
 
 bool FXFTP2::waitBeforeRetry(FXuint ms) {
@@ -414,14 +427,18 @@ void FXFTP2::doDownload() {
   // A link planted where the package goes is not followed: it goes, the file takes its place.
   if (FXStat::isLink(localPath)) deleteOneFile(localPath);
   if (FXStat::isLink(note)) deleteOneFile(note);
-  FXlong offset = resumeOffset(remotePath, localPath);
-  if (offset == 0) deleteOneFile(note);
-  const bool fresh = offset == 0;
+  bool fresh = true;
   bool sizeLogged = false;
   for (FXint tries = 1;; ++tries) {
     attempt = tries;
     CURLcode result;
-    if (!transferFile(remotePath, localPath, false, offset, result)) return;
+    FXlong offset = 0;
+    if (keptBytes(remotePath, localPath, offset, result)) {
+      if (tries == 1) fresh = offset == 0;
+      if (offset == 0) deleteOneFile(note);
+      if (offset > 0) resumed = true;
+      if (!transferFile(remotePath, localPath, false, offset, result)) return;
+    }
     if (!sizeLogged && !sizeReply.empty() && replyCode(sizeReply) != 213) {
       logMessage("Erreur FTP " + sizeReply);
       sizeLogged = true;
@@ -442,8 +459,6 @@ void FXFTP2::doDownload() {
       logMessage("Reprise FTP " + remotePath + " : tentative " + FXStringVal(tries + 1) + " sur " +
                  FXStringVal(maxAttempts) + " dans " + FXStringVal((wait + 500) / 1000) + " s (" +
                  (result == CURLE_OK ? FXString("fichier incomplet") : reason(result)) + ")");
-      FXStat local;
-      offset = FXStat::statFile(localPath, local) ? local.size() : 0;
       if (waitBeforeRetry(wait)) continue;
       reportCut(remotePath);
       return;
@@ -484,7 +499,8 @@ bool FXFTP2::transferFile(const FXString& remotePath, const FXString& localPath,
       curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(local.size()));
     }
   } else {
-    notePath = localPath + partSuffix;
+    // Nothing would ever take up a part that may not be resumed.
+    if (resume == RESUME_ALLOWED) notePath = localPath + partSuffix;
     curl_easy_setopt(handle, CURLOPT_FILETIME, 1L);
     curl_easy_setopt(handle, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(offset));
   }
@@ -532,7 +548,9 @@ void FXFTP2::doSize() {
 FXString FXFTP2::reason(CURLcode result) const {
   switch (result) {
     case CURLE_USE_SSL_FAILED:
-      return "le serveur ne propose pas TLS alors que le réglage ftpTls l'exige";
+      return tlsRemembered ? "le serveur ne propose plus TLS alors qu'il l'a déjà proposé : le compte n'est pas "
+                             "envoyé en clair (réglage ftpTls=try)"
+                           : "le serveur ne propose pas TLS alors que le réglage ftpTls l'exige";
     case CURLE_PEER_FAILED_VERIFICATION:
       return FXString("certificat du serveur refusé (") + curlError + ")";
     case CURLE_SSL_CACERT_BADFILE:

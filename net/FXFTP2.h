@@ -29,22 +29,29 @@
  * the bytes of the local file so far and getTotal() holds the remote size
  * once known (-1 while unknown).
  *
- * TLS follows the ftpTls setting (NetworkOptions): "required" sends AUTH TLS
- * before anything else and gives up when the server refuses it, so the login
- * never goes out in clear; "try" uses TLS when the server offers it and logs
- * a warning when it does not; "off" never asks. The server's certificate is
+ * TLS follows the ftpTls setting (NetworkOptions): "required" (the default)
+ * sends AUTH TLS before anything else and gives up when the server refuses
+ * it, so the login never goes out in clear; "try" uses TLS when the server
+ * offers it and logs a warning when it does not, except for a server that
+ * once offered it (remembered across runs), which is then treated as under
+ * "required"; "off" never asks. The server's certificate is
  * checked against the system's store and the caFile setting; a proxy setting
  * is used as a CONNECT tunnel.
  *
  * A download that breaks (connection cut or refused, server restarted,
- * transfer without progress) is taken up again from the bytes already in the
- * local file (REST), up to maxAttempts tries in all, after waits of about 1,
- * 4 and 15 s; getAttempt() tells which try is under way or about to start,
- * and each new try is logged ("Reprise FTP "). While a download runs, a note
- * beside the file (its name + partSuffix) keeps the remote size and
- * modification time (SIZE, MDTM): a later download of the same file resumes
- * what an earlier, killed run left when both still match, and starts again
- * otherwise. A download that succeeded leaves no note.
+ * transfer without progress) is tried again, up to maxAttempts tries in all,
+ * after waits of about 1, 4 and 15 s; getAttempt() tells which try is under
+ * way or about to start, and each new try is logged ("Reprise FTP "). While
+ * a download runs, a note beside the file (its name + partSuffix) keeps the
+ * remote size and modification time (SIZE, MDTM). Every try, and a later
+ * download of the same file after a killed run, asks both again first and
+ * takes up the bytes already in the local file (REST) only when they still
+ * match the note; otherwise it starts from the first byte, so that a file
+ * republished meanwhile is never joined to the old one. A download asked
+ * with RESUME_NEVER (a file that cannot check its own bytes) starts every
+ * try from the first byte and keeps no note. A download that succeeded
+ * leaves no note; wasResumed() tells whether it joined bytes of more than
+ * one try or run.
  *
  * Failures are logged once every try has failed ("Connexion impossible sur "
  * + host, "Echec de login, " + reply, "Erreur FTP " + reply or path and
@@ -70,6 +77,12 @@ public:
     OP_DOWNLOAD = 1,  ///< Remote file to local file
     OP_UPLOAD = 2,    ///< Local file to remote file
     OP_SIZE = 3       ///< Size of the remote file into the total
+  };
+
+  /// Whether a download may take up the bytes already in its local file
+  enum Resume {
+    RESUME_ALLOWED,  ///< A try goes on from the bytes kept while the remote file's size and time match the note
+    RESUME_NEVER     ///< Every try starts from the first byte, whatever is kept
   };
 
   /// Tries of one download before it fails
@@ -100,10 +113,13 @@ protected:
   std::atomic<FX::FXlong> total;     // Remote file size; -1 while unknown
   std::atomic<FX::FXlong> done;      // Bytes of the local file so far; -1 before the transfer starts
   std::atomic<FX::FXint> attempt;    // Try under way or about to start, from 1
+  std::atomic<bool> resumed;         // A try of the current download went on from kept bytes
 private:
   bool started;                      // The worker was started (connection and login succeeded)
   NetworkOptions::FtpTls tls;        // How TLS is used
   bool secure;                       // The login went over TLS (set once, before the worker starts)
+  bool tlsRemembered;                // The try mode was made required: the server once offered TLS
+  Resume resume;                     // Whether the current download may take up kept bytes
   // Worker side of the transfer under way (the caller's during the login):
   Clock::time_point lastProgress;    // When a byte of reply or data last arrived
   bool heard;                        // The server has sent something during this transfer
@@ -122,7 +138,7 @@ private:
   static size_t onRead(char* data, size_t size, size_t count, void* self);
   static int onDebug(CURL* transfer, curl_infotype type, char* data, size_t size, void* self);
   void heardReply(const FX::FXString& line);
-  bool request(Operation task, const TransferFile& file);
+  bool request(Operation task, const TransferFile& file, Resume mode = RESUME_ALLOWED);
   FX::FXString url(const FX::FXString& remotePath) const;
   void prepare(const FX::FXString& remotePath, bool noBody, bool upload);
   CURLcode perform();
@@ -132,7 +148,7 @@ private:
   void doDownload();
   void doUpload();
   void doSize();
-  FX::FXlong resumeOffset(const FX::FXString& remotePath, const FX::FXString& localPath);
+  bool keptBytes(const FX::FXString& remotePath, const FX::FXString& localPath, FX::FXlong& offset, CURLcode& result);
   bool waitBeforeRetry(FX::FXuint ms);
   FX::FXString reason(CURLcode result) const;
   void reportFailure(CURLcode result, const FX::FXString& remotePath);
@@ -156,7 +172,7 @@ public:
   static void setRetryWaits(FX::FXuint secondMs, FX::FXuint thirdMs, FX::FXuint fourthMs);
 
   /// Request a download and return at once; false when no worker could take it
-  bool download(const TransferFile& file);
+  bool download(const TransferFile& file, Resume mode = RESUME_ALLOWED);
 
   /// Request a download of the file name in the two folders; as download(TransferFile)
   bool download(const FX::FXString& remoteFolder, const FX::FXString& localFolder, const FX::FXString& file);
@@ -182,6 +198,9 @@ public:
 
   /// Try of the current download under way or about to start after a wait: 1 to maxAttempts
   FX::FXint getAttempt() const { return attempt.load(); }
+
+  /// True when a try of the current download went on from bytes an earlier try or run had left
+  bool wasResumed() const { return resumed.load(); }
 
   /// True when the login went over TLS
   bool isSecure() const { return secure; }

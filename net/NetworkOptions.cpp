@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "support/Log.h"
@@ -35,6 +36,18 @@ bool bundleOf(const std::string& path, FXlong limit, std::string& bytes) {
   }
   bytes = found->second;
   return !bytes.empty();
+}
+
+// The FTP servers known to have offered TLS in this run, whether or not the
+// registry could keep them.
+std::mutex tlsServersLock;
+std::set<std::string> tlsServers;
+
+FXString serverKey(const FXString& server) {
+  FXString key(server);
+  key.trim();
+  key.lower();
+  return key;
 }
 
 }  // namespace
@@ -78,10 +91,38 @@ FXString NetworkOptions::proxyFromList(const FXString& list) {
 NetworkOptions::FtpTls NetworkOptions::parseTls(const FXString& text) {
   FXString value(text);
   value.trim();
-  if (value.empty() || comparecase(value, "try") == 0) return TLS_TRY;
+  if (value.empty()) return TLS_REQUIRED;
+  if (comparecase(value, "try") == 0) return TLS_TRY;
   if (comparecase(value, "off") == 0) return TLS_OFF;
   if (comparecase(value, "required") != 0) logMessage("Réglage ftpTls inconnu '" + value + "' : TLS exigé");
   return TLS_REQUIRED;
+}
+
+NetworkOptions::FtpTls NetworkOptions::tlsModeFor(const FXString& server) const {
+  return ftpTls == TLS_TRY && offeredTls(server) ? TLS_REQUIRED : ftpTls;
+}
+
+bool NetworkOptions::offeredTls(const FXString& server) {
+  const FXString key = serverKey(server);
+  {
+    std::lock_guard<std::mutex> hold(tlsServersLock);
+    if (tlsServers.count(key.text())) return true;
+  }
+  return Settings::tlsServerKnown(key);
+}
+
+void NetworkOptions::rememberTls(const FXString& server) {
+  const FXString key = serverKey(server);
+  {
+    std::lock_guard<std::mutex> hold(tlsServersLock);
+    if (!tlsServers.insert(key.text()).second) return;
+  }
+  Settings::rememberTlsServer(key);
+}
+
+void NetworkOptions::forgetTlsOfThisRun() {
+  std::lock_guard<std::mutex> hold(tlsServersLock);
+  tlsServers.clear();
 }
 
 void NetworkOptions::apply(CURL* transfer, bool tunnel) const {

@@ -22,14 +22,19 @@
  * is set, the system's own proxy setting (Windows). FTP goes through an
  * HTTP proxy as a tunnel (CONNECT), so that FTPS stays end to end.
  *
+ * TLS on FTP follows the ftpTls setting, "required" unless set otherwise.
+ * In the try mode, a server that once offered TLS (in this run or an
+ * earlier one: the registry keeps it) is used over TLS or not at all, so
+ * that a man in the middle who hides the offer gets no login in clear.
+ *
  * The settings are read by the caller's thread when the options are made.
  */
 class NetworkOptions {
 public:
   /// How the FTP client uses TLS (setting ftpTls)
   enum FtpTls {
-    TLS_TRY,       ///< TLS when the server offers it, clear otherwise (the default)
-    TLS_REQUIRED,  ///< TLS or nothing: the login never goes out in clear
+    TLS_TRY,       ///< TLS when the server offers it, clear otherwise unless it once offered it
+    TLS_REQUIRED,  ///< TLS or nothing: the login never goes out in clear (the default)
     TLS_OFF        ///< Always clear
   };
 private:
@@ -43,8 +48,21 @@ public:
   /// How the FTP client uses TLS
   FtpTls tlsMode() const { return ftpTls; }
 
-  /// The ftpTls setting's value for a text: "required", "try", "off" (any case), empty for the default; an
-  /// unknown text gives TLS_REQUIRED, the safe reading of a mistyped value
+  /// How the FTP client uses TLS with the server (host or host:port): the try mode is the required one
+  /// for a server that once offered TLS
+  FtpTls tlsModeFor(const FX::FXString& server) const;
+
+  /// True when the server (host or host:port, any case) offered TLS in this run or an earlier one
+  static bool offeredTls(const FX::FXString& server);
+
+  /// Remember that the server (host or host:port, any case) offered TLS, in this run and the later ones
+  static void rememberTls(const FX::FXString& server);
+
+  /// Forget the servers remembered in this run; the registry's stay (for tests that reuse ports)
+  static void forgetTlsOfThisRun();
+
+  /// The ftpTls setting's value for a text: "required", "try", "off" (any case), empty for the default
+  /// (TLS_REQUIRED); an unknown text gives TLS_REQUIRED, the safe reading of a mistyped value
   static FtpTls parseTls(const FX::FXString& text);
 
   /// The proxy to use from a system proxy list: "host:port" alone, or the https=, else http=, else first entry

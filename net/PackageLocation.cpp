@@ -1,10 +1,14 @@
 #include "net/PackageLocation.h"
 
+#include "net/UpdateServer.h"
+#include "support/Settings.h"
+
 using namespace FX;
 
 namespace {
 
 const FXint maxPort = 65535;
+const FXint ftpPort = 21;
 
 // A port written as 1 to 5 decimal digits with a value from 1 to 65535; -1 otherwise.
 FXint portNumber(const FXString& text) {
@@ -62,4 +66,22 @@ bool PackageLocation::fileUsable() const {
 
 bool PackageLocation::serverUsable() const {
   return !host.empty() && port >= 0;
+}
+
+bool PackageLocation::accountAllowed() const {
+  if (updateServerAuthenticated()) return true;
+  if (!host.empty() && comparecase(host, updateServerHost()) == 0) return true;
+  FXString list = Settings::ftpHosts();
+  list.substitute(',', ' ');
+  list.substitute(';', ' ');
+  list.simplify();
+  if (list.empty()) return false;
+  for (FXint i = 0; i < list.contains(' ') + 1; ++i) {
+    const PackageLocation entry = parse(list.section(' ', i));
+    if (entry.port < 0) continue;
+    const bool anyPort = entry.port == 0 && list.section(' ', i).find(':') < 0;
+    const bool portMatches = anyPort || (entry.port > 0 ? entry.port : ftpPort) == (port > 0 ? port : ftpPort);
+    if (comparecase(entry.host, host) == 0 && portMatches) return true;
+  }
+  return false;
 }

@@ -8,7 +8,10 @@
  * "host/file" or "host:port/file" (anything between the first and the last
  * "/" is not used), read by parsePackageLocation. The answer is outside
  * input: the file name is used in a local folder only when fileUsable()
- * holds, and the server only when serverUsable() does.
+ * holds, and the server only when serverUsable() does. The download account
+ * goes to the server only when accountAllowed() holds: an answer that came
+ * over plain HTTP may have been written by anyone on the way, and must not
+ * choose who receives the account.
  */
 class PackageLocation {
 public:
@@ -30,6 +33,11 @@ public:
 
   /// True when the host is not empty and the port, if any, is a port number
   bool serverUsable() const;
+
+  /// True when the download account may be sent to the server: a host listed in the ftpHosts setting (an
+  /// entry with a port allows that port only), the update server's own host, or any host when the update
+  /// server is reached over https://; host names compare in any case
+  bool accountAllowed() const;
 };
 
 #endif

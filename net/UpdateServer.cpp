@@ -1,6 +1,7 @@
 #include "net/UpdateServer.h"
 
 #include <climits>
+#include <initializer_list>
 
 #include "net/UrlStream.h"
 #include "support/Log.h"
@@ -100,6 +101,22 @@ FXString updateServerBase() {
   // The script paths bring their own "/".
   while (base.length() > 0 && base[base.length() - 1] == '/') base.trunc(base.length() - 1);
   return base;
+}
+
+FXString updateServerHost() {
+  FXString rest = updateServerBase();
+  rest = rest.mid(rest.find("://") + 3, rest.length());
+  // The authority ends the URL's first part; an account before it is no host.
+  for (const FXchar end : {'/', '?', '#'}) {
+    if (rest.find(end) >= 0) rest.trunc(rest.find(end));
+  }
+  rest = rest.mid(rest.rfind('@') + 1, rest.length());
+  if (!rest.empty() && rest[0] == '[') return rest.left(rest.find(']') + 1);
+  return rest.before(':');
+}
+
+bool updateServerAuthenticated() {
+  return comparecase(updateServerBase(), "https://", 8) == 0;
 }
 
 FXString percentEncode(const FXString& value) {

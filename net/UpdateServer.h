@@ -39,6 +39,13 @@ struct ServerReply {
 /// Base URL of the update server from the setting, without a trailing "/"
 FX::FXString updateServerBase();
 
+/// Host name of the update server, without scheme, account or port; empty when the setting names none
+FX::FXString updateServerHost();
+
+/// True when the update server is reached over https://: libcurl checks its certificate, so its answers
+/// come from it
+bool updateServerAuthenticated();
+
 /// Percent-encode a value for a query string (RFC 3986: all but unreserved characters)
 FX::FXString percentEncode(const FX::FXString& value);
 

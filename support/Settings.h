@@ -19,8 +19,13 @@
  *   ftpTls         SELVAR_FTP_TLS
  *   caFile         SELVAR_CA_FILE
  *   proxy          SELVAR_PROXY
+ *   ftpHosts       SELVAR_FTP_HOSTS
  *
  * The password is handed to the FTP client only; never log or show it.
+ *
+ * Besides the settings, the same registry keeps what the FTP client learnt
+ * in earlier runs: the servers that once offered TLS (section "TlsServers"),
+ * which the try mode never uses in clear again.
  */
 class Settings {
 public:
@@ -39,8 +44,18 @@ public:
   /// Vendor's public key (base64 line of a minisign.pub); empty installs unsigned packages
   static FX::FXString packageKey();
 
-  /// TLS on the FTP connection: "required", "try" (the default, also when empty) or "off"
+  /// TLS on the FTP connection: "required" (the default, also when empty), "try" or "off"
   static FX::FXString ftpTls();
+
+  /// FTP servers the download account may be sent to besides the update server's own host: hosts or
+  /// host:port, apart by commas or blanks; empty for none
+  static FX::FXString ftpHosts();
+
+  /// True when the registry records the FTP server (host or host:port, lower case) as one that offered TLS
+  static bool tlsServerKnown(const FX::FXString& server);
+
+  /// Record the FTP server (host or host:port, lower case) as one that offered TLS, for the later runs
+  static void rememberTlsServer(const FX::FXString& server);
 
   /// File of a vendor's own certificate authority, trusted besides the system's; empty for none
   static FX::FXString caFile();

@@ -75,6 +75,8 @@ protected:
     servers = std::make_unique<Servers>(home->path() + "/servers");
     setenv("SELVAR_FTP_USER", "selvar", 1);
     setenv("SELVAR_FTP_PASSWORD", "motdepasse", 1);
+    // The local FTP server speaks in clear.
+    setenv("SELVAR_FTP_TLS", "off", 1);
     ASSERT_TRUE(servers->startFtp(ftpOptions())) << servers->ftp.error();
     tree = writePackageTree(home->path() + "/source");
   }

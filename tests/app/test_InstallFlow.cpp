@@ -53,6 +53,8 @@ protected:
     setenv("HOME", home().c_str(), 1);
     setenv("SELVAR_FTP_USER", "selvar", 1);
     setenv("SELVAR_FTP_PASSWORD", "motdepasse", 1);
+    // The local FTP server speaks in clear.
+    setenv("SELVAR_FTP_TLS", "off", 1);
     unsetenv("SELVAR_PACKAGE_KEY");
     const char* argv[] = {"install_selvar", nullptr};
     initPaths(argv);

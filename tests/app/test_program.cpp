@@ -171,6 +171,8 @@ protected:
     servers = std::make_unique<Servers>(dir.path() + "/servers");
     setenv("SELVAR_FTP_USER", "selvar", 1);
     setenv("SELVAR_FTP_PASSWORD", "motdepasse", 1);
+    // The local FTP server speaks in clear.
+    setenv("SELVAR_FTP_TLS", "off", 1);
     ASSERT_TRUE(servers->startFtp()) << servers->ftp.error();
     ASSERT_TRUE(makeZip(writePackageTree(dir.path() + "/source"), servers->ftpRoot() + "/paquet.zip"));
     ASSERT_TRUE(servers->startUpdate(catalogue("Vendara", 0x10, 12, 12, {{12, servers->ftp.hostPort() + "/paquet.zip"}})))

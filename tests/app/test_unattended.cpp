@@ -54,7 +54,7 @@ protected:
     ASSERT_TRUE(servers->startFtp(ftpOptions())) << servers->ftp.error();
     tree = writePackageTree(dir.path() + "/source");
     environment = {"HOME=" + home(), "PATH=/usr/bin:/bin", "LC_ALL=C.UTF-8", "SELVAR_FTP_USER=selvar",
-                   "SELVAR_FTP_PASSWORD=motdepasse", "SELVAR_LOG_PATH="};
+                   "SELVAR_FTP_PASSWORD=motdepasse", "SELVAR_LOG_PATH=", "SELVAR_FTP_TLS=off"};
     // A sanitizer build's settings reach the program too.
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"}) {
       if (const char* value = getenv(name)) setting(name, value);

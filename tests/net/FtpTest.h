@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -35,12 +37,25 @@ inline FX::FXString fx(const std::string& text) {
   return FX::FXString(text.c_str());
 }
 
+// A file's modification time given as seconds since 1970 (UTC); the
+// server's MDTM answers it to the second.
+inline void setModified(const std::string& path, std::time_t when) {
+  std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() -
+                                             (std::chrono::system_clock::now() -
+                                              std::chrono::system_clock::from_time_t(when)));
+}
+
 class FtpTest : public ::testing::Test {
 protected:
   void SetUp() override {
     std::filesystem::create_directories(root());
     std::filesystem::create_directories(local());
     setLogPath(dir.file("log.txt").c_str());
+    // The registry (the servers that offered TLS) in the test's own folder,
+    // and nothing remembered from an earlier test on a port used again.
+    if (const char* home = getenv("HOME")) savedHome = home;
+    setenv("HOME", dir.path().c_str(), 1);
+    NetworkOptions::forgetTlsOfThisRun();
     setenv("SELVAR_FTP_PASSWORD", password, 1);
     // Plain FTP unless a test asks for TLS; no proxy of the caller's.
     setenv("SELVAR_FTP_TLS", "off", 1);
@@ -55,6 +70,7 @@ protected:
     unsetenv("SELVAR_FTP_PASSWORD");
     for (const char* variable : networkVariables) unsetenv(variable);
     unsetenv("SELVAR_FTP_TLS");
+    setenv("HOME", savedHome.c_str(), 1);
     EXPECT_EQ(log().find(password), std::string::npos) << "password in the log:\n" << log();
   }
 
@@ -79,6 +95,7 @@ protected:
 
   TempDir dir;
   LocalServer server;
+  std::string savedHome;
 };
 
 

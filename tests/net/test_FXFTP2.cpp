@@ -119,6 +119,7 @@ struct CutCase {
   std::vector<std::string> switches;
   bool note;
   const char* failure;  // logged once every try has failed
+  const char* served;   // the server's count lines: offset and bytes sent of each try
 };
 
 std::ostream& operator<<(std::ostream& out, const CutCase& c) {
@@ -143,8 +144,9 @@ TEST_P(CutTransfer, EndsWithSuccessFalseAfterEveryTry) {
   EXPECT_EQ(fs::file_size(local() + "/paquet.zip"), 300000u);  // what arrived stays
   // A size and time known leave their note for a later run; without the size there is none.
   EXPECT_EQ(fs::exists(local() + "/paquet.zip" + FXFTP2::partSuffix), GetParam().note);
-  // The first try sent the start; each later one asked for the rest from there.
-  EXPECT_EQ(readFile(dir.file("count.txt")), "0 300000\n300000 0\n300000 0\n300000 0\n");
+  // With the size and time known, each later try asked for the rest; without, nothing
+  // tells that the remote file is still the same, and each try starts again.
+  EXPECT_EQ(readFile(dir.file("count.txt")), GetParam().served);
   const std::string text = log();
   const std::string failure = std::string("  Erreur FTP ") + GetParam().failure;
   EXPECT_NE(text.find(failure), std::string::npos) << text;
@@ -162,8 +164,10 @@ TEST_P(CutTransfer, EndsWithSuccessFalseAfterEveryTry) {
 
 INSTANTIATE_TEST_SUITE_P(Ftp, CutTransfer,
                          ::testing::Values(CutCase{"size_known", {}, true,
-                                                   "paquet.zip : transfert coupé, 300000 octets reçus sur 1000000\n"},
-                                           CutCase{"size_refused", {"--refuse-size"}, false, "426 "}),
+                                                   "paquet.zip : transfert coupé, 300000 octets reçus sur 1000000\n",
+                                                   "0 300000\n300000 0\n300000 0\n300000 0\n"},
+                                           CutCase{"size_refused", {"--refuse-size"}, false, "426 ",
+                                                   "0 300000\n0 300000\n0 300000\n0 300000\n"}),
                          [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
 
 // The data connection falls silent and stays open: the transfer fails
@@ -419,6 +423,7 @@ TEST_F(FtpTest, CutDownloadResumesWhereItStopped) {
   EXPECT_TRUE(readFile(local() + "/paquet.zip") == content) << "the local file differs from the remote one";
   EXPECT_EQ(ftp->getDone(), 1000000);
   EXPECT_EQ(lastAttempt, 2);
+  EXPECT_TRUE(ftp->wasResumed());
   EXPECT_EQ(readFile(dir.file("count.txt")), "0 500000\n500000 500000\n");
   for (size_t i = 1; i < seen.size(); ++i) EXPECT_LE(seen[i - 1], seen[i]) << ::testing::PrintToString(seen);
   EXPECT_FALSE(fs::exists(local() + "/paquet.zip" + FXFTP2::partSuffix));
@@ -446,9 +451,7 @@ TEST_P(PartialFromEarlierRun, ResumesOnlyWhenTheNoteMatches) {
   const std::string content = randomBytes(1000000, 12);
   writeFile(root() + "/paquet.zip", content);
   // 14 November 2023, 22:13:20 UTC: MDTM answers 20231114221320.
-  const auto when = std::filesystem::file_time_type::clock::now() -
-                    (std::chrono::system_clock::now() - std::chrono::system_clock::from_time_t(1700000000));
-  fs::last_write_time(root() + "/paquet.zip", when);
+  setModified(root() + "/paquet.zip", 1700000000);
   std::string left = content.substr(0, std::min(GetParam().kept, content.size()));
   left.resize(GetParam().kept, 'x');
   writeFile(local() + "/paquet.zip", left);
@@ -480,4 +483,45 @@ TEST_F(FtpTest, NamesWithUrlCharactersReachTheServerAsTheyAre) {
   EXPECT_EQ(readFile(local() + "/" + name), "contenu");
   EXPECT_TRUE(ftp->sizeWait("/dépôt x/", fx(name))) << log();
   EXPECT_EQ(ftp->getTotal(), 7);
+}
+
+// The vendor republishes the package (same name, same size, other bytes
+// and date) while a cut download waits for its next try: that try asks the
+// size and time again and starts from the first byte, never joining the
+// new file's end to the old file's start.
+TEST_F(FtpTest, RepublishedPackageIsDownloadedAgainFromTheStart) {
+  const std::string before = randomBytes(1000000, 30);
+  const std::string after = randomBytes(1000000, 31);
+  writeFile(root() + "/paquet.zip", before);
+  writeFile(dir.file("republie.zip"), after);
+  setModified(root() + "/paquet.zip", 1700000000);
+  setModified(dir.file("republie.zip"), 1700003600);
+  startServer({"--cut-after", "400000", "--swap-after-cut", dir.file("republie.zip"), "--count-file",
+               dir.file("count.txt")});
+  auto ftp = connect();
+  EXPECT_TRUE(ftp->downloadWait("", fx(local()), "paquet.zip")) << log();
+  EXPECT_TRUE(readFile(local() + "/paquet.zip") == after) << "bytes of the two files joined";
+  EXPECT_EQ(readFile(dir.file("count.txt")), "0 400000\n0 1000000\n");
+  EXPECT_FALSE(ftp->wasResumed());
+  EXPECT_NE(log().find("  Reprise FTP paquet.zip : le fichier distant a changé, téléchargement depuis le début"),
+            std::string::npos) << log();
+}
+
+// A file that cannot check its own bytes is never resumed: neither what an
+// earlier run left (its note matching) nor what a cut try received.
+TEST_F(FtpTest, DownloadThatMayNotResumeStartsEachTryFromTheFirstByte) {
+  const std::string content = randomBytes(1000000, 32);
+  writeFile(root() + "/paquet.sva", content);
+  setModified(root() + "/paquet.sva", 1700000000);
+  writeFile(local() + "/paquet.sva", content.substr(0, 300000));
+  writeFile(local() + "/paquet.sva" + FXFTP2::partSuffix, "1000000 20231114221320\n");
+  startServer({"--cut-after", "400000", "--count-file", dir.file("count.txt")});
+  auto ftp = connect();
+  ASSERT_TRUE(ftp->download(TransferFile("", fx(local()), "paquet.sva"), FXFTP2::RESUME_NEVER));
+  ASSERT_TRUE(waitUntil([&] { return !ftp->isPending(); }, 20000));
+  EXPECT_TRUE(ftp->getSuccess()) << log();
+  EXPECT_FALSE(ftp->wasResumed());
+  EXPECT_TRUE(readFile(local() + "/paquet.sva") == content) << "the local file differs from the remote one";
+  EXPECT_EQ(readFile(dir.file("count.txt")), "0 400000\n0 1000000\n");
+  EXPECT_FALSE(fs::exists(local() + "/paquet.sva" + FXFTP2::partSuffix));
 }

@@ -48,6 +48,7 @@ TEST(FtpGui, DownloadWaitKeepsTheDesignatedWindowAlive) {
   std::string content(8192 * 25, 'z');
   std::ofstream(dir.file("root/paquet.zip"), std::ios::binary) << content;
   setenv("SELVAR_FTP_PASSWORD", "gui-test", 1);
+  setenv("SELVAR_FTP_TLS", "off", 1);
   LocalServer server;
   ASSERT_TRUE(server.start({LocalServer::python(), LocalServer::script("ftp_server.py"), "--root", dir.file("root"),
                             "--user", "gui", "--throttle", "200000"}))
@@ -83,4 +84,5 @@ TEST(FtpGui, DownloadWaitKeepsTheDesignatedWindowAlive) {
   EXPECT_EQ(ticker.ticks, before);
   app.removeTimeout(&ticker, Ticker::ID_TICK);
   unsetenv("SELVAR_FTP_PASSWORD");
+  unsetenv("SELVAR_FTP_TLS");
 }

@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TlsCase{"off_offered", "good.pem", "off", "ca.pem", true, false, ""},
                       TlsCase{"required_not_offered", "", "required", "", false, false, noTls},
                       TlsCase{"try_not_offered", "", "try", "", true, false, "  Avertissement FTP : "},
-                      TlsCase{"default_not_offered", "", "", "", true, false, "  Avertissement FTP : "},
+                      TlsCase{"default_not_offered", "", "", "", false, false, noTls},
                       TlsCase{"off_not_offered", "", "off", "", true, false, ""},
                       TlsCase{"wrong_host", "wrong-host.pem", "required", "ca.pem", false, false, refused},
                       TlsCase{"self_signed", "self-signed.pem", "required", "", false, false, refused},

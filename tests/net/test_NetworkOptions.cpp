@@ -31,9 +31,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"HTTPS=b:443 http=a:80", "b:443"}, ListCase{"ftp=c:21;socks=d:1080", ""},
                       ListCase{" ; http=a:80 ; ", "a:80"}, ListCase{"x:1 y:2", "x:1"}));
 
-// An unknown ftpTls value is read the safe way.
-TEST(FtpTlsSetting, ReadsEachValueAndRequiresOnAnUnknownOne) {
-  EXPECT_EQ(NetworkOptions::parseTls(""), NetworkOptions::TLS_TRY);
+// No value and an unknown one are read the safe way.
+TEST(FtpTlsSetting, ReadsEachValueAndRequiresByDefaultAndOnAnUnknownOne) {
+  EXPECT_EQ(NetworkOptions::parseTls(""), NetworkOptions::TLS_REQUIRED);
   EXPECT_EQ(NetworkOptions::parseTls("try"), NetworkOptions::TLS_TRY);
   EXPECT_EQ(NetworkOptions::parseTls(" Required "), NetworkOptions::TLS_REQUIRED);
   EXPECT_EQ(NetworkOptions::parseTls("OFF"), NetworkOptions::TLS_OFF);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ostream>
 #include <string>
 
@@ -71,5 +72,55 @@ TEST(PackageLocation, ServerAndFileGiveTheSameLocationBack) {
   EXPECT_EQ(again.port, location.port);
   EXPECT_EQ(again.file, location.file);
 }
+
+// Who may receive the download account: the update server's own host, a
+// host of the ftpHosts setting, or any host an https:// update server names.
+struct AccountCase {
+  const char* name;
+  const char* updateServer;
+  const char* ftpHosts;
+  const char* answer;
+  bool allowed;
+};
+
+std::ostream& operator<<(std::ostream& out, const AccountCase& c) {
+  return out << c.name;
+}
+
+class AccountHost : public ::testing::TestWithParam<AccountCase> {
+protected:
+  void TearDown() override {
+    unsetenv("SELVAR_UPDATE_SERVER");
+    unsetenv("SELVAR_FTP_HOSTS");
+  }
+};
+
+TEST_P(AccountHost, GoesOnlyToATrustedServer) {
+  // Defined, even empty: the caller's registry is never read.
+  setenv("SELVAR_UPDATE_SERVER", GetParam().updateServer, 1);
+  setenv("SELVAR_FTP_HOSTS", GetParam().ftpHosts, 1);
+  EXPECT_EQ(PackageLocation::parse(GetParam().answer).accountAllowed(), GetParam().allowed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PackageLocation, AccountHost,
+    ::testing::Values(
+        AccountCase{"update_server_host", "maj.selvar.fr", "", "maj.selvar.fr/p.zip", true},
+        AccountCase{"update_server_host_any_case_any_port", "http://MAJ.Selvar.fr:8080/base", "",
+                    "maj.selvar.fr:2121/p.zip", true},
+        AccountCase{"update_server_account_is_no_host", "http://compte@maj.selvar.fr/", "", "compte/p.zip", false},
+        AccountCase{"other_host", "maj.selvar.fr", "", "ftp.ailleurs.example/p.zip", false},
+        AccountCase{"longer_name", "maj.selvar.fr", "", "maj.selvar.fr.ailleurs.example/p.zip", false},
+        AccountCase{"https_update_server", "https://maj.selvar.fr", "", "ftp.ailleurs.example/p.zip", true},
+        AccountCase{"listed", "maj.selvar.fr", "ftp.selvar.fr, FTP.Ailleurs.example;x", "ftp.ailleurs.example:2121/p.zip",
+                    true},
+        AccountCase{"listed_with_its_port", "maj.selvar.fr", "ftp.ailleurs.example:2121",
+                    "ftp.ailleurs.example:2121/p.zip", true},
+        AccountCase{"listed_with_another_port", "maj.selvar.fr", "ftp.ailleurs.example:2121",
+                    "ftp.ailleurs.example/p.zip", false},
+        AccountCase{"listed_with_the_standard_port", "maj.selvar.fr", "ftp.ailleurs.example:21",
+                    "ftp.ailleurs.example/p.zip", true},
+        AccountCase{"list_of_separators", "maj.selvar.fr", " ,; ", "ftp.ailleurs.example/p.zip", false}),
+    [](const ::testing::TestParamInfo<AccountCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -10,7 +10,7 @@ Usage:
         [--refuse-size] [--refuse-login] [--drop-after BYTES]
         [--cut-after BYTES] [--stall-after BYTES] [--throttle BYTES]
         [--silent-on COMMAND] [--count-file FILE] [--tls PEM]
-        [--exit-with-parent]
+        [--swap-after-cut FILE] [--login-file FILE] [--exit-with-parent]
 
     --root DIR              folder served as the account's home
     --port N                port to listen on; 0 (the default) picks a free one
@@ -44,6 +44,13 @@ Usage:
                             certificate chain and key of that PEM file;
                             data connections are protected when the client
                             asks (PROT P)
+    --swap-after-cut FILE   with --cut-after: once the first download is cut,
+                            FILE takes the place of the file it was sending
+                            (renamed over it: the same name, FILE's bytes
+                            and modification time), as a vendor republishing
+                            a package between two tries
+    --login-file FILE       append a line per USER ("USER name") and PASS
+                            ("PASS") command that reaches the server
     --throttle BYTES        send downloads at about BYTES bytes a second, in
                             blocks of at most 16 kB (the pauses hold the whole
                             server: meant for one client at a time)
@@ -84,8 +91,11 @@ def make_paced_dtp(base, rate):
     return PacedDTPHandler
 
 
-def make_dropping_dtp(base, limit, times):
-    """Cuts a download once the file's first `limit` bytes are sent, `times` times (None: always)."""
+def make_dropping_dtp(base, limit, times, swap=None):
+    """Cuts a download once the file's first `limit` bytes are sent, `times` times (None: always).
+
+    swap, when given, is renamed over the file sent once the first cut is made.
+    """
     cuts = [0]
 
     class DroppingDTPHandler(base):
@@ -102,6 +112,8 @@ def make_dropping_dtp(base, limit, times):
                 return super().send(data)
             room = limit - self.cmd_channel.retr_offset - self.tot_bytes_sent
             if room <= 0:
+                if swap and os.path.exists(swap):
+                    os.replace(swap, self.file_obj.name)
                 self.handle_close()  # data left unsent: replies 426
                 return 0
             return super().send(data[:room])
@@ -180,6 +192,8 @@ def main():
     parser.add_argument("--throttle", type=int)
     parser.add_argument("--silent-on", choices=["ANY", "USER", "PASV", "RETR"])
     parser.add_argument("--count-file")
+    parser.add_argument("--swap-after-cut")
+    parser.add_argument("--login-file")
     parser.add_argument("--tls")
     parser.add_argument("--exit-with-parent", action="store_true")
     options = parser.parse_args()
@@ -203,6 +217,9 @@ def main():
             return super().ftp_RETR(file)
 
         def pre_process_command(self, line, cmd, arg):
+            if options.login_file and cmd in ("USER", "PASS"):
+                with open(options.login_file, "a") as f:
+                    f.write("USER %s\n" % arg if cmd == "USER" else "PASS\n")
             wanted = options.silent_on
             if wanted and (wanted == "ANY" or cmd == wanted or (wanted == "PASV" and cmd == "EPSV")):
                 self.silent = True
@@ -222,7 +239,8 @@ def main():
         Handler.use_sendfile = False  # sendfile() would bypass the pacing
     if options.drop_after is not None or options.cut_after is not None:
         cut_once = options.drop_after is None
-        dtp = make_dropping_dtp(dtp, options.cut_after if cut_once else options.drop_after, 1 if cut_once else None)
+        dtp = make_dropping_dtp(dtp, options.cut_after if cut_once else options.drop_after, 1 if cut_once else None,
+                                options.swap_after_cut)
         Handler.use_sendfile = False  # sendfile() would bypass the cut
     if options.stall_after is not None:
         dtp = make_stalling_dtp(dtp, options.stall_after)
