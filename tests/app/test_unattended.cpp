@@ -1,5 +1,6 @@
 // The real program run without window and without any X display, as a
 // scheduled task or an ssh session runs it, against real local servers.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -258,14 +259,39 @@ TEST_F(Update, ACorruptPackageEndsWithCode5AndLeavesTheFolderAsItWas) {
   EXPECT_EQ(before, hashTree(folder));
 }
 
-// What a killed run left of the package is resumed when its note matches
-// the server's file; a byte changed meanwhile in the part already there
-// makes the joined package fail its checks, and nothing is installed.
-TEST_F(Update, AResumedPackageWithAChangedByteIsRefused) {
+// What a killed run left of the package, beside a note that matches the
+// server's file, with one byte changed since. A ZIP takes it up, fails its
+// checks, and is downloaded once more, whole, then installed; one really
+// damaged on the server is refused after that second download. The
+// vendor's format cannot check its bytes: without a key, it is never taken
+// up at all.
+struct KeptPartCase {
+  const char* name;
+  const char* package;    // its name on the server
+  bool damagedOnServer;   // the server's ZIP fails its checks too
+  int code;
+  const char* downloads;  // each download of the package: R taken up from the part, W whole
+};
+
+std::ostream& operator<<(std::ostream& out, const KeptPartCase& c) { return out << c.name; }
+
+class KeptPart : public Update, public ::testing::WithParamInterface<KeptPartCase> {
+protected:
+  std::vector<std::string> ftpOptions() const override { return {"--count-file", counts()}; }
+  std::string counts() const { return dir.path() + "/counts"; }
+};
+
+TEST_P(KeptPart, NeverInstallsBytesOfTwoFiles) {
+  const KeptPartCase& c = GetParam();
   writeFile(tree + "/version.txt", "12");
   writeFile(tree + "/gros.bin", noise(300000));
-  servePackage("maj12.zip");
-  const std::string remote = servers->ftpRoot() + "/maj12.zip";
+  const std::string remote = servers->ftpRoot() + "/" + c.package;
+  if (c.damagedOnServer) {
+    ASSERT_TRUE(makeZipWithCorruptLastEntry(tree, remote));
+  } else {
+    servePackage(c.package);
+  }
+  serveShop(0x20, 12, 14, {{12, c.package}});
   // 14 November 2023, 22:13:20 UTC: MDTM answers 20231114221320.
   fs::last_write_time(remote, fs::file_time_type::clock::now() - (std::chrono::system_clock::now() -
                                                                    std::chrono::system_clock::from_time_t(1700000000)));
@@ -276,16 +302,34 @@ TEST_F(Update, AResumedPackageWithAChangedByteIsRefused) {
   const std::string downloads = folder + ".selvar-download/";
   fs::create_directory(downloads);
   fs::permissions(downloads, fs::perms::owner_all, fs::perm_options::replace);
-  writeFile(downloads + "maj12.zip", part);
-  writeFile(downloads + "maj12.zip.reprise", std::to_string(package.size()) + " 20231114221320\n");
+  writeFile(downloads + c.package, part);
+  writeFile(downloads + c.package + ".reprise", std::to_string(package.size()) + " 20231114221320\n");
   Outcome r = run({"--unattended", "--update", folder, "Boutique"});
-  EXPECT_EQ(r.code, 5) << r.out << r.err;
+  EXPECT_EQ(r.code, c.code) << r.out << r.err;
+  std::string served;
+  for (const char* d = c.downloads; *d; ++d) {
+    served += *d == 'R' ? std::to_string(part.size()) + " " + std::to_string(package.size() - part.size()) + "\n"
+                        : "0 " + std::to_string(package.size()) + "\n";
+  }
+  EXPECT_EQ(readFile(counts()), served);
+  if (c.code == 0) {
+    expectInstalled(folder, c.package);
+    EXPECT_EQ(readFile(folder + "version.txt"), "12");
+    EXPECT_TRUE(readFile(folder + "gros.bin") == noise(300000)) << "the installed file differs from the package's";
+    return;
+  }
   EXPECT_EQ(r.lines("result"), std::vector<std::string>{"result package 5"});
   EXPECT_EQ(readFile(folder + "version.txt"), "11");
   EXPECT_FALSE(fs::exists(folder + "gros.bin"));
   for (const auto& [name, content] : packageFiles()) EXPECT_FALSE(fs::exists(folder + name)) << name;
   EXPECT_FALSE(fs::exists(folder + "installer_u"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, KeptPart,
+                         ::testing::Values(KeptPartCase{"ZipChangedByte", "maj12.zip", false, 0, "RW"},
+                                           KeptPartCase{"ZipDamagedOnServer", "maj12.zip", true, 5, "RW"},
+                                           KeptPartCase{"SvaWithoutKey", "maj12.sva", false, 0, "W"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Update, AMissingFolderEndsWithCode6BeforeAnythingIsAsked) {
   Outcome r = run({"--unattended", "--update", dir.path() + "/absent", "Boutique"});
@@ -912,6 +956,148 @@ TEST_F(DeltaUpdate, ADeltaSignedWithAnotherKeyFallsBackToTheSignedPackage) {
   EXPECT_EQ(r.lines("fallback"), std::vector<std::string>{}) << r.out;
   EXPECT_EQ(r.lines("step"), (std::vector<std::string>{"step shop", "step package", "step delta", "step extraction"}));
   EXPECT_EQ(hashTree(reference), hashTree(folder));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the download account ----
+
+// The update server (plain HTTP, on 127.0.0.1) names the FTP server by
+// another name, localhost: the account goes there only when ftpHosts lists
+// it, or when the update server is reached over https:// (its certificate
+// checked). Refused, the run ends as a network failure naming the setting,
+// and the FTP server never sees USER or PASS.
+struct AccountCase {
+  const char* name;
+  const char* ftpHosts;
+  bool https;
+  int code;
+};
+
+std::ostream& operator<<(std::ostream& out, const AccountCase& c) { return out << c.name; }
+
+class AccountHost : public Unattended, public ::testing::WithParamInterface<AccountCase> {
+protected:
+  std::vector<std::string> ftpOptions() const override { return {"--login-file", logins()}; }
+  std::string logins() const { return dir.path() + "/logins"; }
+};
+
+TEST_P(AccountHost, GoesOnlyToATrustedServer) {
+  const AccountCase& c = GetParam();
+  servePackage("paquet12.zip");
+  std::vector<std::string> options;
+  if (c.https) {
+    const std::string certs = dir.path() + "/certs";
+    int status = 0;
+    flow::run({LocalServer::python(), LocalServer::script("test_ca.py"), certs}, status);
+    ASSERT_EQ(status, 0);
+    options = {"--tls", certs + "/good.pem"};
+    setting("SELVAR_CA_FILE", certs + "/ca.pem");
+  }
+  const std::string named = "localhost:" + std::to_string(servers->ftp.port()) + "/paquet12.zip";
+  ASSERT_TRUE(servers->startUpdate(catalogue("Boutique", 0x10, 0, 12, {{12, named}}), options))
+      << servers->update.error();
+  setting("SELVAR_UPDATE_SERVER", (c.https ? "https://" : "http://") + servers->update.hostPort());
+  setting("SELVAR_FTP_HOSTS", c.ftpHosts);
+  const std::string folder = dir.path() + "/magasin/";
+  Outcome r = run({"--unattended", "--install", "Boutique", "--folder", folder, "--accept-licence"});
+  EXPECT_EQ(r.code, c.code) << r.out << r.err;
+  if (c.code == 0) {
+    expectInstalled(folder, "paquet12.zip");
+    EXPECT_EQ(readFile(logins()), "USER selvar\nPASS\n");
+    return;
+  }
+  EXPECT_EQ(r.lines("result"), std::vector<std::string>{"result network 4"});
+  EXPECT_NE(r.err.find("Le serveur de téléchargement '" + named.substr(0, named.find('/')) +
+                       "' n'est pas un serveur de confiance"),
+            std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("ajoutez-le au réglage ftpHosts."), std::string::npos) << r.err;
+  EXPECT_EQ(readFile(logins()), "") << "the account reached the server";
+  expectNothingInstalled(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, AccountHost,
+                         ::testing::Values(AccountCase{"NotListed", "", false, 4},
+                                           AccountCase{"Listed", "ftp.example.com, localhost", false, 0},
+                                           AccountCase{"ListedWithAnotherPort", "localhost:1", false, 4},
+                                           AccountCase{"NamedByAnHttpsUpdateServer", "", true, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A man in the middle between the installer and an FTPS server answers
+// AUTH TLS with 502 itself (tcp_relay.py --refuse-tls) and records what the
+// installer sends.
+class ManInTheMiddle : public Unattended {
+protected:
+  void SetUp() override {
+    Unattended::SetUp();
+    if (HasFatalFailure()) return;
+    int status = 0;
+    flow::run({LocalServer::python(), LocalServer::script("test_ca.py"), certs()}, status);
+    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(servers->startFtp({"--tls", certs() + "/good.pem"})) << servers->ftp.error();
+    setting("SELVAR_CA_FILE", certs() + "/ca.pem");
+    servePackage("paquet12.zip");
+    port = std::to_string(LocalServer::freePort());
+    const std::string named = "127.0.0.1:" + port + "/paquet12.zip";
+    ASSERT_TRUE(servers->startUpdate(catalogue("Boutique", 0x10, 0, 12, {{12, named}}))) << servers->update.error();
+    setting("SELVAR_UPDATE_SERVER", servers->update.hostPort());
+  }
+
+  std::string certs() const { return dir.path() + "/certs"; }
+
+  // The relay on the port the catalogue names, recording into capture.
+  void startRelay(bool hideTls, const std::string& capture) {
+    std::vector<std::string> command = {LocalServer::python(), LocalServer::script("tcp_relay.py"), "--target",
+                                        servers->ftp.hostPort(), "--capture", dir.path() + "/" + capture,
+                                        "--port", port};
+    if (hideTls) command.push_back("--refuse-tls");
+    ASSERT_TRUE(relay.start(command)) << relay.error();
+  }
+
+  // Installs into a folder of its own; the run's outcome.
+  Outcome install(const std::string& name) {
+    return run({"--unattended", "--install", "Boutique", "--folder", dir.path() + "/" + name, "--accept-licence"});
+  }
+
+  bool passwordSeen(const std::string& capture) const {
+    return readFile(dir.path() + "/" + capture).find("motdepasse") != std::string::npos;
+  }
+
+  LocalServer relay;
+  std::string port;
+};
+
+// ftpTls unset: TLS is required, and the run stops before the login.
+TEST_F(ManInTheMiddle, GetsNoPasswordFromTheDefaultSetting) {
+  environment.erase(std::remove_if(environment.begin(), environment.end(),
+                                   [](const std::string& e) { return e.rfind("SELVAR_FTP_TLS=", 0) == 0; }),
+                    environment.end());
+  startRelay(true, "wire.bin");
+  Outcome r = install("magasin");
+  EXPECT_EQ(r.code, 4) << r.out << r.err;
+  EXPECT_EQ(r.lines("result"), std::vector<std::string>{"result network 4"});
+  EXPECT_FALSE(passwordSeen("wire.bin"));
+  EXPECT_NE(readFile(dir.path() + "/wire.bin").find("AUTH TLS"), std::string::npos) << "the relay saw nothing";
+  expectNothingInstalled(dir.path() + "/magasin/");
+}
+
+// ftpTls=try: a first run finds TLS offered and installs; a later run, the
+// offer hidden, stops before the login instead of going on in clear.
+TEST_F(ManInTheMiddle, GetsNoPasswordFromTheTryModeOnceTheServerOfferedTls) {
+  setting("SELVAR_FTP_TLS", "try");
+  startRelay(false, "first.bin");
+  Outcome r = install("premier");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_FALSE(passwordSeen("first.bin"));
+  relay.stop();
+  startRelay(true, "second.bin");
+  r = install("second");
+  EXPECT_EQ(r.code, 4) << r.out << r.err;
+  EXPECT_FALSE(passwordSeen("second.bin"));
+  EXPECT_NE(readFile(dir.path() + "/second.bin").find("AUTH TLS"), std::string::npos) << "the relay saw nothing";
+  for (const auto& [name, content] : packageFiles()) EXPECT_FALSE(fs::exists(dir.path() + "/second/" + name)) << name;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "net/FXFTP2.h"
+#include "net/NetworkOptions.h"
 #include "net/UpdateServer.h"
 #include "support/Log.h"
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -208,6 +210,47 @@ INSTANTIATE_TEST_SUITE_P(Ftps, ControlConnection,
                          [](const ::testing::TestParamInfo<WireCase>& info) {
                            return std::string(info.param.mode);
                          });
+
+// A man in the middle answers AUTH TLS with 502 itself (the relay's
+// --refuse-tls), so that a try mode would go on in clear. A server that once
+// offered TLS is never used in clear again: within the run, and in a later
+// run through the registry. A server never seen offering TLS does get the
+// login in clear from the try mode (so the capture is real).
+TEST_F(FtpsTest, TryModeNeverGoesBackToClearWithAServerThatOfferedTls) {
+  writeFile(root() + "/paquet.zip", "contenu");
+  startFtps("good.pem");
+  useTls("try", "ca.pem");
+  const std::string port = std::to_string(LocalServer::freePort());
+  const auto relayed = [&](bool hideTls, const std::string& at, const std::string& capture) {
+    auto relay = std::make_unique<LocalServer>();
+    std::vector<std::string> command = {LocalServer::python(), LocalServer::script("tcp_relay.py"), "--target",
+                                        server.hostPort(), "--capture", dir.file(capture), "--port", at};
+    if (hideTls) command.push_back("--refuse-tls");
+    EXPECT_TRUE(relay->start(command)) << relay->error();
+    return relay;
+  };
+  {
+    auto relay = relayed(false, port, "offered.bin");
+    FXFTP2 ftp(nullptr, relay->hostPort().c_str(), user, password);
+    EXPECT_TRUE(ftp.isSecure()) << log();
+  }
+  for (const bool laterRun : {false, true}) {
+    SCOPED_TRACE(laterRun ? "a later run" : "the same run");
+    if (laterRun) NetworkOptions::forgetTlsOfThisRun();
+    const std::string capture = laterRun ? "later.bin" : "same.bin";
+    auto relay = relayed(true, port, capture);
+    FXFTP2 ftp(nullptr, relay->hostPort().c_str(), user, password);
+    EXPECT_FALSE(ftp.running());
+    EXPECT_EQ(readFile(dir.file(capture)).find(password), std::string::npos) << "the password went in clear";
+    EXPECT_NE(log().find("Connexion impossible sur " + relay->hostPort() +
+                         " : le serveur ne propose plus TLS alors qu'il l'a déjà proposé"),
+              std::string::npos) << log();
+  }
+  auto unseen = relayed(true, "0", "unseen.bin");
+  FXFTP2 ftp(nullptr, unseen->hostPort().c_str(), user, password);
+  EXPECT_TRUE(ftp.running()) << log();
+  EXPECT_NE(readFile(dir.file("unseen.bin")).find(std::string("PASS ") + password), std::string::npos);
+}
 
 // Through a local HTTP proxy that only tunnels: named by the setting, or by
 // the usual variable when the setting is empty. Both the control and the
