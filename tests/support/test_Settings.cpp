@@ -30,7 +30,7 @@ protected:
   }
 
   static constexpr const char* variables[] = {"SELVAR_UPDATE_SERVER", "SELVAR_FTP_USER", "SELVAR_FTP_PASSWORD",
-                                              "SELVAR_LOG_PATH", "SELVAR_PACKAGE_KEY"};
+                                              "SELVAR_LOG_PATH", "SELVAR_PACKAGE_KEY", "SELVAR_FTP_HOSTS"};
   TempDir dir;
   std::string savedHome;
 };
@@ -40,12 +40,25 @@ protected:
 TEST_F(SettingsTest, RegistryEntriesAreRead) {
   writeRegistry(
       "[Settings]\nupdateServer=maj.example.org:8080\nftpUser=magasin\nftpPassword=s3cret\nlogPath=/tmp/x.log\n"
-      "packageKey=RWQf6LRCGA9i53mlYecO4IzT51TGPpvWucNSCh1CBM0QTaLn73Y7GFO3\n");
+      "packageKey=RWQf6LRCGA9i53mlYecO4IzT51TGPpvWucNSCh1CBM0QTaLn73Y7GFO3\nftpHosts=ftp.selvar.fr, miroir:2121\n");
   EXPECT_STREQ(Settings::updateServer().text(), "maj.example.org:8080");
   EXPECT_STREQ(Settings::ftpUser().text(), "magasin");
   EXPECT_STREQ(Settings::ftpPassword().text(), "s3cret");
   EXPECT_STREQ(Settings::logPath().text(), "/tmp/x.log");
   EXPECT_STREQ(Settings::packageKey().text(), "RWQf6LRCGA9i53mlYecO4IzT51TGPpvWucNSCh1CBM0QTaLn73Y7GFO3");
+  EXPECT_STREQ(Settings::ftpHosts().text(), "ftp.selvar.fr, miroir:2121");
+}
+
+// The servers that offered TLS are kept in the same file, for the next runs,
+// without touching the settings beside them.
+TEST_F(SettingsTest, TlsServersAreKeptBesideTheSettings) {
+  writeRegistry("[Settings]\nupdateServer=maj.example.org\nftpTls=try\n");
+  EXPECT_FALSE(Settings::tlsServerKnown("ftp.example.org:2121"));
+  Settings::rememberTlsServer("ftp.example.org:2121");
+  EXPECT_TRUE(Settings::tlsServerKnown("ftp.example.org:2121"));
+  EXPECT_FALSE(Settings::tlsServerKnown("ftp.example.org"));
+  EXPECT_STREQ(Settings::updateServer().text(), "maj.example.org");
+  EXPECT_STREQ(Settings::ftpTls().text(), "try");
 }
 
 TEST_F(SettingsTest, EnvironmentOverridesTheRegistryEvenWhenEmpty) {
