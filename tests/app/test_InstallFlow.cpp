@@ -66,6 +66,7 @@ protected:
   void TearDown() override {
     UrlStream::setTimeLimits(0, 0);
     unsetenv("SELVAR_UPDATE_SERVER");
+    unsetenv("SELVAR_FTP_HOSTS");
   }
 
   virtual std::vector<std::string> ftpOptions() const { return {}; }
@@ -234,6 +235,8 @@ protected:
 
 TEST_P(PackageAnswers, NameTheFileAndTheServer) {
   const LocationCase& c = GetParam();
+  // A server other than the update server's host takes the account only when listed.
+  setenv("SELVAR_FTP_HOSTS", "serveur", 1);
   std::map<int, std::string> packages;
   if (!c.answer.empty()) packages[12] = withFtp(c.answer);
   serveCatalogue(catalogue("Vendara", 0x10, 12, 12, packages));
