@@ -964,6 +964,13 @@ namespace {
 
 // ---- the download account ----
 
+// The test authority and its server certificates (tests/servers/test_ca.py) in folder.
+bool makeCertificates(const std::string& folder) {
+  int status = 0;
+  flow::run({LocalServer::python(), LocalServer::script("test_ca.py"), folder}, status);
+  return status == 0;
+}
+
 // The update server (plain HTTP, on 127.0.0.1) names the FTP server by
 // another name, localhost: the account goes there only when ftpHosts lists
 // it, or when the update server is reached over https:// (its certificate
@@ -990,9 +997,7 @@ TEST_P(AccountHost, GoesOnlyToATrustedServer) {
   std::vector<std::string> options;
   if (c.https) {
     const std::string certs = dir.path() + "/certs";
-    int status = 0;
-    flow::run({LocalServer::python(), LocalServer::script("test_ca.py"), certs}, status);
-    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(makeCertificates(certs));
     options = {"--tls", certs + "/good.pem"};
     setting("SELVAR_CA_FILE", certs + "/ca.pem");
   }
@@ -1033,9 +1038,7 @@ protected:
   void SetUp() override {
     Unattended::SetUp();
     if (HasFatalFailure()) return;
-    int status = 0;
-    flow::run({LocalServer::python(), LocalServer::script("test_ca.py"), certs()}, status);
-    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(makeCertificates(certs()));
     ASSERT_TRUE(servers->startFtp({"--tls", certs() + "/good.pem"})) << servers->ftp.error();
     setting("SELVAR_CA_FILE", certs() + "/ca.pem");
     servePackage("paquet12.zip");

@@ -52,8 +52,13 @@ def pump(source, sink, record=None):
     except OSError:
         pass
     finally:
-        for s in (source, sink):
-            try:
-                s.shutdown(socket.SHUT_RDWR)
-            except OSError:
-                pass
+        shut(source, sink)
+
+
+def shut(*sockets):
+    """Shut both ways of each socket, whatever state it is in."""
+    for s in sockets:
+        try:
+            s.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass

@@ -61,11 +61,7 @@ def main():
         except OSError:
             pass
         finally:
-            for s in (client, server):
-                try:
-                    s.shutdown(socket.SHUT_RDWR)
-                except OSError:
-                    pass
+            serverlib.shut(client, server)
 
     while True:
         client, _ = listener.accept()
