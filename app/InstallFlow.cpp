@@ -214,7 +214,7 @@ InstallFlow::Result InstallFlow::locatePackage() {
   const ServerReply asked = readFichier(version, systemName, answer);
   location = PackageLocation::parse(answer);
   if (updateMode) delta.plan(folder, version, location.file, downloadFolder());
-  if (location.fileUsable() && location.serverUsable()) return hostRefusal();
+  if (location.fileUsable() && location.serverUsable()) return trustHost();
   return result(asked.grade == ServerReply::SILENT ? NETWORK : UNKNOWN_SHOP,
                 "L'installation de SELVAR a échoué.\n\nImpossible de télécharger '" + location.file + "'.\n\n");
 }
@@ -225,7 +225,7 @@ bool InstallFlow::zipPackage() const {
 }
 
 // DONE when the download account may go to the server the answer names.
-InstallFlow::Result InstallFlow::hostRefusal() const {
+InstallFlow::Result InstallFlow::trustHost() const {
   if (location.accountAllowed()) return result(DONE);
   const FXString message = "Le serveur de téléchargement '" + location.server() +
                            "' n'est pas un serveur de confiance : le compte de téléchargement ne lui est pas "
@@ -329,8 +329,8 @@ InstallFlow::Result InstallFlow::download(StepWatcher& watcher) {
   FXString refusal;
   // The server's answer names the file and the host: neither is used unless sound.
   if (location.fileUsable() && location.serverUsable()) {
-    const Result trusted = hostRefusal();
-    if (!trusted.done()) return trusted;
+    const Result trust = trustHost();
+    if (!trust.done()) return trust;
     // Relative to the account's start folder; received under the server's
     // name, then kept under the flow's.
     const TransferFile package("", downloadFolder(), location.file);
@@ -388,7 +388,8 @@ InstallFlow::Result InstallFlow::extract(StepWatcher& watcher) {
   if (unpacked.outcome != PACKAGE || !packageResumed || !zipPackage()) return unpacked;
   // Its checks may have caught bytes of two files joined: once more, whole
   // (the download starts by removing the folder, the part and its note).
-  logMessage("Le paquet repris '" + location.file + "' n'a pas passé ses contrôles : nouveau téléchargement complet");
+  logMessage("Le paquet repris '" + location.file +
+             "' n'a pas passé ses contrôles : nouveau téléchargement complet");
   const Result fetched = download(watcher);
   if (!fetched.done()) return fetched;
   return unpack(watcher, notApplied);

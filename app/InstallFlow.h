@@ -97,7 +97,7 @@ private:
                        StepWatcher::Step step = StepWatcher::STEP_DOWNLOAD);
   Result unpack(StepWatcher& watcher, bool& notApplied);
   FX::FXString signatureRefusal(const FX::FXString& key, const TransferFile& signature);
-  Result hostRefusal() const;
+  Result trustHost() const;
   bool zipPackage() const;
 public:
   /// A fresh installation into the default folder, nothing asked yet

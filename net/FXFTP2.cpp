@@ -86,8 +86,9 @@ FXString fileText(const FXString& path) {
 FXFTP2::FXFTP2(FXWindow** windowReference, const FXString& hostName, const FXString& userName,
                const FXString& secret)
     : SyncGuiThread2(windowReference), operation(OP_NONE), host(hostName), user(userName), password(secret),
-      success(true), total(0), done(0), attempt(0), resumed(false), started(false), tls(NetworkOptions::TLS_REQUIRED),
-      secure(false), tlsRemembered(false), resume(RESUME_ALLOWED), heard(false), stalled(false), tlsAccepted(false), fileError(0) {
+      success(true), total(0), done(0), attempt(0), resumed(false), started(false),
+      tls(NetworkOptions::TLS_REQUIRED), secure(false), tlsRemembered(false), resume(RESUME_ALLOWED), heard(false),
+      stalled(false), tlsAccepted(false), fileError(0) {
   curlError[0] = '\0';
   if (!startSockets()) logMessage("Network failed to start");
   NetworkOptions options;
