@@ -10,7 +10,10 @@
 #      is for another host name: exit code 4, the certificate refused in the
 #      log, nothing downloaded. Wine's Schannel checks no certificate by
 #      itself, so this shows that caFile's check runs.
-#   4. the update of the installation of 1 to version 14 through the delta
+#   4. a plain update server naming the FTP server by another name
+#      (localhost): the account is not sent there without ftpHosts, exit
+#      code 4, the setting named in the log, no USER or PASS on the server;
+#   5. the update of the installation of 1 to version 14 through the delta
 #      package from 12 (selvar-archive delta): the server sends the delta
 #      alone, and the folder holds version 14's files.
 # 1 and 2 check the exit code, the marker file and the installed files.
@@ -179,6 +182,21 @@ if ((status != 4)) || ((${#counts[@]} != 0)) || [ -e "$drive_c/selvar-refused/in
     "$drive_c/selvar-refused.log"; then
   cat "$work/refused.out" "$work/refused.err" "$drive_c/selvar-refused.log" >&2 2>/dev/null || true
   fail "refused: expected exit code 4, the certificate refused and no download; exit code $status, downloads: ${counts[*]}"
+fi
+echo "== FTP server not trusted with the account under Wine (named localhost by a plain update server)"
+start_server ftpu /usr/bin/python3 tests/servers/ftp_server.py --root "$work/ftp" \
+  --user "$SELVAR_FTP_USER" --login-file "$work/ftpu.logins"
+catalogue "$work/untrusted.json" "localhost:$port"
+start_server updateu /usr/bin/python3 tests/servers/update_server.py --catalogue "$work/untrusted.json"
+status=0
+env -u DISPLAY SELVAR_UPDATE_SERVER="http://127.0.0.1:$port" SELVAR_FTP_TLS=off \
+  wine "$exe" --unattended --install "Librairie Petit" --folder c:/selvar-untrusted --accept-licence \
+  --log c:/selvar-untrusted.log >"$work/untrusted.out" 2>"$work/untrusted.err" || status=$?
+touch "$work/ftpu.logins"
+if ((status != 4)) || [ -s "$work/ftpu.logins" ] || [ -e "$drive_c/selvar-untrusted/installer_i" ] ||
+  ! grep -qF "ajoutez-le au réglage ftpHosts" "$drive_c/selvar-untrusted.log"; then
+  cat "$work/untrusted.out" "$work/untrusted.err" "$drive_c/selvar-untrusted.log" >&2 2>/dev/null || true
+  fail "untrusted: expected exit code 4, ftpHosts named and no login; exit code $status, logins: $(cat "$work/ftpu.logins")"
 fi
 echo "== delta update under Wine (version 12 of the first installation to 14)"
 mkdir -p "$work/ftpd"
