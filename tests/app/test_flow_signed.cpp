@@ -90,7 +90,8 @@ class SignedPackage : public SignedFlow, public ::testing::WithParamInterface<Si
 TEST_P(SignedPackage, OnlyTheVendorsUnchangedPackageIsInstalled) {
   const SignedCase& c = GetParam();
   const char* secret = c.change == Change::OtherKey ? "autre.key" : "editeur.key";
-  ASSERT_TRUE(minisign::sign(keys + secret, served(), signature(), c.change == Change::Legacy));
+  ASSERT_TRUE(minisign::sign(keys + secret, served(), signature(), c.change == Change::Legacy,
+                             minisign::releaseComment(package, 12)));
   useKey(minisign::publicKeyLine(keys + "editeur.pub"));
   switch (c.change) {
     case Change::PackageByte: {
@@ -168,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The package is swapped by its name between the signature check and the
 // extraction: what is unpacked is still the package that was checked.
 TEST_F(SignedFlow, APackageSwappedAfterItsCheckIsNotWhatIsUnpacked) {
-  ASSERT_TRUE(minisign::sign(keys + "editeur.key", served(), signature(), false));
+  ASSERT_TRUE(minisign::sign(keys + "editeur.key", served(), signature(), false, minisign::releaseComment(package, 12)));
   useKey(minisign::publicKeyLine(keys + "editeur.pub"));
   const std::string other = home->path() + "/autre";
   writeFile(other + "/docs/lisezmoi.txt", "version que personne n'a signée\n");

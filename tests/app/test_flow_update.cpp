@@ -113,7 +113,7 @@ TEST_F(UpdateFlow, TheDeltaFromTheRecordedVersionIsTakenInsteadOfThePackage) {
   ASSERT_TRUE(makeZip(old, home->path() + "/maj11.zip"));
   int status = 0;
   run({SELVAR_BINARY_DIR "/bin/selvar-archive", "delta", home->path() + "/maj11.zip", package,
-       package + ".from-11.delta"},
+       package + ".from-11.delta", "selvar-win32", "11", "12"},
       status);
   ASSERT_EQ(0, status);
   run({SELVAR_BINARY_DIR "/bin/selvar-archive", "extract", home->path() + "/maj11.zip", target()}, status);

@@ -33,6 +33,14 @@ inline bool sign(const std::string& secretFile, const std::string& file, const s
   return run(arguments);
 }
 
+// The trusted comment the installer asks of a package (from empty) or of a
+// delta from the version from: what the vendor's signing step writes.
+inline std::string releaseComment(const std::string& file, int version, int from = 0) {
+  std::string text = "selvar product=selvar-win32 version=" + std::to_string(version);
+  if (from) text += " from=" + std::to_string(from);
+  return text + " file=" + file;
+}
+
 // The base64 line of a minisign.pub: what the installer's key setting holds.
 inline std::string publicKeyLine(const std::string& publicFile) {
   std::ifstream in(publicFile);
