@@ -24,6 +24,20 @@ inline bool makeKeys(const std::string& publicFile, const std::string& secretFil
   return run("-G -f -W -p '" + publicFile + "' -s '" + secretFile + "'");
 }
 
+// A key pair whose secret key is encrypted with password (minisign reads
+// it twice from its input when that is not a terminal).
+inline bool makeKeysWithPassword(const std::string& publicFile, const std::string& secretFile,
+                                 const std::string& password) {
+  std::string command = "printf '%s\\n%s\\n' '" + password + "' '" + password + "' | minisign -G -f -p '" +
+                        publicFile + "' -s '" + secretFile + "' >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+// True when minisign accepts file's signature (file.minisig) with the public key.
+inline bool verifies(const std::string& publicFile, const std::string& file) {
+  return run("-V -p '" + publicFile + "' -m '" + file + "'");
+}
+
 // Signs file into signatureFile: pre-hashed, or the legacy kind.
 inline bool sign(const std::string& secretFile, const std::string& file, const std::string& signatureFile,
                  bool legacy = false, const std::string& trustedComment = "") {
