@@ -225,6 +225,12 @@ bool InstallFlow::isDowngrade() const {
   return updateMode && version > 0 && version < installedVersion();
 }
 
+FXString InstallFlow::downgradeQuestion() const {
+  return "Le serveur propose la version " + FXStringVal(version) + ", plus ancienne que la version " +
+         FXStringVal(installedVersion()) + " installée.\n\nVoulez-vous vraiment revenir à la version " +
+         FXStringVal(version) + " ?";
+}
+
 // The server's answer is plain HTTP: a version below the installed one is
 // installed only when someone asked for it knowingly.
 InstallFlow::Result InstallFlow::checkDowngrade(bool allowed) const {

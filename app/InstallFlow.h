@@ -146,6 +146,9 @@ public:
   /// folder records (installer_version)
   bool isDowngrade() const;
 
+  /// The wizard's question before an update to a version below the recorded one
+  FX::FXString downgradeQuestion() const;
+
   /// Refuse an update to a version below the recorded one unless allowed:
   /// DOWNGRADE with the text saying so, DONE otherwise
   Result checkDowngrade(bool allowed) const;
