@@ -103,6 +103,10 @@ PackageSigner::Status PackageSigner::loadKey(const FXString& keyFile, const FXSt
       sodium_memzero(raw.data(), raw.size());
       return KeyMalformed;
     }
+#ifdef SODIUM_LIBRARY_MINIMAL
+    sodium_memzero(raw.data(), raw.size());
+    return NoScrypt;
+#else
     FXuchar stream[sealedSize];
     if (crypto_pwhash_scryptsalsa208sha256(stream, sizeof(stream), password.text(),
                                            static_cast<unsigned long long>(password.length()), raw.data() + 6,
@@ -113,6 +117,7 @@ PackageSigner::Status PackageSigner::loadKey(const FXString& keyFile, const FXSt
     }
     for (size_t i = 0; i < sealedSize; ++i) sealed[i] ^= stream[i];
     sodium_memzero(stream, sizeof(stream));
+#endif
   }
   // The checksum tells a wrong password from a right one.
   FXuchar check[32];

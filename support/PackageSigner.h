@@ -14,7 +14,8 @@
  * 32-byte BLAKE2b checksum; with "Sc", these 104 bytes are XORed with
  * scrypt's output for the password. The signature written is the
  * pre-hashed kind ("ED"), with the trusted comment given. The password is
- * never logged.
+ * never logged. A minimal libsodium (the Windows build's) has no scrypt:
+ * there, only keys without password are read.
  */
 class PackageSigner {
 public:
@@ -25,6 +26,7 @@ public:
     KeyMalformed,     ///< The file is not a minisign Ed25519 secret key
     PasswordNeeded,   ///< The key is encrypted and no password was given
     PasswordWrong,    ///< The password does not open the key (or the key is damaged)
+    NoScrypt,         ///< The key is encrypted and this build's libsodium (minimal) has no scrypt
     FileUnreadable,   ///< The file to sign cannot be read
     CommentInvalid,   ///< The trusted comment holds a line break
     NotWritten        ///< The signature file cannot be written

@@ -206,6 +206,8 @@ int sign(const FXString& keyFile, const FXString& file, const FXString& product,
       return failure(log, "the secret key is encrypted: give its password in SELVAR_SIGN_PASSWORD");
     case PackageSigner::PasswordWrong:
       return failure(log, "wrong password for the secret key (or the key is damaged)");
+    case PackageSigner::NoScrypt:
+      return failure(log, "this build cannot open an encrypted secret key: sign with the Linux build or minisign");
     case PackageSigner::KeyUnreadable:
       return failure(log, std::string("cannot read ") + keyFile.text());
     default:
