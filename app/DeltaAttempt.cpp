@@ -6,6 +6,7 @@
 #include "support/Log.h"
 #include "support/PackageSignature.h"
 #include "support/Platform.h"
+#include "support/TrustedComment.h"
 
 using namespace FX;
 
@@ -20,16 +21,43 @@ void DeltaAttempt::release() {
   handle = noFileHandle();
 }
 
-void DeltaAttempt::plan(const FXString& installation, FXint version, const FXString& package,
-                        const FXString& downloadFolder) {
+void DeltaAttempt::plan(const FXString& installation, const FXString& productName, FXint version,
+                        const FXString& package, const FXString& downloadFolder) {
   release();
   givenUp = false;
   remote.clear();
   folder = downloadFolder;
+  product = productName;
+  toVersion = FXStringVal(version);
   // Only a version recorded by the installer itself, which a file name may hold.
-  const FXString from = FXInstallTransaction::installedVersion(installation);
-  if (from.empty() || from == FXStringVal(version)) return;
-  remote = package + ".from-" + from + ".delta";
+  fromVersion = FXInstallTransaction::installedVersion(installation);
+  if (fromVersion.empty() || fromVersion == toVersion) return;
+  remote = package + ".from-" + fromVersion + ".delta";
+}
+
+// What the signature vouches for against what was asked: empty when they agree.
+FXString DeltaAttempt::bindingRefusal(const FXString& comment) const {
+  TrustedComment says;
+  FXString reason;
+  if (!says.parse(comment, reason)) return reason;
+  if (!says.isDelta() || says.product != product || says.file != remote || says.from != fromVersion ||
+      says.version != toVersion) {
+    return "its trusted comment is '" + comment + "'";
+  }
+  return FXString();
+}
+
+// The manifest's names against what was asked: empty when they agree.
+FXString DeltaAttempt::namesRefusal(bool keySet) const {
+  FXDeltaApply reader(path());
+  reader.setHandle(handle);
+  if (reader.open() != FXDeltaApply::Applied) return FXString();  // applying it reports it as malformed
+  const FXDeltaManifest& manifest = reader.getManifest();
+  if (!manifest.named()) return keySet ? "its manifest names no product and versions" : FXString();
+  if (manifest.product != product || manifest.fromVersion != fromVersion || manifest.toVersion != toVersion) {
+    return "its manifest is for " + manifest.product + " " + manifest.fromVersion + " to " + manifest.toVersion;
+  }
+  return FXString();
 }
 
 bool DeltaAttempt::accept(const FXString& delta) const {
@@ -81,14 +109,22 @@ bool DeltaAttempt::fetch(FXFTP2& ftp, const FXString& key, StepWatcher& watcher,
   if (!FXFile::rename(delta.localPath(), path()) || !openReadOnly(path(), handle)) {
     return refuse("download", "can't open the downloaded delta", watcher);
   }
-  if (key.empty()) return accept(path());
+  if (key.empty()) {
+    const FXString names = namesRefusal(false);
+    return names.empty() ? accept(path()) : refuse("names", names, watcher);
+  }
   const TransferFile signature = delta.withSuffix(PackageSignature::suffix);
   deleteOneFile(signature.localPath());
   if (!ftp.download(signature) || !wait(ftp)) deleteOneFile(signature.localPath());
   // Through the open delta: the bytes checked are the bytes applied.
+  FXString comment;
   const PackageSignature::Status status =
-      PackageSignature::verifyHandle(key, handle, path(), signature.localPath());
+      PackageSignature::verifyHandle(key, handle, path(), signature.localPath(), &comment);
   deleteOneFile(signature.localPath());
   if (status != PackageSignature::Verified) return refuse("signature", "its signature is refused", watcher);
-  return accept(path());
+  // A validly signed delta of other versions, served under this name, is still not this one.
+  const FXString binding = bindingRefusal(comment);
+  if (!binding.empty()) return refuse("signature", binding, watcher);
+  const FXString names = namesRefusal(true);
+  return names.empty() ? accept(path()) : refuse("names", names, watcher);
 }

@@ -18,6 +18,11 @@ class FXFTP2;
  * (SIZE, in the package's session), then downloaded into the flow's own
  * download folder under a name of the flow's choosing, and checked
  * against its signature when the vendor's key is set, as packages are.
+ * It must be the delta asked for: with the key, its trusted comment names
+ * the product, the delta's file name, the installed version (from=) and
+ * the version asked for; with or without the key, a manifest that names
+ * its product and versions names these ones (with the key, a manifest
+ * naming none is refused).
  *
  * Any failure gives the delta up for the rest of the run: the reason goes
  * to the log and to the watcher (fellBack) as a short key, and the flow
@@ -26,6 +31,9 @@ class FXFTP2;
 class DeltaAttempt {
 private:
   FX::FXString remote;       // Name of the delta on the server; empty when none is wanted
+  FX::FXString product;      // Product the delta must name
+  FX::FXString fromVersion;  // Version recorded in the installation
+  FX::FXString toVersion;    // Version asked for
   FX::FXString folder;       // Download folder, ending in "/"
   FX::FXInputHandle handle;  // The delta, open from its check to its use
   bool givenUp;              // A failure ended the attempt
@@ -34,6 +42,8 @@ private:
   DeltaAttempt& operator=(const DeltaAttempt&) = delete;
   bool refuse(const FX::FXString& reason, const FX::FXString& detail, StepWatcher& watcher);
   bool accept(const FX::FXString& delta) const;  // logs the download; true
+  FX::FXString bindingRefusal(const FX::FXString& comment) const;
+  FX::FXString namesRefusal(bool keySet) const;
 public:
   /// Waits for the transfer the FTP client was given; true when it completed
   using Wait = std::function<bool(FXFTP2& ftp)>;
@@ -41,11 +51,11 @@ public:
   /// No delta wanted yet
   DeltaAttempt();
 
-  /// Want the delta when the installation folder records a version other
-  /// than version; the package is named package on the server and the
-  /// delta goes into downloadFolder (ending in "/")
-  void plan(const FX::FXString& installation, FX::FXint version, const FX::FXString& package,
-            const FX::FXString& downloadFolder);
+  /// Want the delta of product when the installation folder records a
+  /// version other than version; the package is named package on the
+  /// server and the delta goes into downloadFolder (ending in "/")
+  void plan(const FX::FXString& installation, const FX::FXString& product, FX::FXint version,
+            const FX::FXString& package, const FX::FXString& downloadFolder);
 
   /// True while the delta is wanted and has not been given up
   bool wanted() const { return !remote.empty() && !givenUp; }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "archive/ArchiveKind.h"
+#include "archive/FXDeltaApply.h"
 #include "archive/FXInstallTransaction.h"
 #include "archive/FXUncompress.h"
 #include "net/FXFTP2.h"
@@ -12,6 +13,7 @@
 #include "support/Paths.h"
 #include "support/Platform.h"
 #include "support/Settings.h"
+#include "support/TrustedComment.h"
 
 using namespace FX;
 
@@ -209,11 +211,42 @@ FXString InstallFlow::majorChoice() const {
   return "La mise à jour MAJEURE\nen version " + FXStringVal(versionMax);
 }
 
+FXString InstallFlow::productName() const {
+  return "selvar-" + systemName;
+}
+
+// The version the folder records, or 0 when it records none the installer wrote.
+FXint InstallFlow::installedVersion() const {
+  const FXString recorded = FXInstallTransaction::installedVersion(folder);
+  return TrustedComment::versionText(recorded) ? FXIntVal(recorded) : 0;
+}
+
+bool InstallFlow::isDowngrade() const {
+  return updateMode && version > 0 && version < installedVersion();
+}
+
+FXString InstallFlow::downgradeQuestion() const {
+  return "Le serveur propose la version " + FXStringVal(version) + ", plus ancienne que la version " +
+         FXStringVal(installedVersion()) + " installée.\n\nVoulez-vous vraiment revenir à la version " +
+         FXStringVal(version) + " ?";
+}
+
+// The server's answer is plain HTTP: a version below the installed one is
+// installed only when someone asked for it knowingly.
+InstallFlow::Result InstallFlow::checkDowngrade(bool allowed) const {
+  if (!isDowngrade() || allowed) return result(DONE);
+  return result(DOWNGRADE, "La mise à jour de SELVAR a été refusée.\n\nLe serveur propose la version " +
+                               FXStringVal(version) + ", plus ancienne que la version " +
+                               FXStringVal(installedVersion()) + " installée dans '" + folder +
+                               "'.\nRien n'a été modifié. Un retour à une version antérieure doit être "
+                               "demandé explicitement.\n");
+}
+
 InstallFlow::Result InstallFlow::locatePackage() {
   FXString answer;
   const ServerReply asked = readFichier(version, systemName, answer);
   location = PackageLocation::parse(answer);
-  if (updateMode) delta.plan(folder, version, location.file, downloadFolder());
+  if (updateMode) delta.plan(folder, productName(), version, location.file, downloadFolder());
   if (location.fileUsable() && location.serverUsable()) return trustHost();
   return result(asked.grade == ServerReply::SILENT ? NETWORK : UNKNOWN_SHOP,
                 "L'installation de SELVAR a échoué.\n\nImpossible de télécharger '" + location.file + "'.\n\n");
@@ -286,10 +319,16 @@ bool InstallFlow::waitForTransfer(FXFTP2& ftp, StepWatcher& watcher, bool progre
 FXString InstallFlow::signatureRefusal(const FXString& key, const TransferFile& signature) {
   const FXString& packageName = location.file;
   // Through the open package: the bytes checked are the bytes unpacked.
+  FXString comment;
   const PackageSignature::Status status =
-      PackageSignature::verifyHandle(key, packageHandle, packagePath(), signature.localPath());
+      PackageSignature::verifyHandle(key, packageHandle, packagePath(), signature.localPath(), &comment);
   deleteOneFile(signature.localPath());
-  if (status == PackageSignature::Verified) return FXString();
+  if (status == PackageSignature::Verified) {
+    const FXString binding = bindingRefusal(comment);
+    if (binding.empty()) return FXString();
+    removePackage();
+    return binding;
+  }
   removePackage();
   switch (status) {
     case PackageSignature::KeyInvalid:
@@ -305,7 +344,27 @@ FXString InstallFlow::signatureRefusal(const FXString& key, const TransferFile& 
   }
 }
 
+// A validly signed file is only the vendor's: its trusted comment must say
+// it is the package asked for, else another of the vendor's packages (an
+// older version, a delta) could be served under this one's name. Empty
+// when it agrees, and the version it vouches for is kept.
+FXString InstallFlow::bindingRefusal(const FXString& comment) {
+  TrustedComment says;
+  FXString reason;
+  const bool read = says.parse(comment, reason);
+  if (read && !says.isDelta() && says.product == productName() && says.file == location.file &&
+      says.version == FXStringVal(version)) {
+    vouched = says.version;
+    return FXString();
+  }
+  logMessage("InstallFlow::download : '" + location.file + "' refused, trusted comment '" + comment + "'" +
+             (read ? FXString() : " (" + reason + ")"));
+  return "La signature du paquet '" + location.file + "' ne le désigne pas comme le paquet demandé (" +
+         productName() + ", version " + FXStringVal(version) + ") : elle atteste « " + comment + " ».";
+}
+
 InstallFlow::Result InstallFlow::download(StepWatcher& watcher) {
+  vouched.clear();
   // Under the folder's lock, what is there was left by an earlier run. A
   // download folder of this installer's own is kept: the client resumes the
   // package in it when its note still matches the server's file, and starts
@@ -370,6 +429,15 @@ InstallFlow::Result InstallFlow::download(StepWatcher& watcher) {
     return result(SIGNATURE, "L'installation de SELVAR a échoué.\n\n" + refusal +
                              "\n\nLe paquet a été supprimé, rien n'a été installé.\n");
   }
+  // Its manifest and data entries are no files of the program: a delta
+  // served in the package's place is never unpacked into the folder.
+  if (success && archiveKindOf(location.file, ZipSuffix::LowerCase) == ArchiveKind::Zip &&
+      FXDeltaApply::isDelta(packageHandle)) {
+    removePackage();
+    return result(PACKAGE, "L'installation de SELVAR a échoué.\n\nLe fichier '" + location.file +
+                               "' est un paquet de différences (delta), pas un paquet complet.\n"
+                               "Il a été supprimé, rien n'a été installé.\n");
+  }
   if (success) return result(DONE);
   return result(NETWORK,
                 "L'installation de SELVAR a échoué.\n\nImpossible de télécharger '" + location.file + "'.\n\n");
@@ -403,7 +471,8 @@ InstallFlow::Result InstallFlow::unpack(StepWatcher& watcher, bool& notApplied) 
   // The marker and the version record move in with the files, as part of the commit.
   std::unique_ptr<FXUncompress> extraction(new FXUncompress(
       viaDelta ? FXString::null : packagePath(), folder, updateMode ? updateMarker : freshMarker,
-      viaDelta ? noFileHandle() : packageHandle, FXStringVal(version), viaDelta ? delta.path() : FXString::null,
+      viaDelta ? noFileHandle() : packageHandle, vouched.empty() ? FXStringVal(version) : vouched,
+      viaDelta ? delta.path() : FXString::null,
       viaDelta ? delta.getHandle() : noFileHandle()));
   watcher.started(StepWatcher::STEP_EXTRACTION, "Extraction en cours");
   while (extraction->running() && !watcher.stopped()) {

@@ -43,6 +43,13 @@ class FXFTP2;
  * the commit, the package itself is downloaded and unpacked in the same
  * run, as without a delta; every successful run records the version.
  *
+ * With the vendor's key set, the package's (or delta's) trusted comment
+ * must name this product, the file asked for and the version asked for
+ * (TrustedComment); the version recorded is the one it vouches for. A
+ * delta container is never unpacked as a package, with or without key.
+ * An update never goes below the recorded version unless asked to
+ * (checkDowngrade).
+ *
  * One run at a time per folder: lock (or createFolder, for a folder it
  * makes) takes the folder's exclusive lock, held until the flow is
  * destroyed; a second run of the same folder stops at once with BUSY.
@@ -60,7 +67,8 @@ public:
     SIGNATURE,      ///< The package's signature was refused; the package is deleted
     STOPPED,        ///< The watcher gave the step up before its end
     BUSY,           ///< Another run works in the folder; nothing was touched
-    BAD_FOLDER      ///< The folder is blank, a file system's root or the home folder
+    BAD_FOLDER,     ///< The folder is blank, a file system's root or the home folder
+    DOWNGRADE       ///< The update would install a version below the recorded one, which was not asked for
   };
 
   /// Outcome of a step with the text for the user (empty when there is nothing to say)
@@ -88,6 +96,7 @@ private:
   bool downloadMade;              // This flow made the download folder
   FX::FXInputHandle packageHandle;  // The downloaded package, open from its check to the end
   bool packageResumed;            // The package's download joined bytes of more than one try or run
+  FX::FXString vouched;           // Version the package's signature vouches for; empty without a key
   DeltaAttempt delta;             // The delta package an update tries first
 private:
   InstallFlow(const InstallFlow&) = delete;
@@ -99,6 +108,8 @@ private:
   FX::FXString signatureRefusal(const FX::FXString& key, const TransferFile& signature);
   Result trustHost() const;
   bool zipPackage() const;
+  FX::FXString bindingRefusal(const FX::FXString& comment);
+  FX::FXint installedVersion() const;
 public:
   /// A fresh installation into the default folder, nothing asked yet
   InstallFlow();
@@ -140,6 +151,17 @@ public:
 
   /// Install the latest version instead of the shop's current one
   void chooseMajor() { version = versionMax; }
+
+  /// True when the update would install a version below the one the
+  /// folder records (installer_version)
+  bool isDowngrade() const;
+
+  /// The wizard's question before an update to a version below the recorded one
+  FX::FXString downgradeQuestion() const;
+
+  /// Refuse an update to a version below the recorded one unless allowed:
+  /// DOWNGRADE with the text saying so, DONE otherwise
+  Result checkDowngrade(bool allowed) const;
 
   /// Ask the server where the package of the version lies: DONE when the
   /// answer names a usable host and file, else what the download would meet
@@ -206,6 +228,10 @@ public:
 
   /// Latest version offered
   FX::FXint getVersionMax() const { return versionMax; }
+
+  /// Product name a signed package's trusted comment must give: "selvar-"
+  /// and the system the packages are asked for
+  FX::FXString productName() const;
 
   /// The folder as given, with a trailing "/" added when missing
   static FX::FXString withSlash(const FX::FXString& folder);

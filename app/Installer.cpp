@@ -370,6 +370,12 @@ void Installer::nextOnShopPage() {
 
 void Installer::nextOnVersionPage() {
   if (flow.isUpdate() && flow.isMajorAllowed() && majorRadio->getCheck()) flow.chooseMajor();
+  // Going back to an older version is the user's decision, never the server's alone.
+  if (flow.isDowngrade() && FXMessageBox::question(this, MBOX_YES_NO, "Version plus ancienne", "%s",
+                                                   flow.downgradeQuestion().text()) != MBOX_CLICKED_YES) {
+    showResult(flow.checkDowngrade(false).message);
+    return;
+  }
   // A package the server cannot name fails its download, as it always has.
   flow.locatePackage();
   if (!flow.licenceShown()) {

@@ -3,7 +3,7 @@
 using namespace FX;
 
 UnattendedOptions::UnattendedOptions(int argc, const char* const* argv)
-    : action(WIZARD), major(false), acceptLicence(false) {
+    : action(WIZARD), major(false), allowDowngrade(false), acceptLicence(false) {
   if (argc < 2) return;
   const FXString first(argv[1]);
   if (first == "--help") {
@@ -59,9 +59,12 @@ UnattendedOptions::UnattendedOptions(int argc, const char* const* argv)
       logFile = argv[++i];
     } else if (option == "--major" && !major) {
       major = true;
+    } else if (option == "--allow-downgrade" && !allowDowngrade) {
+      allowDowngrade = true;
     } else if (option == "--accept-licence" && !acceptLicence) {
       acceptLicence = true;
-    } else if (option == "--folder" || option == "--log" || option == "--major" || option == "--accept-licence") {
+    } else if (option == "--folder" || option == "--log" || option == "--major" || option == "--accept-licence" ||
+               option == "--allow-downgrade") {
       error = "L'option " + option + " est donnée deux fois.";
       return;
     } else {
@@ -75,6 +78,8 @@ UnattendedOptions::UnattendedOptions(int argc, const char* const* argv)
     error = "Une mise à jour prend son dossier après --update, pas dans --folder.";
   } else if (asked == INSTALL && major) {
     error = "L'option --major ne concerne que les mises à jour.";
+  } else if (asked == INSTALL && allowDowngrade) {
+    error = "L'option --allow-downgrade ne concerne que les mises à jour.";
   } else if (asked == INSTALL && !acceptLicence) {
     error = "Une installation sans surveillance demande --accept-licence : "
             "le contrat de licence doit être accepté en connaissance de cause.";
@@ -89,8 +94,9 @@ FXString UnattendedOptions::usage() {
          "      installation avec l'assistant\n"
          "  install_selvar DOSSIER MAGASIN NOMBRE\n"
          "      mise à jour avec l'assistant (NOMBRE non nul : mise à jour majeure proposée)\n"
-         "  install_selvar --unattended --update DOSSIER MAGASIN [--major] [--log FICHIER]\n"
-         "      mise à jour sans surveillance de DOSSIER ; --major installe la dernière version\n"
+         "  install_selvar --unattended --update DOSSIER MAGASIN [--major] [--allow-downgrade] [--log FICHIER]\n"
+         "      mise à jour sans surveillance de DOSSIER ; --major installe la dernière version ;\n"
+         "      --allow-downgrade accepte une version plus ancienne que celle installée\n"
          "  install_selvar --unattended --install MAGASIN [--folder DOSSIER] --accept-licence [--log FICHIER]\n"
          "      installation sans surveillance, dans DOSSIER ou le dossier par défaut ;\n"
          "      --accept-licence accepte le contrat de licence de Selvar\n"
@@ -113,5 +119,7 @@ FXString UnattendedOptions::usage() {
          "  6  dossier à installer déjà existant ou impossible à créer, dossier à mettre à jour\n"
          "     absent, ou mise à jour interrompue non annulée\n"
          "  7  signature du paquet refusée (réglage packageKey)\n"
-         "  8  une autre installation est en cours dans ce dossier (rien n'est modifié)\n";
+         "  8  une autre installation est en cours dans ce dossier (rien n'est modifié)\n"
+         "  9  version proposée plus ancienne que la version installée, sans --allow-downgrade\n"
+         "     (rien n'est modifié)\n";
 }

@@ -6,7 +6,7 @@
 /*
  * The command line of a run without window:
  *
- *   install_selvar --unattended --update FOLDER SHOP [--major] [--log FILE]
+ *   install_selvar --unattended --update FOLDER SHOP [--major] [--allow-downgrade] [--log FILE]
  *   install_selvar --unattended --install SHOP [--folder FOLDER] --accept-licence [--log FILE]
  *   install_selvar --help
  *
@@ -33,6 +33,7 @@ public:
   FX::FXString logFile;   ///< Log file given by --log; empty when not given
   FX::FXString error;     ///< French text of what is wrong when INVALID
   bool major;             ///< --major: the update installs the latest version
+  bool allowDowngrade;    ///< --allow-downgrade: the update may install a version below the recorded one
   bool acceptLicence;     ///< --accept-licence was given
 public:
   /// Read the program's arguments, program name first

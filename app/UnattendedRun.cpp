@@ -26,6 +26,7 @@ const OutcomeName outcomeNames[] = {
   {InstallFlow::SIGNATURE, "signature", UnattendedRun::EXIT_SIGNATURE},
   {InstallFlow::BUSY, "busy", UnattendedRun::EXIT_BUSY},
   {InstallFlow::BAD_FOLDER, "usage", UnattendedRun::EXIT_USAGE},
+  {InstallFlow::DOWNGRADE, "downgrade", UnattendedRun::EXIT_DOWNGRADE},
 };
 
 const OutcomeName& named(InstallFlow::Outcome outcome) {
@@ -53,7 +54,7 @@ const char* stepName(StepWatcher::Step step) {
 
 }  // namespace
 
-UnattendedRun::UnattendedRun(FILE* output, FILE* errors) : out(output), err(errors), major(false), shownPercent(-1) {}
+UnattendedRun::UnattendedRun(FILE* output, FILE* errors) : out(output), err(errors), major(false), allowDowngrade(false), shownPercent(-1) {}
 
 int UnattendedRun::exitCode(InstallFlow::Outcome outcome) {
   return named(outcome).code;
@@ -95,6 +96,7 @@ int UnattendedRun::run(const UnattendedOptions& options, const char* const* argv
     // The major update needs no choice here: --major is the choice.
     flow.setUpdate(InstallFlow::withSlash(folder), shop, false);
     major = options.major;
+    allowDowngrade = options.allowDowngrade;
     logMessage("UnattendedRun::run : update of '" + shop + "' in '" + flow.getFolder() + "'");
   } else {
     flow.setInstall(InstallFlow::withSlash(folder.empty() ? defaultInstallFolder() : folder));
@@ -123,6 +125,8 @@ int UnattendedRun::steps() {
   tell(flow.shopText());
   if (major) flow.chooseMajor();
   tell(flow.installText());
+  step = flow.checkDowngrade(allowDowngrade);
+  if (!step.done()) return finish(step.outcome, step.message);
   line("step package");
   step = flow.locatePackage();
   if (!step.done()) return finish(step.outcome, step.message);

@@ -33,7 +33,8 @@ public:
     EXIT_PACKAGE = 5,       ///< The package could not be read or unpacked
     EXIT_FOLDER = 6,        ///< Folder exists, cannot be made, or an interrupted run stays
     EXIT_SIGNATURE = 7,     ///< The package's signature was refused
-    EXIT_BUSY = 8           ///< Another run works in the folder; nothing was touched
+    EXIT_BUSY = 8,          ///< Another run works in the folder; nothing was touched
+    EXIT_DOWNGRADE = 9      ///< The update would go below the recorded version without --allow-downgrade
   };
 private:
   using Clock = std::chrono::steady_clock;
@@ -41,6 +42,7 @@ private:
   FILE* out;                  // Progress lines
   FILE* err;                  // Texts for the user
   bool major;                 // The update installs the latest version
+  bool allowDowngrade;        // The update may install a version below the recorded one
   FX::FXint shownPercent;     // Last percentage printed for the current step; -1 for none
   Clock::time_point shownAt;  // When it was printed
 private:

@@ -8,6 +8,7 @@
 #include "support/Platform.h"
 
 #include <atomic>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -133,6 +134,24 @@ const FXchar* FXDeltaApply::reasonText(Result result) {
     case NotWritten: return "a built file could not be written";
   }
   return "unknown";
+}
+
+bool FXDeltaApply::isDelta(FXInputHandle handle) {
+  static const char start[] = "selvar-delta ";
+  FXInputHandle copy;
+  FXArchiveStream probe;
+  if (!duplicateHandle(handle, copy) || !probe.openHandle(copy, 16 * 1024)) return false;
+  FXArchiveZip zip;
+  if (!zip.open(&probe)) return false;
+  for (FXTreeItem2* item = zip.getRoot()->getFirst(); item; item = item->getNext()) {
+    FXArchiveItem* entry = static_cast<FXArchiveItem*>(item);
+    if (entry->isDirectory() || entry->path() != FXDeltaManifest::entryName) continue;
+    FXArchiveBuffer text;
+    return entry->unpackedSize() <= FXDeltaManifest::maxManifestSize && entry->read(text, 0) &&
+           text.length() >= static_cast<FXint>(sizeof(start) - 1) &&
+           memcmp(text.bytes(), start, sizeof(start) - 1) == 0;
+  }
+  return false;
 }
 
 FXDeltaApply::Result FXDeltaApply::open() {

@@ -78,6 +78,12 @@ public:
   /// Short English text of a result, for the log
   static const FX::FXchar* reasonText(Result result);
 
+  /// True when the ZIP archive open on handle (read from its start through
+  /// a handle of its own) is a delta package: its "manifest" entry starts
+  /// as a delta manifest does. A package is never one, so that a delta
+  /// served in a package's place is not unpacked as one
+  static bool isDelta(FX::FXInputHandle handle);
+
   /// Release the delta
   ~FXDeltaApply();
 };

@@ -6,6 +6,7 @@
 #include "archive/FXDeltaManifest.h"
 #include "archive/ZstdPatch.h"
 #include "support/Log.h"
+#include "support/TrustedComment.h"
 
 #include <map>
 #include <memory>
@@ -94,7 +95,12 @@ bool writeEntry(FXArchiveZip& zip, const FXString& name, const FXuchar* data, FX
 }  // namespace
 
 bool FXDeltaMaker::make(const FXString& oldPackage, const FXString& newPackage, const FXString& delta,
-                        ZipSuffix rule, Counts* counts) {
+                        ZipSuffix rule, const Names& names, Counts* counts) {
+  if (!TrustedComment::productText(names.product) || !TrustedComment::versionText(names.from) ||
+      !TrustedComment::versionText(names.to) || names.from == names.to) {
+    logMessage("FXDeltaMaker::make : a delta names its product and two different versions (decimal numbers)\n");
+    return false;
+  }
   Counts made;
   Package before, after;
   if (!before.open(oldPackage, rule) || !after.open(newPackage, rule)) return false;
@@ -106,6 +112,9 @@ bool FXDeltaMaker::make(const FXString& oldPackage, const FXString& newPackage, 
   FXArchiveZip zip;
   zip.open(&out);
   FXDeltaManifest manifest;
+  manifest.product = names.product;
+  manifest.fromVersion = names.from;
+  manifest.toVersion = names.to;
   manifest.folders = after.folders;
   bool ok = true;
   FXArchiveBuffer oldBytes, newBytes;

@@ -14,6 +14,9 @@
  * the file alone; an added one is carried alone. The delta is a ZIP
  * archive: the "manifest" entry and the "data/k" entries.
  *
+ * The manifest names the product and the two versions, which the
+ * installer compares with what it asked for.
+ *
  * Packages a delta cannot reproduce are refused: two entries landing on
  * the same path, a path a manifest may not name, a file above
  * FXDeltaManifest::maxFileSize.
@@ -29,10 +32,17 @@ public:
     FX::FXlong carried = 0;    ///< Bytes of the changed and added files, unpacked
   };
 public:
+  /// What a delta is for: its product, the version it applies to and the one it makes
+  struct Names {
+    FX::FXString product;  ///< Product (TrustedComment::productText)
+    FX::FXString from;     ///< Version of oldPackage
+    FX::FXString to;       ///< Version of newPackage
+  };
+public:
   /// Write the delta from the package oldPackage to newPackage into delta;
   /// false, with the reason in the diagnostic log, when it cannot be made
   static bool make(const FX::FXString& oldPackage, const FX::FXString& newPackage, const FX::FXString& delta,
-                   ZipSuffix rule, Counts* counts = nullptr);
+                   ZipSuffix rule, const Names& names, Counts* counts = nullptr);
 };
 
 #endif

@@ -2,6 +2,7 @@
 
 #include "archive/ContentHash.h"
 #include "support/PathGuard.h"
+#include "support/TrustedComment.h"
 
 #include <set>
 #include <string>
@@ -12,7 +13,8 @@ const FXchar FXDeltaManifest::entryName[] = "manifest";
 
 namespace {
 
-const FXchar header[] = "selvar-delta 1";
+const FXchar header[] = "selvar-delta 2";
+const FXchar firstHeader[] = "selvar-delta 1";
 const FXuint permissionBits = 0777;
 
 // Splits off the next space-separated field; false when none is left.
@@ -74,7 +76,9 @@ void FXDeltaManifest::addFile(Source source, FXuint mode, FXlong size, const FXS
 }
 
 FXString FXDeltaManifest::format() const {
-  FXString text = FXString(header) + "\n";
+  // A manifest read without names is written back as it came.
+  FXString text = FXString(named() ? header : firstHeader) + "\n";
+  if (named()) text += "product " + product + "\nfrom " + fromVersion + "\nto " + toVersion + "\n";
   for (const FXString& folder : folders) text += "folder " + folder + "\n";
   for (const File& file : files) {
     const FXString common = octal(file.mode) + " " + FXStringVal(file.size) + " " + file.hash + " ";
@@ -95,20 +99,24 @@ FXString FXDeltaManifest::format() const {
 }
 
 bool FXDeltaManifest::parse(const FXchar* text, FXival size, FXString& reason) {
-  folders.clear();
-  files.clear();
-  dropped.clear();
-  datas = 0;
-  auto refuse = [this, &reason](const FXString& why) {
+  auto clear = [this]() {
     folders.clear();
     files.clear();
     dropped.clear();
+    product.clear();
+    fromVersion.clear();
+    toVersion.clear();
     datas = 0;
+  };
+  clear();
+  auto refuse = [&clear, &reason](const FXString& why) {
+    clear();
     reason = why;
     return false;
   };
   if (size < 0 || size > maxManifestSize) return refuse("manifest too large");
   std::set<std::string> named;
+  FXint names = 0;  // naming lines still expected
   FXival start = 0;
   FXint lineNumber = 0;
   while (start < size) {
@@ -119,7 +127,23 @@ bool FXDeltaManifest::parse(const FXchar* text, FXival size, FXString& reason) {
     start = end + 1;
     const FXString where = "manifest line " + FXStringVal(++lineNumber);
     if (lineNumber == 1) {
-      if (line != header) return refuse("not a delta manifest");
+      if (line == header) {
+        names = 3;
+      } else if (line != firstHeader) {
+        return refuse("not a delta manifest");
+      }
+      continue;
+    }
+    // The second format's names, in their order, right after the header.
+    if (names > 0) {
+      static const char* const keys[] = {"product ", "from ", "to "};
+      FXString* const values[] = {&product, &fromVersion, &toVersion};
+      const FXint k = 3 - names--;
+      const FXString key = keys[k];
+      const FXString value = line.mid(key.length(), line.length() - key.length());
+      const bool valid = k == 0 ? TrustedComment::productText(value) : TrustedComment::versionText(value);
+      if (line.left(key.length()) != key || !valid) return refuse(where + " does not name the delta");
+      *values[k] = value;
       continue;
     }
     FXString rest = line, kind;
@@ -152,6 +176,7 @@ bool FXDeltaManifest::parse(const FXchar* text, FXival size, FXString& reason) {
     addFile(source, static_cast<FXuint>(mode), bytes, hash, base, rest);
   }
   if (lineNumber == 0) return refuse("empty manifest");
+  if (names > 0) return refuse("manifest cut short");
   // A file inside a folder path given as a file, or the other way round, is no tree.
   std::set<std::string> filePaths;
   for (const File& file : files) filePaths.insert(folded(file.path));

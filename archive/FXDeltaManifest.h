@@ -7,8 +7,14 @@
 
 /*
  * What a delta package holds and what it relies on, as the text of its
- * "manifest" entry. The first line is "selvar-delta 1"; then one line per
- * item, fields separated by one space, the path last:
+ * "manifest" entry. The first line is "selvar-delta 2", then three lines
+ * naming what the delta is for, so that it cannot be taken for another:
+ *
+ *   product PRODUCT                               the product (TrustedComment::productText)
+ *   from VERSION                                  the version it applies to
+ *   to VERSION                                    the version it makes
+ *
+ * then one line per item, fields separated by one space, the path last:
  *
  *   folder PATH                                   a folder of the new version
  *   same MODE SIZE HASH PATH                      the installed file already holds the new bytes
@@ -20,7 +26,9 @@
  * BASEHASH are ContentHash texts. The k-th "patch" or "whole" line takes
  * its bytes from the entry "data/k" (a Zstandard frame, see ZstdPatch).
  * Every PATH is a plain relative path (PathGuard) without control
- * characters, and no path is named twice, whatever its case.
+ * characters, and no path is named twice, whatever its case. A manifest
+ * of the first format ("selvar-delta 1") has no naming lines: it is read
+ * with empty names, which a caller that needs them refuses.
  */
 class FXDeltaManifest {
 public:
@@ -53,6 +61,12 @@ public:
   std::vector<File> files;
   /// Files of the old version the new one drops
   std::vector<FX::FXString> dropped;
+  /// Product the delta is for; empty in a manifest of the first format
+  FX::FXString product;
+  /// Version the delta applies to; empty in a manifest of the first format
+  FX::FXString fromVersion;
+  /// Version the delta makes; empty in a manifest of the first format
+  FX::FXString toVersion;
 private:
   FX::FXint datas = 0;  // Data entries the files use
 public:
@@ -66,10 +80,13 @@ public:
   void addFile(Source source, FX::FXuint mode, FX::FXlong size, const FX::FXString& hash, const FX::FXString& base,
                const FX::FXString& path);
 
+  /// True when the manifest names its product and versions
+  bool named() const { return !product.empty(); }
+
   /// Number of data entries the files use
   FX::FXint dataCount() const { return datas; }
 
-  /// The manifest's text
+  /// The manifest's text: the second format when named, else the first
   FX::FXString format() const;
 
   /// Read a manifest's text, replacing what this one holds; false, with

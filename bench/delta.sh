@@ -78,7 +78,7 @@ PY
 (cd "$work/b" && zip -q "$work/files.zip" -@ <"$work/changed.list")
 
 start=$(date +%s.%N)
-"$tool" delta "$work/a.zip" "$work/b.zip" "$work/b.zip.from-a.delta"
+"$tool" delta "$work/a.zip" "$work/b.zip" "$work/b.zip.from-a.delta" selvar-win32 1 2
 made=$(echo "$(date +%s.%N) - $start" | bc)
 
 # measure MODE FILE NAME: one update of a fresh copy of A; appends its seconds to $work/NAME.

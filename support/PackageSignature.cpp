@@ -281,19 +281,22 @@ PackageSignature::Status PackageSignature::verify(const FXString& key, const FXS
 }
 
 PackageSignature::Status PackageSignature::verify(const FXString& key, FXIO& package, const FXString& name,
-                                                  const FXString& signaturePath) {
+                                                  const FXString& signaturePath, FXString* trusted) {
   PackageSignature verifier;
-  const Status status = verifier.readSignature(key, signaturePath);
-  return status == Verified ? verifier.verifyOpen(package, name) : status;
+  Status status = verifier.readSignature(key, signaturePath);
+  if (status == Verified) status = verifier.verifyOpen(package, name);
+  if (status == Verified && trusted) *trusted = verifier.trustedComment();
+  return status;
 }
 
 PackageSignature::Status PackageSignature::verifyHandle(const FXString& key, FXInputHandle handle,
-                                                        const FXString& name, const FXString& signaturePath) {
+                                                        const FXString& name, const FXString& signaturePath,
+                                                        FXString* trusted) {
   FXInputHandle copy;
   if (!duplicateHandle(handle, copy)) return PackageUnreadable;
   FXFile file(copy, FXIO::Reading);
   if (file.position(0) != 0) return PackageUnreadable;
-  return verify(key, file, name, signaturePath);
+  return verify(key, file, name, signaturePath, trusted);
 }
 
 PackageSignature::Status PackageSignature::readSignature(const FXString& key, const FXString& signaturePath) {

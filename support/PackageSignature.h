@@ -18,6 +18,8 @@
  * "Ed" (legacy) signs the file itself; "ED" signs the file's BLAKE2b-512
  * hash, which is computed while reading, so large files need no memory.
  * The trusted comment is checked as well: an altered one refuses the file.
+ * What it says (TrustedComment) is for the caller to compare with what it
+ * asked for: a verified signature only says the vendor signed these bytes.
  * The cryptography is libsodium's. Failures are results, the reason goes to
  * the diagnostic log.
  */
@@ -67,14 +69,15 @@ public:
   static Status verify(const FX::FXString& key, const FX::FXString& path, const FX::FXString& signaturePath);
 
   /// The same over the open package, read from its position to its end;
-  /// name only names it in the log
+  /// name only names it in the log. When verified, trusted (if given) gets
+  /// the trusted comment the signature vouches for
   static Status verify(const FX::FXString& key, FX::FXIO& package, const FX::FXString& name,
-                       const FX::FXString& signaturePath);
+                       const FX::FXString& signaturePath, FX::FXString* trusted = nullptr);
 
   /// The same over the file open on handle, read from its start through a
   /// handle of its own (the caller keeps handle); name only names it in the log
   static Status verifyHandle(const FX::FXString& key, FX::FXInputHandle handle, const FX::FXString& name,
-                             const FX::FXString& signaturePath);
+                             const FX::FXString& signaturePath, FX::FXString* trusted = nullptr);
 
   /// True once setKey has succeeded
   bool hasKey() const { return keyRead; }

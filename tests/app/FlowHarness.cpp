@@ -61,4 +61,38 @@ long CloseDuringDownload::onTimeout(FX::FXObject*, FX::FXSelector, void*) {
   return 1;
 }
 
+FXDEFMAP(AnswerMessageBox) AnswerMessageBoxMap[] = {
+  FXMAPFUNC(FX::SEL_TIMEOUT, 0, AnswerMessageBox::onTimeout),
+};
+
+FXIMPLEMENT(AnswerMessageBox, FX::FXObject, AnswerMessageBoxMap, ARRAYNUMBER(AnswerMessageBoxMap))
+
+namespace {
+
+void labelTexts(FX::FXWindow* window, std::string& text) {
+  for (FX::FXWindow* child = window->getFirst(); child; child = child->getNext()) {
+    if (child->isMemberOf(FXMETACLASS(FX::FXLabel)) && !child->isMemberOf(FXMETACLASS(FX::FXButton))) {
+      text += static_cast<FX::FXLabel*>(child)->getText().text();
+    }
+    labelTexts(child, text);
+  }
+}
+
+}  // namespace
+
+long AnswerMessageBox::onTimeout(FX::FXObject*, FX::FXSelector, void*) {
+  for (FX::FXWindow* w = app->getRootWindow()->getFirst(); w; w = w->getNext()) {
+    if (!w->isMemberOf(FXMETACLASS(FX::FXMessageBox)) || !w->shown()) continue;
+    FX::FXMessageBox* box = static_cast<FX::FXMessageBox*>(w);
+    title = box->getTitle().text();
+    labelTexts(box, text);
+    answered = true;
+    box->handle(box, FXSEL(FX::SEL_COMMAND, yes ? FX::FXMessageBox::ID_CLICKED_YES : FX::FXMessageBox::ID_CLICKED_NO),
+                nullptr);
+    return 1;
+  }
+  app->addTimeout(this, 0, 10);
+  return 1;
+}
+
 }  // namespace flow

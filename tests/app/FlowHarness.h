@@ -61,6 +61,25 @@ public:
   }
 };
 
+// Answers the first message box the installer shows, from inside its modal
+// loop: yes or no. Keeps its title and the texts of its labels.
+class AnswerMessageBox : public FX::FXObject {
+  FXDECLARE(AnswerMessageBox)
+public:
+  FX::FXApp* app = nullptr;
+  bool yes = false;
+  bool answered = false;
+  std::string title;
+  std::string text;
+  long onTimeout(FX::FXObject*, FX::FXSelector, void*);
+  void start(FX::FXApp* application, bool answerYes) {
+    app = application;
+    yes = answerYes;
+    app->addTimeout(this, 0, 10);
+  }
+  void stop() { app->removeTimeout(this, 0); }
+};
+
 // An installer window with its two servers and a package tree, HOME holding
 // a desktop folder.
 class FlowWindow : public InstallerWindow {

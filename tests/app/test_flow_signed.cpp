@@ -22,7 +22,11 @@ std::string refused(const std::string& reason) {
 }
 
 // What a case does to the package, its signature or the key, once signed.
-enum class Change { None, Legacy, PackageByte, OtherKey, NoSignature, CutSignature, TrustedComment, BadKey };
+enum class Change {
+  None, Legacy, PackageByte, OtherKey, NoSignature, CutSignature, TrustedComment, BadKey,
+  OtherVersion,    // the vendor's comment for version 11 of the same name
+  OtherFile        // the vendor's comment for another file of version 12
+};
 
 struct SignedCase {
   const char* name;
@@ -90,7 +94,10 @@ class SignedPackage : public SignedFlow, public ::testing::WithParamInterface<Si
 TEST_P(SignedPackage, OnlyTheVendorsUnchangedPackageIsInstalled) {
   const SignedCase& c = GetParam();
   const char* secret = c.change == Change::OtherKey ? "autre.key" : "editeur.key";
-  ASSERT_TRUE(minisign::sign(keys + secret, served(), signature(), c.change == Change::Legacy));
+  const std::string comment = c.change == Change::OtherVersion ? minisign::releaseComment(package, 11)
+                              : c.change == Change::OtherFile  ? minisign::releaseComment("paquet12.sva", 12)
+                                                               : minisign::releaseComment(package, 12);
+  ASSERT_TRUE(minisign::sign(keys + secret, served(), signature(), c.change == Change::Legacy, comment));
   useKey(minisign::publicKeyLine(keys + "editeur.pub"));
   switch (c.change) {
     case Change::PackageByte: {
@@ -145,6 +152,11 @@ TEST_P(SignedPackage, OnlyTheVendorsUnchangedPackageIsInstalled) {
 
 const std::string invalid = "La signature du paquet 'paquet12.zip' n'est pas valide : le paquet a pu être modifié.";
 
+std::string unbound(const std::string& comment) {
+  return "La signature du paquet 'paquet12.zip' ne le désigne pas comme le paquet demandé (selvar-win32, version 12) : "
+         "elle atteste « " + comment + " ».";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, SignedPackage,
     ::testing::Values(SignedCase{"pre-hashed", Change::None, ""}, SignedCase{"legacy", Change::Legacy, ""},
@@ -156,7 +168,11 @@ INSTANTIATE_TEST_SUITE_P(
                       SignedCase{"cut signature", Change::CutSignature, invalid},
                       SignedCase{"trusted comment", Change::TrustedComment, invalid},
                       SignedCase{"bad key", Change::BadKey,
-                                 "La clé de signature des paquets (réglage packageKey) n'est pas valide."}),
+                                 "La clé de signature des paquets (réglage packageKey) n'est pas valide."},
+                      SignedCase{"other version", Change::OtherVersion,
+                                 unbound("selvar product=selvar-win32 version=11 file=paquet12.zip")},
+                      SignedCase{"other file", Change::OtherFile,
+                                 unbound("selvar product=selvar-win32 version=12 file=paquet12.sva")}),
     [](const ::testing::TestParamInfo<SignedCase>& info) {
       std::string name = info.param.name;
       for (char& ch : name) {
@@ -168,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The package is swapped by its name between the signature check and the
 // extraction: what is unpacked is still the package that was checked.
 TEST_F(SignedFlow, APackageSwappedAfterItsCheckIsNotWhatIsUnpacked) {
-  ASSERT_TRUE(minisign::sign(keys + "editeur.key", served(), signature(), false));
+  ASSERT_TRUE(minisign::sign(keys + "editeur.key", served(), signature(), false, minisign::releaseComment(package, 12)));
   useKey(minisign::publicKeyLine(keys + "editeur.pub"));
   const std::string other = home->path() + "/autre";
   writeFile(other + "/docs/lisezmoi.txt", "version que personne n'a signée\n");

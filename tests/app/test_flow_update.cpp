@@ -97,6 +97,52 @@ TEST_F(UpdateFlow, ACorruptPackageLeavesTheInstalledVersionAsItWas) {
   EXPECT_EQ(before, after);
 }
 
+// The folder records 14 and the server says the shop is at 12: the wizard
+// asks before going down, and goes down only on "Oui".
+struct DowngradeCase {
+  const char* name;
+  bool yes;
+};
+
+std::ostream& operator<<(std::ostream& out, const DowngradeCase& c) { return out << c.name; }
+
+class DowngradeFlow : public UpdateFlow, public ::testing::WithParamInterface<DowngradeCase> {};
+
+TEST_P(DowngradeFlow, AVersionBelowTheRecordedOneIsInstalledOnlyWhenConfirmed) {
+  writeOldVersion(target());
+  writeFile(target() + "version.txt", "14");
+  writeFile(target() + "installer_version", "14\n");
+  const Tree before = hashTree(target());
+  next();
+  ASSERT_EQ(installer->switcher->getCurrent(), Installer::PAGE_VERSION) << result();
+  AnswerMessageBox answer;
+  answer.start(app, GetParam().yes);
+  next();
+  answer.stop();
+  ASSERT_TRUE(answer.answered) << "no question was asked";
+  EXPECT_EQ(answer.title, "Version plus ancienne");
+  EXPECT_EQ(answer.text, "Le serveur propose la version 12, plus ancienne que la version 14 installée.\n\n"
+                         "Voulez-vous vraiment revenir à la version 12 ?");
+  if (!GetParam().yes) {
+    EXPECT_EQ(installer->switcher->getCurrent(), Installer::PAGE_RESULT);
+    EXPECT_NE(result().find("Le serveur propose la version 12, plus ancienne que la version 14 installée"),
+              std::string::npos)
+        << result();
+    EXPECT_EQ(installer->nextButton->getText(), "Fermer");
+    EXPECT_EQ(hashTree(target()), before);
+    EXPECT_EQ(requests().find("read_fichier"), std::string::npos);
+    return;
+  }
+  ASSERT_TRUE(waitForResult());
+  EXPECT_EQ(result(), updated);
+  EXPECT_EQ(readFile(target() + "version.txt"), "12");
+  EXPECT_EQ(readFile(target() + "installer_version"), "12\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DowngradeFlow,
+                         ::testing::Values(DowngradeCase{"Non", false}, DowngradeCase{"Oui", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // An installation of version 11 that records its version: the wizard takes
 // the delta from 11 to the package of 12, a download of a few kilobytes
 // where the package takes hundreds.
@@ -113,7 +159,7 @@ TEST_F(UpdateFlow, TheDeltaFromTheRecordedVersionIsTakenInsteadOfThePackage) {
   ASSERT_TRUE(makeZip(old, home->path() + "/maj11.zip"));
   int status = 0;
   run({SELVAR_BINARY_DIR "/bin/selvar-archive", "delta", home->path() + "/maj11.zip", package,
-       package + ".from-11.delta"},
+       package + ".from-11.delta", "selvar-win32", "11", "12"},
       status);
   ASSERT_EQ(0, status);
   run({SELVAR_BINARY_DIR "/bin/selvar-archive", "extract", home->path() + "/maj11.zip", target()}, status);

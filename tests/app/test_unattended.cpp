@@ -453,7 +453,8 @@ TEST_P(ServedName, NeverDesignatesAnInstalledFile) {
     setting("SELVAR_PACKAGE_KEY", minisign::publicKeyLine(keys + "editeur.pub"));
     if (c.signedPackage) {
       const std::string served = servers->ftpRoot() + "/" + c.served;
-      ASSERT_TRUE(minisign::sign(keys + "editeur.key", served, served + ".minisig", false));
+      ASSERT_TRUE(minisign::sign(keys + "editeur.key", served, served + ".minisig", false,
+                                 minisign::releaseComment(c.served, 12)));
     }
   }
   Outcome r = run({"--unattended", "--update", folder, "Boutique"});
@@ -636,6 +637,8 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"UpdateWithoutShop", {"--unattended", "--update", "@"}, "L'option --update attend 2 valeurs."},
         UsageCase{"MajorForAnInstallation", {"--unattended", "--install", "Boutique", "--major", "--accept-licence"},
                   "--major"},
+        UsageCase{"AllowDowngradeForAnInstallation",
+                  {"--unattended", "--install", "Boutique", "--allow-downgrade", "--accept-licence"}, "--allow-downgrade"},
         UsageCase{"BothInstallAndUpdate",
                   {"--unattended", "--install", "Boutique", "--update", "@", "Boutique", "--accept-licence"},
                   "Une seule des options"},
@@ -669,7 +672,8 @@ TEST_F(Unattended, HelpListsTheFormsAndTheExitCodes) {
   EXPECT_EQ(r.err, "");
   for (const char* part : {"--unattended --update DOSSIER MAGASIN [--major]",
                            "--unattended --install MAGASIN [--folder DOSSIER] --accept-licence", "--log FICHIER",
-                           "  0  ", "  2  ", "  3  ", "  4  ", "  5  ", "  6  ", "  7  ", "  8  "}) {
+                           "--allow-downgrade", "  0  ", "  2  ", "  3  ", "  4  ", "  5  ", "  6  ", "  7  ",
+                           "  8  ", "  9  "}) {
     EXPECT_NE(r.out.find(part), std::string::npos) << part;
   }
 }
@@ -832,7 +836,7 @@ protected:
   void publishDelta() {
     int status = 0;
     const std::string out = flow::run({SELVAR_BINARY_DIR "/bin/selvar-archive", "delta", servers->ftpRoot() + "/maj12.zip",
-                                       servers->ftpRoot() + "/maj14.zip", delta()},
+                                       servers->ftpRoot() + "/maj14.zip", delta(), "selvar-win32", "12", "14"},
                                       status);
     ASSERT_EQ(0, status) << out;
   }
@@ -938,8 +942,10 @@ TEST_F(DeltaUpdate, ADeltaSignedWithAnotherKeyFallsBackToTheSignedPackage) {
   ASSERT_TRUE(minisign::makeKeys(keys + "vendeur.pub", keys + "vendeur.key"));
   ASSERT_TRUE(minisign::makeKeys(keys + "autre.pub", keys + "autre.key"));
   const std::string package = servers->ftpRoot() + "/maj14.zip";
-  ASSERT_TRUE(minisign::sign(keys + "vendeur.key", package, package + ".minisig"));
-  ASSERT_TRUE(minisign::sign(keys + "autre.key", delta(), delta() + ".minisig"));
+  const std::string deltaComment = minisign::releaseComment("maj14.zip.from-12.delta", 14, 12);
+  ASSERT_TRUE(minisign::sign(keys + "vendeur.key", package, package + ".minisig", false,
+                             minisign::releaseComment("maj14.zip", 14)));
+  ASSERT_TRUE(minisign::sign(keys + "autre.key", delta(), delta() + ".minisig", false, deltaComment));
   setting("SELVAR_PACKAGE_KEY", minisign::publicKeyLine(keys + "vendeur.pub"));
   const std::string at12 = dir.path() + "/copie12/";
   fs::copy(folder, at12, fs::copy_options::recursive);
@@ -948,7 +954,7 @@ TEST_F(DeltaUpdate, ADeltaSignedWithAnotherKeyFallsBackToTheSignedPackage) {
   EXPECT_EQ(r.lines("fallback"), std::vector<std::string>{"fallback signature"}) << r.out;
   EXPECT_EQ(readFile(folder + "version.txt"), "14");
   // Signed with the vendor's key, the delta is taken.
-  ASSERT_TRUE(minisign::sign(keys + "vendeur.key", delta(), delta() + ".minisig"));
+  ASSERT_TRUE(minisign::sign(keys + "vendeur.key", delta(), delta() + ".minisig", false, deltaComment));
   fs::remove_all(folder);
   fs::copy(at12, folder, fs::copy_options::recursive);
   r = run({"--unattended", "--update", folder, "Boutique", "--major"});
@@ -956,6 +962,156 @@ TEST_F(DeltaUpdate, ADeltaSignedWithAnotherKeyFallsBackToTheSignedPackage) {
   EXPECT_EQ(r.lines("fallback"), std::vector<std::string>{}) << r.out;
   EXPECT_EQ(r.lines("step"), (std::vector<std::string>{"step shop", "step package", "step delta", "step extraction"}));
   EXPECT_EQ(hashTree(reference), hashTree(folder));
+}
+
+// ---- what a signed file is for ----
+
+// A file validly signed by the vendor, served where another is asked for:
+// the installation at 12 updates to 14 (--major), and the trusted comment
+// or the delta's manifest tells the file it is from the one asked for.
+class Binding;
+
+struct BindingCase {
+  const char* name;
+  bool key;                                // packageKey set, the files signed with it
+  std::function<void(Binding&)> arrange;   // after 14 and its delta are published (and signed)
+  int code;
+  std::vector<std::string> fallbacks;
+  const char* version;                     // version.txt and installer_version after the run
+  const char* message;                     // a part of the error output; empty for none
+};
+
+std::ostream& operator<<(std::ostream& out, const BindingCase& c) { return out << c.name; }
+
+class Binding : public DeltaUpdate, public ::testing::WithParamInterface<BindingCase> {
+public:
+  using DeltaUpdate::delta;
+  using DeltaUpdate::publishDelta;
+
+  std::string served(const std::string& name) const { return servers->ftpRoot() + "/" + name; }
+
+  // Signs file as the vendor's tool does, the trusted comment naming it
+  // under the name it has, for version (and from, for a delta).
+  void toolSign(const std::string& file, int version, int from = 0) {
+    int status = 0;
+    std::vector<std::string> args = {SELVAR_BINARY_DIR "/bin/selvar-archive", "sign", keys() + "vendeur.key", file,
+                                     "selvar-win32", std::to_string(version)};
+    if (from) args.push_back(std::to_string(from));
+    const std::string out = flow::run(args, status);
+    ASSERT_EQ(0, status) << out;
+  }
+
+  // A file of the vendor's that the server publishes under name, with its signature.
+  void publishAs(const std::string& file, const std::string& name) {
+    fs::copy_file(file, served(name), fs::copy_options::overwrite_existing);
+    if (fs::exists(file + ".minisig")) {
+      fs::copy_file(file + ".minisig", served(name) + ".minisig", fs::copy_options::overwrite_existing);
+    }
+  }
+
+  // The package of version 13 and the delta from 12 to it, made and signed
+  // (when a key is set) under their own names, kept off the server.
+  std::string deltaTo13() {
+    const std::string tree13 = dir.path() + "/arbre13", vendor = dir.path() + "/editeur/";
+    fs::create_directories(vendor);
+    fs::copy(tree, tree13, fs::copy_options::recursive);
+    writeFile(tree13 + "/version.txt", "13");
+    EXPECT_TRUE(makeZip(tree13, vendor + "maj13.zip"));
+    const std::string made = vendor + "maj13.zip.from-12.delta";
+    int status = 0;
+    const std::string out = flow::run({SELVAR_BINARY_DIR "/bin/selvar-archive", "delta", served("maj12.zip"),
+                                       vendor + "maj13.zip", made, "selvar-win32", "12", "13"},
+                                      status);
+    EXPECT_EQ(0, status) << out;
+    if (GetParam().key) toolSign(made, 13, 12);
+    return made;
+  }
+
+  std::string keys() const { return dir.path() + "/cles/"; }
+};
+
+TEST_P(Binding, OnlyTheFileAskedForIsInstalled) {
+  const BindingCase& c = GetParam();
+  publishDelta();
+  if (c.key) {
+    if (!minisign::available()) GTEST_SKIP() << "minisign is not installed";
+    fs::create_directories(keys());
+    ASSERT_TRUE(minisign::makeKeys(keys() + "vendeur.pub", keys() + "vendeur.key"));
+    setting("SELVAR_PACKAGE_KEY", minisign::publicKeyLine(keys() + "vendeur.pub"));
+    // 12 as the vendor signed it with minisign, 14 and its delta with selvar-archive.
+    ASSERT_TRUE(minisign::sign(keys() + "vendeur.key", served("maj12.zip"), served("maj12.zip.minisig"), false,
+                               minisign::releaseComment("maj12.zip", 12)));
+    toolSign(served("maj14.zip"), 14);
+    toolSign(delta(), 14, 12);
+  }
+  c.arrange(*this);
+  if (IsSkipped() || HasFatalFailure()) return;
+  const Outcome r = run({"--unattended", "--update", folder, "Boutique", "--major"});
+  EXPECT_EQ(r.code, c.code) << r.out << r.err;
+  EXPECT_EQ(r.lines("fallback"), c.fallbacks) << r.out;
+  EXPECT_EQ(readFile(folder + "version.txt"), c.version);
+  EXPECT_EQ(readFile(folder + "installer_version"), c.version + std::string("\n"));
+  EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  // The container's own entries never land in the folder.
+  EXPECT_FALSE(fs::exists(folder + "manifest"));
+  EXPECT_FALSE(fs::exists(folder + "data/0"));
+  EXPECT_FALSE(fs::exists(folder + ".selvar-download"));
+}
+
+const char refusedBinding[] = "La signature du paquet 'maj14.zip' ne le désigne pas comme le paquet demandé";
+const char deltaServed[] = "Le fichier 'maj14.zip' est un paquet de différences (delta), pas un paquet complet.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Binding,
+    ::testing::Values(
+        BindingCase{"SignedByTheVendorsTool", true, [](Binding&) {}, 0, {}, "14", ""},
+        BindingCase{"PackageOf12ServedAs14", true,
+                    [](Binding& t) {
+                      t.publishAs(t.served("maj12.zip"), "maj14.zip");
+                      fs::remove(t.delta());
+                    },
+                    7, {"fallback no-delta"},
+                    "12", refusedBinding},
+        BindingCase{"DeltaTo13PublishedAsTheDeltaTo14", true,
+                    [](Binding& t) { t.publishAs(t.deltaTo13(), "maj14.zip.from-12.delta"); }, 0,
+                    {"fallback signature"}, "14", ""},
+        BindingCase{"DeltaTo13PublishedAsTheDeltaTo14WithoutKey", false,
+                    [](Binding& t) { t.publishAs(t.deltaTo13(), "maj14.zip.from-12.delta"); }, 0,
+                    {"fallback names"}, "14", ""},
+        BindingCase{"DeltaServedAsThePackage", true,
+                    [](Binding& t) {
+                      t.publishAs(t.delta(), "maj14.zip");
+                      fs::remove(t.delta());
+                    },
+                    7, {"fallback no-delta"}, "12", refusedBinding},
+        BindingCase{"DeltaServedAsThePackageWithoutKey", false,
+                    [](Binding& t) {
+                      t.publishAs(t.delta(), "maj14.zip");
+                      fs::remove(t.delta());
+                    },
+                    5, {"fallback no-delta"}, "12", deltaServed}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An installation that records 14, whose shop the server says is at 12: a
+// plain update does not go down, the explicit option does.
+TEST_F(DeltaUpdate, APlainUpdateNeverGoesBelowTheRecordedVersion) {
+  Outcome r = run({"--unattended", "--update", folder, "Boutique", "--major"});
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  ASSERT_EQ(readFile(folder + "installer_version"), "14\n");
+  const Tree at14 = hashTree(folder);
+  const size_t asked = requests().size();
+  r = run({"--unattended", "--update", folder, "Boutique"});
+  EXPECT_EQ(r.code, 9) << r.out << r.err;
+  EXPECT_EQ(r.lines("result"), std::vector<std::string>{"result downgrade 9"});
+  EXPECT_NE(r.err.find("Le serveur propose la version 12, plus ancienne que la version 14 installée"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(hashTree(folder), at14);
+  EXPECT_EQ(requests().substr(asked).find("read_fichier"), std::string::npos) << "a package was asked for";
+  r = run({"--unattended", "--update", folder, "Boutique", "--allow-downgrade"});
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_EQ(readFile(folder + "version.txt"), "12");
+  EXPECT_EQ(readFile(folder + "installer_version"), "12\n");
 }
 
 }  // namespace

@@ -130,11 +130,17 @@ TEST(DeltaManifest, ReadsBackWhatItWrites) {
   m.addFile(FXDeltaManifest::Patch, 0755, 0, H1.c_str(), H2.c_str(), "données/outil");
   m.addFile(FXDeltaManifest::Whole, 0600, 1 << 20, H2.c_str(), FXString::null, "nouveau.bin");
   m.dropped = {"ancien.txt"};
+  m.product = "selvar-win32";
+  m.fromVersion = "12";
+  m.toVersion = "14";
   const FXString text = m.format();
   FXDeltaManifest back;
   FXString reason;
   ASSERT_TRUE(back.parse(text.text(), text.length(), reason)) << reason.text();
   EXPECT_EQ(std::string(text.text()), back.format().text());
+  EXPECT_EQ(std::string("selvar-win32"), back.product.text());
+  EXPECT_EQ(std::string("12"), back.fromVersion.text());
+  EXPECT_EQ(std::string("14"), back.toVersion.text());
   ASSERT_EQ(3u, back.files.size());
   EXPECT_EQ(-1, back.files[0].data);
   EXPECT_EQ(0, back.files[1].data);
@@ -148,7 +154,7 @@ TEST(DeltaManifest, RefusesWhatIsMalformedOrUnsafe) {
   const std::string file = "whole 644 5 " + H1 + " ";
   const std::vector<std::pair<const char*, std::string>> cases = {
       {"no header", file + "a\n"},
-      {"other version", "selvar-delta 2\n"},
+      {"other version", "selvar-delta 3\n"},
       {"no final newline", head + file + "a"},
       {"parent folder", head + file + "../a\n"},
       {"inner parent", head + file + "x/../../a\n"},
@@ -175,6 +181,14 @@ TEST(DeltaManifest, RefusesWhatIsMalformedOrUnsafe) {
       {"patch without base", head + "patch 644 5 " + H1 + " a\n"},
       {"unknown kind", head + "link 644 5 " + H1 + " a\n"},
       {"empty path", head + file + "\n"},
+      // The second format names its product and versions, in order, right after the header.
+      {"names missing", "selvar-delta 2\n" + file + "a\n"},
+      {"names cut short", "selvar-delta 2\nproduct selvar-win32\nfrom 12\n"},
+      {"names out of order", "selvar-delta 2\nfrom 12\nproduct selvar-win32\nto 14\n"},
+      {"version not a number", "selvar-delta 2\nproduct selvar-win32\nfrom 12\nto 14b\n"},
+      {"version with a leading zero", "selvar-delta 2\nproduct selvar-win32\nfrom 012\nto 14\n"},
+      {"product with a blank", "selvar-delta 2\nproduct selvar win32\nfrom 12\nto 14\n"},
+      {"names in the first format", head + "product selvar-win32\n"},
   };
   for (const auto& c : cases) {
     FXDeltaManifest m;
@@ -299,7 +313,8 @@ protected:
       // The shop's own data, which no update touches.
       writeFile(folder + "/donnees/magasin.db", "ventes");
     }
-    ASSERT_TRUE(FXDeltaMaker::make(oldPackage.c_str(), newPackage.c_str(), delta.c_str(), ZipSuffix::LowerCase));
+    ASSERT_TRUE(FXDeltaMaker::make(oldPackage.c_str(), newPackage.c_str(), delta.c_str(), ZipSuffix::LowerCase,
+                                   {"selvar-win32", "1", "2"}));
   }
 
   FXInstallTransaction::Status updateFully() {

@@ -24,6 +24,20 @@ inline bool makeKeys(const std::string& publicFile, const std::string& secretFil
   return run("-G -f -W -p '" + publicFile + "' -s '" + secretFile + "'");
 }
 
+// A key pair whose secret key is encrypted with password (minisign reads
+// it twice from its input when that is not a terminal).
+inline bool makeKeysWithPassword(const std::string& publicFile, const std::string& secretFile,
+                                 const std::string& password) {
+  std::string command = "printf '%s\\n%s\\n' '" + password + "' '" + password + "' | minisign -G -f -p '" +
+                        publicFile + "' -s '" + secretFile + "' >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+// True when minisign accepts file's signature (file.minisig) with the public key.
+inline bool verifies(const std::string& publicFile, const std::string& file) {
+  return run("-V -p '" + publicFile + "' -m '" + file + "'");
+}
+
 // Signs file into signatureFile: pre-hashed, or the legacy kind.
 inline bool sign(const std::string& secretFile, const std::string& file, const std::string& signatureFile,
                  bool legacy = false, const std::string& trustedComment = "") {
@@ -31,6 +45,14 @@ inline bool sign(const std::string& secretFile, const std::string& file, const s
   if (legacy) arguments += " -l";
   if (!trustedComment.empty()) arguments += " -t '" + trustedComment + "'";
   return run(arguments);
+}
+
+// The trusted comment the installer asks of a package (from empty) or of a
+// delta from the version from: what the vendor's signing step writes.
+inline std::string releaseComment(const std::string& file, int version, int from = 0) {
+  std::string text = "selvar product=selvar-win32 version=" + std::to_string(version);
+  if (from) text += " from=" + std::to_string(from);
+  return text + " file=" + file;
 }
 
 // The base64 line of a minisign.pub: what the installer's key setting holds.

@@ -212,7 +212,7 @@ EOF
 zip_tree "$work/tree14" "$work/ftpd/selvar-14.zip"
 # The vendor's tool on the build machine.
 build/bin/selvar-archive delta "$work/ftp/selvar-12.zip" "$work/ftpd/selvar-14.zip" \
-  "$work/ftpd/selvar-14.zip.from-12.delta" >/dev/null || fail "delta: selvar-archive could not make the delta"
+  "$work/ftpd/selvar-14.zip.from-12.delta" selvar-win32 12 14 >/dev/null || fail "delta: selvar-archive could not make the delta"
 delta_size=$(stat -c %s "$work/ftpd/selvar-14.zip.from-12.delta")
 start_server ftpd /usr/bin/python3 tests/servers/ftp_server.py --root "$work/ftpd" \
   --user "$SELVAR_FTP_USER" --count-file "$work/ftpd.counts"

@@ -6,7 +6,10 @@
 #include "archive/FXDeltaMaker.h"
 #include "archive/FXInstallTransaction.h"
 #include "support/Log.h"
+#include "support/PackageSignature.h"
+#include "support/PackageSigner.h"
 #include "support/Platform.h"
+#include "support/TrustedComment.h"
 
 #include <fox-1.6/fx.h>
 
@@ -39,15 +42,22 @@ const char usage[] =
     "      THREADS threads (default: one per processor, at most 8).\n"
     "  selvar-archive list ARCHIVE\n"
     "      Print the stored path of every file entry, one per line.\n"
-    "  selvar-archive delta OLD NEW DELTA\n"
+    "  selvar-archive delta OLD NEW DELTA PRODUCT FROM TO\n"
     "      Write the delta package DELTA that turns an installation of the package\n"
-    "      OLD into what the package NEW installs: unchanged files by their hash,\n"
-    "      changed ones as patches against the old file (or whole when that is\n"
-    "      smaller), added ones whole, dropped ones by name only.\n"
+    "      OLD (version FROM of PRODUCT) into what the package NEW (version TO)\n"
+    "      installs: unchanged files by their hash, changed ones as patches against\n"
+    "      the old file (or whole when that is smaller), added ones whole, dropped\n"
+    "      ones by name only. The manifest names PRODUCT, FROM and TO.\n"
     "  selvar-archive apply-delta FOLDER DELTA\n"
     "      Update the installation FOLDER with DELTA as the installer does: all or\n"
     "      nothing, after checking every installed file the delta relies on and\n"
     "      every file it builds. Files the new version drops stay in place.\n"
+    "  selvar-archive sign SECRETKEY FILE PRODUCT VERSION [FROM]\n"
+    "      Sign FILE into FILE.minisig with the minisign secret key SECRETKEY\n"
+    "      (pre-hashed kind). The trusted comment says what FILE is:\n"
+    "      \"selvar product=PRODUCT version=VERSION [from=FROM] file=NAME\", NAME being\n"
+    "      FILE's own name, under which it is published; FROM for a delta. The\n"
+    "      password of an encrypted key is read from SELVAR_SIGN_PASSWORD.\n"
     "  selvar-archive --help\n"
     "Exit status: 0 on success, 1 on failure, 2 on a usage error.\n";
 
@@ -150,10 +160,11 @@ int list(const FXString& archivePath) {
   return fflush(stdout) == 0 ? 0 : 1;
 }
 
-int delta(const FXString& oldPackage, const FXString& newPackage, const FXString& deltaPath) {
+int delta(const FXString& oldPackage, const FXString& newPackage, const FXString& deltaPath,
+          const FXDeltaMaker::Names& names) {
   LogFile log;
   FXDeltaMaker::Counts counts;
-  if (!FXDeltaMaker::make(oldPackage, newPackage, deltaPath, zipSuffix, &counts)) {
+  if (!FXDeltaMaker::make(oldPackage, newPackage, deltaPath, zipSuffix, names, &counts)) {
     return failure(log, std::string("making ") + deltaPath.text() + " failed");
   }
   printf("%d unchanged, %d patched, %d whole, %d dropped\n", counts.same, counts.patched, counts.whole,
@@ -172,6 +183,42 @@ int applyDelta(const FXString& folder, const FXString& deltaPath) {
   }
   if (status != FXInstallTransaction::Installed) return failure(log, std::string("applying ") + deltaPath.text() + " failed");
   return 0;
+}
+
+// The vendor's signature, with what the file is in its trusted comment.
+int sign(const FXString& keyFile, const FXString& file, const FXString& product, const FXString& version,
+         const FXString& from) {
+  LogFile log;
+  TrustedComment says;
+  says.product = product;
+  says.version = version;
+  says.from = from;
+  says.file = FXPath::name(file);
+  FXString reason;
+  if (!says.parse(says.format(), reason)) return failure(log, std::string("cannot sign: ") + reason.text());
+  // The password never goes through the command line, where others may read it.
+  const char* password = getenv("SELVAR_SIGN_PASSWORD");
+  PackageSigner signer;
+  switch (signer.loadKey(keyFile, password ? password : "")) {
+    case PackageSigner::Done:
+      break;
+    case PackageSigner::PasswordNeeded:
+      return failure(log, "the secret key is encrypted: give its password in SELVAR_SIGN_PASSWORD");
+    case PackageSigner::PasswordWrong:
+      return failure(log, "wrong password for the secret key (or the key is damaged)");
+    case PackageSigner::NoScrypt:
+      return failure(log, "this build cannot open an encrypted secret key: sign with the Linux build or minisign");
+    case PackageSigner::KeyUnreadable:
+      return failure(log, std::string("cannot read ") + keyFile.text());
+    default:
+      return failure(log, std::string("not a minisign secret key: ") + keyFile.text());
+  }
+  const FXString signature = file + PackageSignature::suffix;
+  if (signer.sign(file, says.format(), signature) != PackageSigner::Done) {
+    return failure(log, std::string("signing ") + file.text() + " failed");
+  }
+  printf("%s\n", ("trusted comment: " + says.format()).text());
+  return fflush(stdout) == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -194,7 +241,8 @@ int main(int argc, char** argv) {
     if (argc == 4) return extract(argv[2], argv[3], 0);
   }
   if (command == "list" && argc == 3) return list(argv[2]);
-  if (command == "delta" && argc == 5) return delta(argv[2], argv[3], argv[4]);
+  if (command == "delta" && argc == 8) return delta(argv[2], argv[3], argv[4], {argv[5], argv[6], argv[7]});
+  if (command == "sign" && (argc == 6 || argc == 7)) return sign(argv[2], argv[3], argv[4], argv[5], argc == 7 ? argv[6] : "");
   if (command == "apply-delta" && argc == 4) return applyDelta(argv[2], argv[3]);
   fputs(usage, stderr);
   return 2;

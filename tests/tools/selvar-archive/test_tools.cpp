@@ -304,7 +304,8 @@ TEST_P(DeltaTool, ApplyDeltaGivesWhatAFullUpdateGives) {
     std::filesystem::create_directory(folder);
     ASSERT_EQ(0, run(quote(tool) + " extract " + quote(p1) + " " + quote(folder)));
   }
-  ASSERT_EQ(0, run(quote(tool) + " delta " + quote(p1) + " " + quote(p2) + " " + quote(delta) + " >/dev/null"));
+  ASSERT_EQ(0, run(quote(tool) + " delta " + quote(p1) + " " + quote(p2) + " " + quote(delta) +
+                   " selvar-win32 1 2 >/dev/null"));
   EXPECT_LT(std::filesystem::file_size(delta), std::filesystem::file_size(p2) / 5);
   const int fully = run(quote(tool) + " extract " + quote(p2) + " " + quote(full) + " 2>/dev/null");
   const int applied = run(quote(tool) + " apply-delta " + quote(byDelta) + " " + quote(delta) + " 2>/dev/null");
@@ -334,7 +335,8 @@ TEST(SelvarArchiveTool, ADeltaThatDoesNotFitChangesNothingAndSaysWhy) {
   const std::string p1 = dir.file("p1.zip"), p2 = dir.file("p2.zip"), delta = dir.file("p2.from-1.delta");
   ASSERT_EQ(0, run(quote(tool) + " create " + quote(p1) + " " + quote(v1)));
   ASSERT_EQ(0, run(quote(tool) + " create " + quote(p2) + " " + quote(v2)));
-  ASSERT_EQ(0, run(quote(tool) + " delta " + quote(p1) + " " + quote(p2) + " " + quote(delta) + " >/dev/null"));
+  ASSERT_EQ(0, run(quote(tool) + " delta " + quote(p1) + " " + quote(p2) + " " + quote(delta) +
+                   " selvar-win32 1 2 >/dev/null"));
   std::filesystem::create_directory(folder);
   ASSERT_EQ(0, run(quote(tool) + " extract " + quote(p1) + " " + quote(folder)));
   const std::string whole = readFile(delta), err = dir.file("err");
@@ -368,8 +370,18 @@ TEST(SelvarArchiveTool, FailuresExplainThemselves) {
       {"frobnicate", 2, "Usage:"},
       {"create " + quote(dir.file("p.zip")) + " " + quote(dir.file("out")) + " '*' 0", 2, "Usage:"},
       {"create " + quote(dir.file("p.zip")) + " " + quote(dir.file("out")) + " '*' 9", 2, "Usage:"},
-      {"delta " + quote(dir.file("absent.zip")) + " " + quote(dir.file("bad.zip")) + " " + quote(dir.file("d.delta")), 1,
-       "can't read"},
+      {"delta " + quote(dir.file("absent.zip")) + " " + quote(dir.file("bad.zip")) + " " + quote(dir.file("d.delta")) +
+           " selvar-win32 1 2", 1, "can't read"},
+      {"delta " + quote(dir.file("bad.zip")) + " " + quote(dir.file("bad.zip")) + " " + quote(dir.file("d.delta")) +
+           " selvar-win32 2 2", 1, "two different versions"},
+      {"delta " + quote(dir.file("bad.zip")) + " " + quote(dir.file("bad.zip")) + " " + quote(dir.file("d.delta")), 2,
+       "Usage:"},
+      {"sign " + quote(dir.file("absent.key")) + " " + quote(dir.file("bad.zip")) + " selvar-win32 014", 1,
+       "no valid version"},
+      {"sign " + quote(dir.file("absent.key")) + " " + quote(dir.file("bad.zip")) + " selvar-win32 14", 1,
+       "cannot read"},
+      {"sign " + quote(dir.file("bad.zip")) + " " + quote(dir.file("bad.zip")) + " selvar-win32 14", 1,
+       "not a minisign secret key"},
       {"apply-delta " + quote(dir.file("none")) + " " + quote(dir.file("d.delta")), 1, "not a folder"},
       {"apply-delta " + quote(dir.file("out")), 2, "Usage:"},
   };
@@ -380,6 +392,30 @@ TEST(SelvarArchiveTool, FailuresExplainThemselves) {
   }
   EXPECT_EQ(0, run(quote(tool) + " --help > " + quote(err)));
   EXPECT_NE(std::string::npos, readFile(err).find("extract ARCHIVE FOLDER"));
+}
+
+// The vendor's signature: minisign checks it, and its trusted comment names
+// the file, its version and, for a delta, the version it starts from. An
+// encrypted key opens only with its password, taken from the environment.
+TEST(SelvarArchiveTool, SignsWhatMinisignVerifies) {
+  if (!haveTool("minisign")) GTEST_SKIP() << "minisign is not installed";
+  TempDir dir;
+  const std::string file = dir.file("maj14.zip.from-12.delta"), out = dir.file("out"), err = dir.file("err");
+  writeFile(file, makeBytes(100000, 9, true));
+  ASSERT_EQ(0, run("printf 'grain-de-sel\\ngrain-de-sel\\n' | minisign -G -f -p " + quote(dir.file("k.pub")) + " -s " +
+                   quote(dir.file("k.key")) + " >/dev/null 2>&1"));
+  const std::string sign = quote(tool) + " sign " + quote(dir.file("k.key")) + " " + quote(file) + " selvar-win32 14 12";
+  EXPECT_EQ(1, run(sign + " 2> " + quote(err)));
+  EXPECT_NE(std::string::npos, readFile(err).find("SELVAR_SIGN_PASSWORD")) << readFile(err);
+  EXPECT_EQ(1, run("SELVAR_SIGN_PASSWORD=grain " + sign + " 2> " + quote(err)));
+  EXPECT_NE(std::string::npos, readFile(err).find("wrong password")) << readFile(err);
+  EXPECT_FALSE(std::filesystem::exists(file + ".minisig"));
+  ASSERT_EQ(0, run("SELVAR_SIGN_PASSWORD=grain-de-sel " + sign + " > " + quote(out) + " 2> " + quote(err))) << readFile(err);
+  EXPECT_EQ(std::string::npos, (readFile(out) + readFile(err)).find("grain"));
+  ASSERT_EQ(0, run("minisign -V -p " + quote(dir.file("k.pub")) + " -m " + quote(file) + " > " + quote(out)));
+  EXPECT_NE(std::string::npos,
+            readFile(out).find("Trusted comment: selvar product=selvar-win32 version=14 from=12 file=maj14.zip.from-12.delta"))
+      << readFile(out);
 }
 
 }  // namespace
