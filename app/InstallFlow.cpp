@@ -400,6 +400,7 @@ InstallFlow::Result InstallFlow::unpack(StepWatcher& watcher, bool& notApplied) 
     case FXInstallTransaction::NotRecovered:
     case FXInstallTransaction::NotTrusted:
     case FXInstallTransaction::NameTaken:
+    case FXInstallTransaction::Diverted:
       // No package fault: the folder needs someone's hand (and may not be as it was).
       return result(FOLDER, "L'installation de SELVAR a échoué.\n\nImpossible d'extraire '" + location.file +
                                 "'.\n\n" + error + "\n\nFaites appel à votre partenaire Selvar.\n");

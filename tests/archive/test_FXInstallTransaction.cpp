@@ -732,4 +732,143 @@ INSTANTIATE_TEST_SUITE_P(Plantings, Hostile, ::testing::Values(
     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ---- walks and moves raced by another user ----
+
+// The race the hook makes certain: once the walk has emptied "b/big", the
+// other user renames "b" and puts a link to a folder elsewhere in its place.
+struct LinkSwap {
+  std::string folder;   // Holds "b"
+  std::string outside;  // Where the link leads
+  bool swapped = false;
+};
+LinkSwap linkSwap;
+
+void swapForLink(const FXString& emptied) {
+  const std::string path = emptied.text();
+  const std::string big = "/b/big";
+  if (linkSwap.swapped || path.size() < big.size() || path.compare(path.size() - big.size(), big.size(), big) != 0) {
+    return;
+  }
+  fs::rename(linkSwap.folder + "/b", linkSwap.folder + "/b-ailleurs");
+  fs::create_directory_symlink(linkSwap.outside, linkSwap.folder + "/b");
+  linkSwap.swapped = true;
+}
+
+TEST(Walk, AFolderSwappedForALinkWhileItIsEmptiedLeadsNowhereElse) {
+  TempDir dir;
+  const std::string downloads = dir.file("boutique/.selvar-download");
+  for (int i = 0; i < 20; ++i) writeFile(downloads + "/b/big/f" + std::to_string(i), "x");
+  writeFile(downloads + "/b/precious.txt", "dans le dossier de l'installateur");
+  fs::permissions(downloads, fs::perms::owner_all, fs::perm_options::replace);
+  const std::string outside = dir.file("ailleurs");
+  writeFile(outside + "/precious.txt", "à personne d'autre");
+  writeFile(outside + "/big/f0", "à personne d'autre non plus");
+  const auto beyond = snapshot(outside);
+
+  linkSwap = LinkSwap{dir.file("boutique/.selvar-download"), outside};
+  FXInstallJournal::setEmptiedHook(swapForLink);
+  const FXInstallJournal::Removal removal = FXInstallJournal::removeTree(downloads.c_str());
+  FXInstallJournal::setEmptiedHook(nullptr);
+
+  ASSERT_TRUE(linkSwap.swapped);
+  EXPECT_EQ(beyond, snapshot(outside));
+  // The walk went on in the folder it held, wherever it went; the link alone was deleted.
+  EXPECT_FALSE(fs::exists(downloads + "/b-ailleurs/precious.txt"));
+  EXPECT_FALSE(fs::is_symlink(downloads + "/b"));
+  EXPECT_EQ(FXInstallJournal::Left, removal);
+}
+
+// A folder to remove that someone else may write is not walked: it is set
+// aside, whole, under a name of the installer's own, and the log says so.
+struct OpenFolderCase {
+  const char* name;
+  fs::perms perms;
+  bool otherOwner;
+};
+
+std::ostream& operator<<(std::ostream& os, const OpenFolderCase& c) {
+  return os << c.name;
+}
+
+class WalkOfAnOpenFolder : public ::testing::TestWithParam<OpenFolderCase> {};
+
+TEST_P(WalkOfAnOpenFolder, IsSetAsideUnwalked) {
+  const OpenFolderCase& c = GetParam();
+  if (c.otherOwner && geteuid() != 0) GTEST_SKIP() << "only root can give a folder to another user";
+  TempDir dir;
+  LogCapture log{dir};
+  const std::string folder = dir.file("boutique") + "/";
+  writeFile(folder + ".selvar-ecarte-1/autre", "mis de côté plus tôt");
+  const std::string planted = folder + ".selvar-download";
+  writeFile(planted + "/b/precious.txt", "à l'autre utilisateur");
+  fs::create_directory_symlink(dir.file("ailleurs"), planted + "/lien");
+  fs::permissions(planted, c.perms, fs::perm_options::replace);
+  if (c.otherOwner) {
+    ASSERT_EQ(0, ::chown(planted.c_str(), 65534, 65534));
+  }
+  const auto inside = snapshot(planted);
+
+  FXString aside;
+  EXPECT_EQ(FXInstallJournal::SetAside, FXInstallJournal::removeTree(planted.c_str(), &aside));
+  EXPECT_EQ(".selvar-ecarte-2", std::string(aside.text()));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(planted)));
+  EXPECT_EQ(inside, snapshot(folder + ".selvar-ecarte-2"));
+  EXPECT_TRUE(log.contains("le dossier '" + planted + "' peut être modifié par un autre utilisateur ; il n'est pas "
+                           "parcouru, il est mis de côté sous le nom '.selvar-ecarte-2'"))
+      << log.text();
+  EXPECT_TRUE(FXInstallJournal::isOwnName(aside));
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, WalkOfAnOpenFolder, ::testing::Values(
+    OpenFolderCase{"open_to_all", fs::perms::all, false},
+    OpenFolderCase{"open_to_its_group", fs::perms::owner_all | fs::perms::group_all, false},
+    OpenFolderCase{"another_users", fs::perms::owner_all, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Once the moves have begun, the other user replaces the last folder they
+// go into with a link to a folder elsewhere holding the same names: nothing
+// there is replaced, the moves made are undone, and the run says why.
+TEST_F(Transaction, AFolderSwappedForALinkOnceTheMovesHaveBegunIsNotFollowed) {
+  pack();
+  const Tree before = hashTree(folder);
+  const std::string outside = dir.file("ailleurs");
+  std::string swapped;
+  WatchedTransaction transaction(package.c_str(), folder.c_str());
+  transaction.onStep = [&](FXInstallTransaction::Step step, FXint index) {
+    if (step == FXInstallTransaction::Staged) {
+      std::vector<FXInstallJournal::Move> moves;
+      ASSERT_TRUE(FXInstallJournal(folder.c_str()).readMoves(moves));
+      for (const auto& move : moves) {
+        const std::string path = move.path.text();
+        if (move.kind == FXInstallJournal::Replacing && path.find('/') != std::string::npos) {
+          swapped = path.substr(0, path.find('/'));
+        }
+      }
+      ASSERT_NE(swapped, std::string(moves[0].path.text()).substr(0, swapped.size()));
+    } else if (step == FXInstallTransaction::MovedIn && index == 0) {
+      fs::copy(folder + "/" + swapped, outside, fs::copy_options::recursive);
+      fs::rename(folder + "/" + swapped, folder + "/" + swapped + "-vrai");
+      fs::create_directory_symlink(outside, folder + "/" + swapped);
+    }
+  };
+  const FXInstallTransaction::Status status = transaction.run();
+  ASSERT_FALSE(swapped.empty());
+  const Tree beyond = hashTree(outside);
+
+  EXPECT_EQ(FXInstallTransaction::Diverted, status);
+  EXPECT_TRUE(log.contains("un dossier sur le chemin de '" + folder + "/" + swapped)) << log.text();
+  // The folder elsewhere holds what it held; the installation, its folder put back, too.
+  Tree outsideBefore;
+  for (const auto& [path, state] : before) {
+    if (path.rfind(swapped + "/", 0) == 0 && path.size() > swapped.size() + 1) {
+      outsideBefore[path.substr(swapped.size() + 1)] = state;
+    }
+  }
+  EXPECT_EQ(outsideBefore, beyond);
+  fs::remove(folder + "/" + swapped);
+  fs::rename(folder + "/" + swapped + "-vrai", folder + "/" + swapped);
+  EXPECT_EQ(before, hashTree(folder));
+  EXPECT_FALSE(leftovers());
+}
+
 }  // namespace
