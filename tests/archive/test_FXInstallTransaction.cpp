@@ -734,8 +734,10 @@ INSTANTIATE_TEST_SUITE_P(Plantings, Hostile, ::testing::Values(
 
 // ---- walks and moves raced by another user ----
 
-// The race the hook makes certain: once the walk has emptied "b/big", the
-// other user renames "b" and puts a link to a folder elsewhere in its place.
+// The race the hook makes certain: once the walk has emptied a folder in
+// "b", the other user renames "b" and puts a link to a folder elsewhere in
+// its place. Files and folders side by side in "b", so that some files come
+// after a folder in whatever order the system lists them.
 struct LinkSwap {
   std::string folder;   // Holds "b"
   std::string outside;  // Where the link leads
@@ -744,11 +746,7 @@ struct LinkSwap {
 LinkSwap linkSwap;
 
 void swapForLink(const FXString& emptied) {
-  const std::string path = emptied.text();
-  const std::string big = "/b/big";
-  if (linkSwap.swapped || path.size() < big.size() || path.compare(path.size() - big.size(), big.size(), big) != 0) {
-    return;
-  }
+  if (linkSwap.swapped || fs::path(emptied.text()).parent_path() != fs::path(linkSwap.folder + "/b")) return;
   fs::rename(linkSwap.folder + "/b", linkSwap.folder + "/b-ailleurs");
   fs::create_directory_symlink(linkSwap.outside, linkSwap.folder + "/b");
   linkSwap.swapped = true;
@@ -757,15 +755,17 @@ void swapForLink(const FXString& emptied) {
 TEST(Walk, AFolderSwappedForALinkWhileItIsEmptiedLeadsNowhereElse) {
   TempDir dir;
   const std::string downloads = dir.file("boutique/.selvar-download");
-  for (int i = 0; i < 20; ++i) writeFile(downloads + "/b/big/f" + std::to_string(i), "x");
-  writeFile(downloads + "/b/precious.txt", "dans le dossier de l'installateur");
-  fs::permissions(downloads, fs::perms::owner_all, fs::perm_options::replace);
   const std::string outside = dir.file("ailleurs");
-  writeFile(outside + "/precious.txt", "à personne d'autre");
-  writeFile(outside + "/big/f0", "à personne d'autre non plus");
+  for (int i = 0; i < 10; ++i) {
+    const std::string n = std::to_string(i);
+    writeFile(downloads + "/b/precious-" + n + ".txt", "dans le dossier de l'installateur");
+    writeFile(outside + "/precious-" + n + ".txt", "à personne d'autre");
+    if (i < 5) writeFile(downloads + "/b/big-" + n + "/f", "x");
+  }
+  fs::permissions(downloads, fs::perms::owner_all, fs::perm_options::replace);
   const auto beyond = snapshot(outside);
 
-  linkSwap = LinkSwap{dir.file("boutique/.selvar-download"), outside};
+  linkSwap = LinkSwap{downloads, outside};
   FXInstallJournal::setEmptiedHook(swapForLink);
   const FXInstallJournal::Removal removal = FXInstallJournal::removeTree(downloads.c_str());
   FXInstallJournal::setEmptiedHook(nullptr);
@@ -773,8 +773,8 @@ TEST(Walk, AFolderSwappedForALinkWhileItIsEmptiedLeadsNowhereElse) {
   ASSERT_TRUE(linkSwap.swapped);
   EXPECT_EQ(beyond, snapshot(outside));
   // The walk went on in the folder it held, wherever it went; the link alone was deleted.
-  EXPECT_FALSE(fs::exists(downloads + "/b-ailleurs/precious.txt"));
-  EXPECT_FALSE(fs::is_symlink(downloads + "/b"));
+  EXPECT_TRUE(fs::is_empty(downloads + "/b-ailleurs"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(downloads + "/b")));
   EXPECT_EQ(FXInstallJournal::Left, removal);
 }
 
