@@ -7,6 +7,7 @@
 #include "archive/FXUncompress.h"
 #include "net/FXFTP2.h"
 #include "net/UpdateServer.h"
+#include "support/Log.h"
 #include "support/PackageSignature.h"
 #include "support/Paths.h"
 #include "support/Platform.h"
@@ -131,6 +132,10 @@ InstallFlow::Result InstallFlow::takeLock() {
 // journal for an interrupted run and undo it underneath.
 InstallFlow::Result InstallFlow::lock() {
   if (entryKind(folder) == EntryKind::Missing) return result(DONE);
+  if (writableByOthers(folder)) {
+    logMessage("Attention : d'autres utilisateurs peuvent modifier le dossier d'installation '" + folder +
+               "' ; seuls son propriétaire, les administrateurs et le système devraient pouvoir y écrire.");
+  }
   return takeLock();
 }
 
@@ -220,7 +225,7 @@ InstallFlow::Result InstallFlow::locatePackage() {
 
 InstallFlow::Result InstallFlow::createFolder() {
   if (updateMode) return result(DONE);
-  if (!FXDir::create(folder)) {
+  if (!makeInstallFolder(folder)) {
     return result(FOLDER, "L'installation a échoué.\n\nImpossible de créer le dossier '" + folder + "'.\n");
   }
   return takeLock();
@@ -297,7 +302,13 @@ InstallFlow::Result InstallFlow::download(StepWatcher& watcher) {
   removePackage();
   const FXString localFolder = folder + downloadName;
   if (entryKind(localFolder) != EntryKind::Folder || !ownedPrivately(localFolder)) {
-    FXInstallJournal::removeTree(localFolder);
+    // Another user's folder is never walked: it is set aside, and the run stops.
+    FXString aside;
+    if (FXInstallJournal::removeTree(localFolder, &aside) == FXInstallJournal::SetAside) {
+      return result(FOLDER, "L'installation de SELVAR a échoué.\n\nLe dossier '" + localFolder +
+                                "' peut être modifié par un autre utilisateur : il a été mis de côté sous le nom '" +
+                                folder + aside + "'.\nFaites appel à votre partenaire Selvar.\n");
+    }
     if (!makePrivateFolder(downloadFolder())) {
       return result(FOLDER, "L'installation de SELVAR a échoué.\n\nImpossible de créer le dossier '" +
                                 downloadFolder() + "'.\n");
