@@ -504,6 +504,7 @@ FXInstallTransaction::Status FXInstallTransaction::run() {
   Held held;
   if (!held.open(journal)) {
     logMessage("FXInstallTransaction::run : '" + journal.workFolder() + "' is not the installer's own\n");
+    held = Held();
     return discard(NotTrusted);
   }
   diverted = false;
