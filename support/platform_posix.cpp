@@ -356,6 +356,11 @@ int fdOf(FolderHandle folder) {
   return static_cast<int>(folder);
 }
 
+// One component of a path: nothing else is looked up below a held folder.
+bool plainName(const FXString& name) {
+  return !name.empty() && name.find('/') < 0 && name != "." && name != "..";
+}
+
 }  // namespace
 
 bool openFolder(const FXString& path, FolderHandle& folder) {
@@ -365,7 +370,7 @@ bool openFolder(const FXString& path, FolderHandle& folder) {
 }
 
 bool openFolderAt(FolderHandle parent, const FXString& name, FolderHandle& folder) {
-  return !name.empty() && name.find('/') < 0 &&
+  return plainName(name) &&
          holdFolder(::openat(fdOf(parent), name.text(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC), folder);
 }
 
@@ -399,7 +404,7 @@ bool listFolderAt(FolderHandle folder, std::vector<FXString>& names) {
 
 EntryKind entryKindAt(FolderHandle parent, const FXString& name) {
   struct stat st;
-  if (name.empty() || name.find('/') >= 0) return EntryKind::Other;
+  if (!plainName(name)) return EntryKind::Other;
   if (::fstatat(fdOf(parent), name.text(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
     return errno == ENOENT ? EntryKind::Missing : EntryKind::Other;
   }
@@ -409,17 +414,17 @@ EntryKind entryKindAt(FolderHandle parent, const FXString& name) {
 }
 
 bool makeFolderAt(FolderHandle parent, const FXString& name) {
-  return !name.empty() && name.find('/') < 0 && ::mkdirat(fdOf(parent), name.text(), 0777) == 0;
+  return plainName(name) && ::mkdirat(fdOf(parent), name.text(), 0777) == 0;
 }
 
 bool removeAt(FolderHandle parent, const FXString& name) {
-  if (name.empty() || name.find('/') >= 0) return false;
+  if (!plainName(name)) return false;
   const int flags = entryKindAt(parent, name) == EntryKind::Folder ? AT_REMOVEDIR : 0;
   return ::unlinkat(fdOf(parent), name.text(), flags) == 0;
 }
 
 bool renameAt(FolderHandle from, const FXString& name, FolderHandle to, const FXString& newName) {
-  if (name.empty() || newName.empty() || name.find('/') >= 0 || newName.find('/') >= 0) return false;
+  if (!plainName(name) || !plainName(newName)) return false;
 #ifdef RENAME_NOREPLACE
   if (::renameat2(fdOf(from), name.text(), fdOf(to), newName.text(), RENAME_NOREPLACE) == 0) return true;
   // File systems without the flag: the check and the rename are not one step there.
@@ -431,7 +436,7 @@ bool renameAt(FolderHandle from, const FXString& name, FolderHandle to, const FX
 
 bool copyModeAt(FolderHandle from, const FXString& name, FolderHandle to, const FXString& newName) {
   struct stat source;
-  if (name.empty() || name.find('/') >= 0 || newName.empty() || newName.find('/') >= 0 ||
+  if (!plainName(name) || !plainName(newName) ||
       ::fstatat(fdOf(from), name.text(), &source, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(source.st_mode)) {
     return false;
   }

@@ -444,6 +444,12 @@ bool holdFolder(HANDLE opened, FolderHandle& folder) {
   return true;
 }
 
+// One component of a path, in UTF-16: no separator, no "." or "..".
+bool componentName(const FXString& name, std::wstring& wide) {
+  return toWide(name, wide, false) && !wide.empty() && wide != L"." && wide != L".." &&
+         wide.find_first_of(L"/\\") == std::wstring::npos && wide.size() <= 32767;
+}
+
 // The entry name inside parent, opened by the system's own call relative to
 // the parent's handle, a reparse point opened rather than followed; its
 // status, STATUS_SUCCESS with entry set when it opened.
@@ -451,11 +457,7 @@ NTSTATUS openBelow(FolderHandle parent, const FXString& name, ACCESS_MASK access
                    HANDLE& entry) {
   entry = INVALID_HANDLE_VALUE;
   std::wstring wide;
-  // One component: no separator, no "." or "..".
-  if (!toWide(name, wide, false) || wide.empty() || wide == L"." || wide == L".." ||
-      wide.find_first_of(L"/\\") != std::wstring::npos || wide.size() > 32767) {
-    return static_cast<NTSTATUS>(0xC0000033L);  // STATUS_OBJECT_NAME_INVALID
-  }
+  if (!componentName(name, wide)) return static_cast<NTSTATUS>(0xC0000033L);  // STATUS_OBJECT_NAME_INVALID
   UNICODE_STRING text;
   text.Buffer = &wide[0];
   text.Length = static_cast<USHORT>(wide.size() * sizeof(wchar_t));
@@ -557,10 +559,7 @@ bool removeAt(FolderHandle parent, const FXString& name) {
 
 bool renameAt(FolderHandle from, const FXString& name, FolderHandle to, const FXString& newName) {
   std::wstring wide;
-  if (!toWide(newName, wide, false) || wide.empty() || wide == L"." || wide == L".." ||
-      wide.find_first_of(L"/\\") != std::wstring::npos) {
-    return false;
-  }
+  if (!componentName(newName, wide)) return false;
   HANDLE entry;
   if (openBelow(from, name, DELETE | FILE_READ_ATTRIBUTES, FILE_OPEN, 0, entry) < 0) return false;
   // The new name is looked up in the target's handle, not along a path (the
