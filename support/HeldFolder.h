@@ -24,7 +24,7 @@ public:
   HeldFolder(const HeldFolder&) = delete;
   HeldFolder& operator=(const HeldFolder&) = delete;
 
-  /// Hold the real folder at path instead; false (holding nothing) for anything else
+  /// Hold the folder at path instead, as the path names it; false (holding nothing) for anything else
   bool open(const FX::FXString& path);
 
   /// Hold the real folder name inside parent instead, never through a link;

@@ -123,7 +123,8 @@ typedef FX::FXival FolderHandle;
 /// A handle that holds no folder
 FolderHandle noFolder();
 
-/// Hold the real folder at path (its last component never followed); false for anything else
+/// Hold the folder at path as the path names it (links on the way
+/// followed: the user chose it); false for anything but a folder
 bool openFolder(const FX::FXString& path, FolderHandle& folder);
 
 /// Hold the real folder name inside parent, never through a link; false for anything else

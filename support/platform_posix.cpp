@@ -340,7 +340,7 @@ FolderHandle noFolder() {
 
 namespace {
 
-// A real folder, opened without following a link as its last component.
+// A folder, never anything else.
 bool holdFolder(int fd, FolderHandle& folder) {
   if (fd < 0) return false;
   struct stat st;
@@ -364,9 +364,7 @@ bool plainName(const FXString& name) {
 }  // namespace
 
 bool openFolder(const FXString& path, FolderHandle& folder) {
-  FXString entry = path;
-  while (entry.length() > 1 && entry[entry.length() - 1] == '/') entry.trunc(entry.length() - 1);
-  return holdFolder(::open(entry.text(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC), folder);
+  return holdFolder(::open(path.text(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), folder);
 }
 
 bool openFolderAt(FolderHandle parent, const FXString& name, FolderHandle& folder) {

@@ -431,7 +431,7 @@ HANDLE handleOf(FolderHandle folder) {
 const ACCESS_MASK folderAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | READ_CONTROL | SYNCHRONIZE;
 const ULONG shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// A real folder: not a reparse point.
+// A folder, not a reparse point (a link followed by path leads to none).
 bool holdFolder(HANDLE opened, FolderHandle& folder) {
   if (opened == INVALID_HANDLE_VALUE || opened == nullptr) return false;
   BY_HANDLE_FILE_INFORMATION info;
@@ -478,9 +478,8 @@ NTSTATUS openBelow(FolderHandle parent, const FXString& name, ACCESS_MASK access
 bool openFolder(const FXString& path, FolderHandle& folder) {
   std::wstring wide;
   if (!toWide(path, wide, true) || wide.empty()) return false;
-  while (wide.size() > 3 && wide.back() == L'\\') wide.pop_back();
   return holdFolder(CreateFileW(wide.c_str(), folderAccess, shareAll, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr),
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr),
                     folder);
 }
 

@@ -188,6 +188,20 @@ TEST_F(Transaction, AnUpdateLeavesWhatADirectExtractionLeaves) {
   EXPECT_EQ(transaction.getTotal(), transaction.getDone());
 }
 
+// The folder is taken as the user names it: only what lies below it is never followed.
+TEST_F(Transaction, AnInstallationNamedThroughALinkIsUpdated) {
+  pack();
+  Tree expected = directExtraction();
+  const std::string named = dir.file("raccourci");
+  fs::create_directory_symlink(folder, named);
+  FXInstallTransaction transaction((named + "/paquet.zip").c_str(), named.c_str());
+  EXPECT_EQ(FXInstallTransaction::Installed, transaction.run());
+  EXPECT_EQ(expected, hashTree(folder));
+  EXPECT_FALSE(leftovers());
+  EXPECT_EQ(FXInstallJournal::Removed, FXInstallJournal::removeTree((named + "/module0").c_str()));
+  EXPECT_FALSE(fs::exists(folder + "/module0"));
+}
+
 TEST_F(Transaction, AFreshInstallationFillsTheEmptyFolder) {
   pack();
   std::string fresh = dir.file("neuf");

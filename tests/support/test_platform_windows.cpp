@@ -291,7 +291,6 @@ TEST(WindowsHeldFolders, ALinkIsNeitherEnteredNorFollowed) {
   HeldFolder parent;
   ASSERT_TRUE(parent.open(top.c_str()));
   EXPECT_FALSE(HeldFolder().openIn(parent, "lien"));
-  EXPECT_FALSE(HeldFolder().open((top + "/lien").c_str()));
   EXPECT_EQ(EntryKind::Other, entryKindAt(parent.get(), "lien"));
   EXPECT_TRUE(removeAt(parent.get(), "lien"));
   EXPECT_EQ("à personne d'autre", readText(dir.file("ailleurs/précieux.txt")));
