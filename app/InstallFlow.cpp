@@ -134,6 +134,10 @@ InstallFlow::Result InstallFlow::takeLock() {
 // journal for an interrupted run and undo it underneath.
 InstallFlow::Result InstallFlow::lock() {
   if (entryKind(folder) == EntryKind::Missing) return result(DONE);
+  if (writableByOthers(folder)) {
+    logMessage("Attention : d'autres utilisateurs peuvent modifier le dossier d'installation '" + folder +
+               "' ; seuls son propriétaire, les administrateurs et le système devraient pouvoir y écrire.");
+  }
   return takeLock();
 }
 
@@ -269,7 +273,7 @@ InstallFlow::Result InstallFlow::trustHost() const {
 
 InstallFlow::Result InstallFlow::createFolder() {
   if (updateMode) return result(DONE);
-  if (!FXDir::create(folder)) {
+  if (!makeInstallFolder(folder)) {
     return result(FOLDER, "L'installation a échoué.\n\nImpossible de créer le dossier '" + folder + "'.\n");
   }
   return takeLock();
@@ -372,7 +376,13 @@ InstallFlow::Result InstallFlow::download(StepWatcher& watcher) {
   removePackage();
   const FXString localFolder = folder + downloadName;
   if (entryKind(localFolder) != EntryKind::Folder || !ownedPrivately(localFolder)) {
-    FXInstallJournal::removeTree(localFolder);
+    // Another user's folder is never walked: it is set aside, and the run stops.
+    FXString aside;
+    if (FXInstallJournal::removeTree(localFolder, &aside) == FXInstallJournal::SetAside) {
+      return result(FOLDER, "L'installation de SELVAR a échoué.\n\nLe dossier '" + localFolder +
+                                "' peut être modifié par un autre utilisateur : il a été mis de côté sous le nom '" +
+                                folder + aside + "'.\nFaites appel à votre partenaire Selvar.\n");
+    }
     if (!makePrivateFolder(downloadFolder())) {
       return result(FOLDER, "L'installation de SELVAR a échoué.\n\nImpossible de créer le dossier '" +
                                 downloadFolder() + "'.\n");
@@ -498,6 +508,7 @@ InstallFlow::Result InstallFlow::unpack(StepWatcher& watcher, bool& notApplied) 
     case FXInstallTransaction::NotRecovered:
     case FXInstallTransaction::NotTrusted:
     case FXInstallTransaction::NameTaken:
+    case FXInstallTransaction::Diverted:
       // No package fault: the folder needs someone's hand (and may not be as it was).
       return result(FOLDER, "L'installation de SELVAR a échoué.\n\nImpossible d'extraire '" + location.file +
                                 "'.\n\n" + error + "\n\nFaites appel à votre partenaire Selvar.\n");

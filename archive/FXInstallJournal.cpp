@@ -1,10 +1,12 @@
 #include "archive/FXInstallJournal.h"
 
 #include "archive/FXArchive.h"
+#include "support/HeldFolder.h"
 #include "support/Log.h"
 #include "support/PathGuard.h"
 #include "support/Platform.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@ using namespace FX;
 
 const FXchar FXInstallJournal::fileName[] = "installer_journal";
 const FXchar FXInstallJournal::workName[] = ".selvar-update";
+const FXchar FXInstallJournal::asideName[] = ".selvar-ecarte-";
 
 namespace {
 
@@ -33,24 +36,27 @@ const struct {
     {FXInstallJournal::Committed, "committed"},
 };
 
-// Files handed out one by one to the threads that delete them.
-struct Removal {
+// Files of one held folder handed out one by one to the threads that delete them.
+struct Deletions {
+  FolderHandle folder;
   const FXString* names;
   FXint count;
   std::atomic<FXint> next{0};
 };
 
 void removeSome(void* work) {
-  Removal* removal = static_cast<Removal*>(work);
-  for (FXint i; (i = removal->next++) < removal->count;) FXFile::remove(removal->names[i]);
+  Deletions* removal = static_cast<Deletions*>(work);
+  for (FXint i; (i = removal->next++) < removal->count;) removeAt(removal->folder, removal->names[i]);
 }
 
 // Deleting a file often waits on the disk (for the blocks it frees) without
 // using the processor: a few threads deleting side by side wait together.
-void removeFilesTogether(const FXString* names, FXint count) {
+void removeFilesTogether(const HeldFolder& folder, const std::vector<FXString>& names) {
   const FXint helpers = 7;
-  Removal removal;
-  removal.names = names;
+  const FXint count = static_cast<FXint>(names.size());
+  Deletions removal;
+  removal.folder = folder.get();
+  removal.names = names.data();
   removal.count = count;
   FXThreadID threads[helpers];
   FXint started = 0;
@@ -59,6 +65,76 @@ void removeFilesTogether(const FXString* names, FXint count) {
   }
   removeSome(&removal);
   for (FXint i = 0; i < started; ++i) joinThread(threads[i]);
+}
+
+std::atomic<void (*)(const FXString&)> emptiedHook{nullptr};
+
+// The names in a held folder in a fixed order, so that a walk goes the same way every time.
+std::vector<FXString> sortedNames(const HeldFolder& folder, bool& ok) {
+  std::vector<FXString> names;
+  ok = listFolderAt(folder.get(), names) && ok;
+  std::sort(names.begin(), names.end(), [](const FXString& a, const FXString& b) { return compare(a, b) < 0; });
+  return names;
+}
+
+// Deletes everything in the held folder, path as it was reached; only
+// held folders are entered, so what the names designate meanwhile elsewhere
+// is never reached. A folder below one that no one else may write is out
+// of everyone else's reach: only the top of a tree is checked.
+bool emptyHeld(const HeldFolder& folder, const FXString& path) {
+  bool ok = true;
+  for (const FXString& name : sortedNames(folder, ok)) {
+    if (entryKindAt(folder.get(), name) == EntryKind::Folder) {
+      HeldFolder child;
+      // Anything but a real folder now is deleted as it is, a link not followed.
+      if (child.openIn(folder, name)) ok = emptyHeld(child, path + "/" + name) && ok;
+    }
+    ok = removeAt(folder.get(), name) && ok;
+  }
+  if (void (*hook)(const FXString&) = emptiedHook.load()) hook(path);
+  return ok;
+}
+
+// A free name of the installer's own in parent for the entry name there.
+bool setAside(const HeldFolder& parent, const FXString& name, FXString& aside) {
+  for (FXint n = 1; n <= 1000; ++n) {
+    const FXString candidate = FXInstallJournal::asideName + FXStringVal(n);
+    if (renameAt(parent.get(), name, parent.get(), candidate)) {
+      aside = candidate;
+      return true;
+    }
+    if (entryKindAt(parent.get(), candidate) == EntryKind::Missing) return false;  // failed for another reason
+  }
+  return false;
+}
+
+// Deletes the entry name of the held parent, path as it was reached.
+FXInstallJournal::Removal removeHeldTree(const HeldFolder& parent, const FXString& name, const FXString& path,
+                                         FXString* aside) {
+  if (entryKindAt(parent.get(), name) == EntryKind::Folder) {
+    HeldFolder folder;
+    if (folder.openIn(parent, name)) {
+      if (!heldPrivately(folder.get())) {
+        folder.close();
+        FXString moved;
+        if (!setAside(parent, name, moved)) {
+          logMessage("FXInstallJournal::removeTree : le dossier '" + path +
+                     "' peut être modifié par un autre utilisateur ; il n'a pas pu être mis de côté\n");
+          return FXInstallJournal::Left;
+        }
+        logMessage("FXInstallJournal::removeTree : le dossier '" + path +
+                   "' peut être modifié par un autre utilisateur ; il n'est pas parcouru, il est mis de côté sous "
+                   "le nom '" + moved + "'\n");
+        if (aside) *aside = moved;
+        return FXInstallJournal::SetAside;
+      }
+      emptyHeld(folder, path);
+      // Released first: a folder still open is not deleted at once everywhere.
+      folder.close();
+    }
+  }
+  removeAt(parent.get(), name);
+  return entryKindAt(parent.get(), name) == EntryKind::Missing ? FXInstallJournal::Removed : FXInstallJournal::Left;
 }
 
 }  // namespace
@@ -141,14 +217,18 @@ bool FXInstallJournal::isOwnName(const FXString& name) {
 }
 
 bool FXInstallJournal::removeWork() {
+  HeldFolder top;
+  if (!top.open(folder)) return entryKind(work) == EntryKind::Missing;
   // The backup folder holds the bulk of the files, all side by side.
-  const FXString backup = work + "backup";
-  if (entryKind(work) == EntryKind::Folder && entryKind(backup) == EntryKind::Folder) {
-    std::vector<FXString> files = entriesOf(backup);
-    for (FXString& name : files) name = backup + "/" + name;
-    removeFilesTogether(files.data(), static_cast<FXint>(files.size()));
+  HeldFolder held;
+  HeldFolder backup;
+  if (held.openIn(top, workName) && heldPrivately(held.get()) && backup.openIn(held, "backup")) {
+    std::vector<FXString> files;
+    if (listFolderAt(backup.get(), files)) removeFilesTogether(backup, files);
   }
-  return removeTree(work.left(work.length() - 1));
+  backup.close();
+  held.close();
+  return removeHeldTree(top, workName, work.left(work.length() - 1), nullptr) == Removed;
 }
 
 bool FXInstallJournal::writeMoves(const std::vector<Move>& moves) const {
@@ -205,13 +285,18 @@ std::vector<FXString> FXInstallJournal::entriesOf(const FXString& folder) {
   return entries;
 }
 
-bool FXInstallJournal::removeTree(const FXString& path) {
-  if (entryKind(path) == EntryKind::Folder) {
-    for (const FXString& name : entriesOf(path)) removeTree(path + "/" + name);
-    FXDir::remove(path);
-  } else {
-    FXFile::remove(path);
-  }
-  FXStat info;
-  return !FXStat::statLink(path, info);
+FXInstallJournal::Removal FXInstallJournal::removeTree(const FXString& path, FXString* aside) {
+  FXString entry = path;
+  entry.substitute('\\', '/');
+  while (entry.length() > 1 && entry[entry.length() - 1] == '/') entry.trunc(entry.length() - 1);
+  const FXint slash = entry.rfind('/');
+  // The folder above is taken as named; everything from the entry down is held.
+  const FXString above = slash < 0 ? FXString(".") : entry.left(slash + 1);
+  HeldFolder parent;
+  if (!parent.open(above)) return entryKind(entry) == EntryKind::Missing ? Removed : Left;
+  return removeHeldTree(parent, entry.mid(slash + 1, entry.length()), entry, aside);
+}
+
+void FXInstallJournal::setEmptiedHook(void (*hook)(const FXString& folder)) {
+  emptiedHook = hook;
 }

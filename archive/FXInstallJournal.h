@@ -118,8 +118,29 @@ public:
   /// Names in folder, hidden ones included, "." and ".." left out, in the order the system lists them
   static std::vector<FX::FXString> entriesOf(const FX::FXString& folder);
 
-  /// Delete a folder and everything below it, never following links; true when none is left
-  static bool removeTree(const FX::FXString& path);
+  /// Outcome of removeTree
+  enum Removal {
+    Removed,   ///< Nothing is left at the path
+    SetAside,  ///< The folder may be written by someone else: unwalked, it was renamed beside itself
+    Left       ///< Something could not be deleted or set aside
+  };
+
+  /// Start of the names a folder removeTree will not walk is renamed to
+  static const FX::FXchar asideName[];
+
+  /**
+  * Delete the entry at path and, for a folder, everything below it: every
+  * level is opened, listed and deleted relative to held folders, never
+  * through a link, so a folder swapped for a link on the way leads nowhere
+  * else. A folder that someone else than this user may write is not walked:
+  * it goes, whole, to a free name asideName + number beside it (given in
+  * aside) and the log says so.
+  */
+  static Removal removeTree(const FX::FXString& path, FX::FXString* aside = nullptr);
+
+  /// Have removeTree call hook with each folder's path once it has emptied
+  /// it (tests race the walk there); nullptr for none
+  static void setEmptiedHook(void (*hook)(const FX::FXString& folder));
 };
 
 #endif

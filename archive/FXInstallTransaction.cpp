@@ -3,11 +3,14 @@
 #include "archive/ArchiveKind.h"
 #include "archive/FXArchiveStream.h"
 #include "archive/FXDeltaManifest.h"
+#include "support/HeldFolder.h"
 #include "support/Log.h"
 #include "support/PathGuard.h"
 #include "support/Platform.h"
 
+#include <map>
 #include <memory>
+#include <string>
 
 using namespace FX;
 
@@ -47,7 +50,59 @@ bool isRealFolder(const FXString& path) {
   return entryKind(path) == EntryKind::Folder;
 }
 
+// The folders of one tree, each opened once, level by level from its top
+// and never through a link: a folder swapped for a link after it was opened
+// is not followed, and one swapped before is not entered.
+class HeldTree {
+private:
+  HeldFolder top;                             // The tree's top
+  std::map<std::string, HeldFolder> folders;  // Folders below, by relative path
+public:
+  // Hold the folder at path, or name inside parent, as the top; false when it is no real folder
+  bool open(const FXString& path) { return top.open(path); }
+  bool openIn(const HeldFolder& parent, const FXString& name) { return top.openIn(parent, name); }
+
+  // The top itself
+  const HeldFolder& root() const { return top; }
+
+  // The held folder that holds the last component of relative, whose name
+  // goes into name; null when a level on the way is no real folder
+  const HeldFolder* parentOf(const FXString& relative, FXString& name) {
+    const FXint slash = relative.rfind('/');
+    name = relative.mid(slash + 1, relative.length());
+    if (slash < 0) return top.held() ? &top : nullptr;
+    const std::string key(relative.text(), static_cast<size_t>(slash));
+    auto found = folders.find(key);
+    if (found != folders.end()) return &found->second;
+    FXString own;
+    const HeldFolder* above = parentOf(FXString(key.c_str()), own);
+    HeldFolder folder;
+    if (!above || !folder.openIn(*above, own)) return nullptr;
+    return &(folders[key] = std::move(folder));
+  }
+
+  // Let go of the folder at relative, before it is deleted
+  void release(const FXString& relative) { folders.erase(relative.text()); }
+};
+
 }  // namespace
+
+// The installation, the staging folder and the backup folder, held for as
+// long as the moves and their rollback last.
+class FXInstallTransaction::Held {
+public:
+  HeldTree installed;  // The installation folder
+  HeldTree staged;     // The staging folder
+  HeldFolder backup;   // The backup folder
+
+  // Hold them, the work folder checked once open; false when it is not the installer's own
+  bool open(const FXInstallJournal& journal) {
+    HeldFolder work;
+    return installed.open(journal.installFolder()) && work.openIn(installed.root(), FXInstallJournal::workName) &&
+           heldPrivately(work.get()) && staged.openIn(work, "staging") && heldPrivately(staged.root().get()) &&
+           backup.openIn(work, "backup") && heldPrivately(backup.get());
+  }
+};
 
 FXInstallTransaction::FXInstallTransaction(const FXString& p, const FXString& folder)
     : journal(folder),
@@ -59,7 +114,8 @@ FXInstallTransaction::FXInstallTransaction(const FXString& p, const FXString& fo
       total(0),
       stopAsked(false),
       needed(0),
-      available(0) {}
+      available(0),
+      diverted(false) {}
 
 const FXchar FXInstallTransaction::versionFile[] = "installer_version";
 
@@ -210,34 +266,42 @@ bool FXInstallTransaction::listMoves(std::vector<Move>& moves) {
   return listFolder(FXString::null, moves);
 }
 
-bool FXInstallTransaction::makeMoves(const std::vector<Move>& moves) {
-  const FXString staging = journal.stagingFolder();
+bool FXInstallTransaction::makeMoves(const std::vector<Move>& moves, Held& held) {
   for (FXint i = 0; i < static_cast<FXint>(moves.size()); ++i) {
     const Move& move = moves[i];
-    const FXString target = journal.installFolder() + move.path;
+    FXString name;
+    FXString stagedName;
+    const HeldFolder* into = held.installed.parentOf(move.path, name);
+    if (!into) {
+      diverted = true;
+      logMessage("FXInstallTransaction::run : un dossier sur le chemin de '" + journal.installFolder() + move.path +
+                 "' n'est plus un vrai dossier ; les fichiers déplacés sont remis en place\n");
+      return false;
+    }
+    const HeldFolder* from = held.staged.parentOf(move.path, stagedName);
     bool ok = true;
     switch (move.kind) {
       case FXInstallJournal::NewFolder:
-        ok = FXDir::create(target, permissionBits) || isRealFolder(target);
+        ok = makeFolderAt(into->get(), name) || entryKindAt(into->get(), name) == EntryKind::Folder;
         break;
       case FXInstallJournal::Replacing: {
         // The replaced file's permissions stay, as when it was rewritten in place.
-        if (entryKind(target) == EntryKind::File) {
-          setModeNoFollow(staging + move.path, FXStat::mode(target) & permissionBits);
+        if (from && entryKindAt(into->get(), name) == EntryKind::File) {
+          copyModeAt(into->get(), name, from->get(), stagedName);
         }
-        ok = FXFile::rename(target, journal.backupOf(i));
+        ok = renameAt(into->get(), name, held.backup.get(), FXStringVal(i));
         if (!ok) break;
         reached(MovedAside, i);
       }
         // fall through
       case FXInstallJournal::NewFile:
       case FXInstallJournal::Marker:
-        ok = FXFile::rename(staging + move.path, target);
+        ok = from && renameAt(from->get(), stagedName, into->get(), name);
         if (ok) done += moveWeight;
         break;
     }
     if (!ok) {
-      logMessage("FXInstallTransaction::run : can't move '" + target + "' into place\n");
+      logMessage("FXInstallTransaction::run : can't move '" + journal.installFolder() + move.path + "' into place\n");
       return false;
     }
     reached(MovedIn, i);
@@ -245,35 +309,38 @@ bool FXInstallTransaction::makeMoves(const std::vector<Move>& moves) {
   return true;
 }
 
-bool FXInstallTransaction::rollback(FXInstallJournal& journal, const std::vector<Move>& moves,
-                                    FXInstallTransaction* observer) {
-  const FXString staging = journal.stagingFolder();
+bool FXInstallTransaction::rollback(const std::vector<Move>& moves, Held& held, FXInstallTransaction* observer) {
   bool restored = true;
   for (FXint i = static_cast<FXint>(moves.size()) - 1; i >= 0; --i) {
     const Move& move = moves[i];
-    const FXString target = journal.installFolder() + move.path;
+    FXString name;
+    FXString stagedName;
+    const HeldFolder* into = held.installed.parentOf(move.path, name);
+    const HeldFolder* from = held.staged.parentOf(move.path, stagedName);
     bool ok = true;
     switch (move.kind) {
       case FXInstallJournal::NewFolder:
         // Empty once its new files are gone; anything else in it is not ours to remove.
-        if (isRealFolder(target)) FXDir::remove(target);
+        held.installed.release(move.path);
+        if (into && entryKindAt(into->get(), name) == EntryKind::Folder) removeAt(into->get(), name);
         break;
       case FXInstallJournal::NewFile:
       case FXInstallJournal::Marker:
         // Still staged: never moved in.
-        if (!present(staging + move.path) && present(target)) ok = FXFile::remove(target);
+        if (from && entryKindAt(from->get(), stagedName) != EntryKind::Missing) break;
+        ok = into && (entryKindAt(into->get(), name) == EntryKind::Missing || removeAt(into->get(), name));
         break;
       case FXInstallJournal::Replacing: {
         // No backup: the old file never left, or is back already.
-        const FXString backup = journal.backupOf(i);
-        if (!present(backup)) break;
-        if (present(target)) ok = FXFile::remove(target);
-        ok = ok && FXFile::rename(backup, target);
+        const FXString backup = FXStringVal(i);
+        if (entryKindAt(held.backup.get(), backup) == EntryKind::Missing) break;
+        ok = into && (entryKindAt(into->get(), name) == EntryKind::Missing || removeAt(into->get(), name)) &&
+             renameAt(held.backup.get(), backup, into->get(), name);
         break;
       }
     }
     if (!ok) {
-      logMessage("FXInstallTransaction::rollback : can't put back '" + target + "'\n");
+      logMessage("FXInstallTransaction::rollback : can't put back '" + move.path + "'\n");
       restored = false;
       continue;
     }
@@ -323,8 +390,13 @@ FXInstallTransaction::Recovery FXInstallTransaction::recover(FXInstallJournal& j
       return NothingFound;
     case FXInstallJournal::Moving:
     case FXInstallJournal::RollingBack:
+    {
       journal.setPhase(FXInstallJournal::RollingBack);
-      if (!rollback(journal, moves, observer) || !journal.setPhase(FXInstallJournal::Undone)) return Failed;
+      Held held;
+      if (!held.open(journal) || !rollback(moves, held, observer) || !journal.setPhase(FXInstallJournal::Undone)) {
+        return Failed;
+      }
+    }
       // fall through
     case FXInstallJournal::Staging:
     case FXInstallJournal::Undone:
@@ -429,11 +501,20 @@ FXInstallTransaction::Status FXInstallTransaction::run() {
     return discard(NotExtracted);
   }
   reached(Staged, static_cast<FXint>(moves.size()));
-  if (!makeMoves(moves) || !journal.setPhase(FXInstallJournal::Committed)) {
-    journal.setPhase(FXInstallJournal::RollingBack);
-    if (!rollback(journal, moves, this) || !journal.setPhase(FXInstallJournal::Undone)) return NotRolledBack;
-    return discard(RolledBack);
+  Held held;
+  if (!held.open(journal)) {
+    logMessage("FXInstallTransaction::run : '" + journal.workFolder() + "' is not the installer's own\n");
+    held = Held();
+    return discard(NotTrusted);
   }
+  diverted = false;
+  if (!makeMoves(moves, held) || !journal.setPhase(FXInstallJournal::Committed)) {
+    journal.setPhase(FXInstallJournal::RollingBack);
+    if (!rollback(moves, held, this) || !journal.setPhase(FXInstallJournal::Undone)) return NotRolledBack;
+    held = Held();  // released before the work folder goes: an open folder lingers on Windows
+    return discard(diverted ? Diverted : RolledBack);
+  }
+  held = Held();
   reached(Committed, 0);
   if (!journal.removeWork()) logMessage("FXInstallTransaction::run : can't remove '" + journal.workFolder() + "'\n");
   journal.removeJournal();

@@ -30,7 +30,11 @@
  *
  * No path of the installation is followed through a link: a package that
  * would put files into a linked folder, or that holds one of the
- * installer's own names (FXInstallJournal::isOwnName), is refused.
+ * installer's own names (FXInstallJournal::isOwnName), is refused. The
+ * moves, their rollback and the recovery's rename and delete relative to
+ * held folders (HeldFolder), each level opened once and never through a
+ * link: a folder swapped for a link once the moves have begun is not
+ * followed, and the run undoes its moves and ends Diverted.
  *
  * Given a delta package (setDelta), the run stages from it instead of
  * from the package: only the changed and added files, built from the
@@ -60,7 +64,9 @@ public:
     NotRecovered,   ///< An earlier interrupted run could not be undone; nothing was started
     NotTrusted,     ///< The work left by an earlier run is not the installer's; nothing was touched
     NotApplied,     ///< The delta does not fit the installation (getDeltaResult); nothing was changed
-    NameTaken       ///< A folder holds the name of the version record; nothing was changed
+    NameTaken,      ///< A folder holds the name of the version record; nothing was changed
+    Diverted        ///< A folder of the installation stopped being a real one while the files moved in
+                    ///< (swapped for a link, say); the moves were undone, nothing beyond it was touched
   };
 
   /// Outcome of recover()
@@ -85,6 +91,8 @@ public:
   /// Share of the progress one move counts for, in bytes
   static constexpr FX::FXlong moveWeight = 16384;
 private:
+  class Held;                      // The folders the moves go between, held open
+private:
   FXInstallJournal journal;        // Journal and work folder of the installation
   FX::FXString package;            // Archive file to unpack
   FX::FXString marker;             // Marker file the run leaves, empty for none
@@ -98,6 +106,7 @@ private:
   std::atomic<bool> stopAsked;     // The extraction into the staging folder is to give up
   FX::FXulong needed;              // Disk space the package takes, once read
   FX::FXulong available;           // Free disk space found, once checked
+  bool diverted;                   // A folder on a move's way was no real folder any more
 private:
   FXInstallTransaction(const FXInstallTransaction&) = delete;
   FXInstallTransaction& operator=(const FXInstallTransaction&) = delete;
@@ -106,12 +115,11 @@ private:
   bool stageVersion(std::vector<FXInstallJournal::Move>& moves);
   bool listMoves(std::vector<FXInstallJournal::Move>& moves);
   bool listFolder(const FX::FXString& relative, std::vector<FXInstallJournal::Move>& moves);
-  bool makeMoves(const std::vector<FXInstallJournal::Move>& moves);
+  bool makeMoves(const std::vector<FXInstallJournal::Move>& moves, Held& held);
   bool stageMarker(std::vector<FXInstallJournal::Move>& moves);
   Status discard(Status status);
   static bool trustedMoves(const FXInstallJournal& journal, const std::vector<FXInstallJournal::Move>& moves);
-  static bool rollback(FXInstallJournal& journal, const std::vector<FXInstallJournal::Move>& moves,
-                       FXInstallTransaction* observer);
+  static bool rollback(const std::vector<FXInstallJournal::Move>& moves, Held& held, FXInstallTransaction* observer);
   static Recovery recover(FXInstallJournal& journal, FXInstallTransaction* observer, FX::FXString* placed);
 protected:
   /// Called on the thread running run() at each step; the default does nothing

@@ -65,6 +65,9 @@ FXString FXUncompress::errorFor(FXInstallTransaction::Status status, const FXIns
     case FXInstallTransaction::NameTaken:
       return FXString("FXUncompress : le dossier '") + FXInstallTransaction::versionFile +
              "' occupe le nom du fichier de version de l'installateur";
+    case FXInstallTransaction::Diverted:
+      return "FXUncompress : un dossier de l'installation a été remplacé pendant la mise à jour, "
+             "les fichiers déplacés sont remis en place";
     case FXInstallTransaction::NotExtracted:
     case FXInstallTransaction::RolledBack:
     case FXInstallTransaction::NotApplied:

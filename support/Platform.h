@@ -4,6 +4,7 @@
 #include <fox-1.6/fx.h>
 
 #include <string>
+#include <vector>
 
 /*
  * The few places where the installer depends on the operating system.
@@ -99,6 +100,62 @@ bool ownedPrivately(const FX::FXString& path);
 
 /// Create a folder only its owner may use; false when anything is there already
 bool makePrivateFolder(const FX::FXString& path);
+
+/// Create an installation folder: full control for its owner, the
+/// administrators and the system, read and execute for other users, passed
+/// on to everything made in it; false when anything is there already
+bool makeInstallFolder(const FX::FXString& path);
+
+/// True when another user than this process's (the administrators and the
+/// system left out) may add, rename or delete entries in the folder at path
+bool writableByOthers(const FX::FXString& path);
+
+/*
+ * Folders held open: a name is looked up inside a held folder, never
+ * through a link (nor a reparse point) at any level, so a folder renamed
+ * or swapped for a link after it was opened leads nowhere else. Folders
+ * someone else might touch are walked, renamed and deleted this way.
+ */
+
+/// A held folder; noFolder() for none
+typedef FX::FXival FolderHandle;
+
+/// A handle that holds no folder
+FolderHandle noFolder();
+
+/// Hold the folder at path as the path names it (links on the way
+/// followed: the user chose it); false for anything but a folder
+bool openFolder(const FX::FXString& path, FolderHandle& folder);
+
+/// Hold the real folder name inside parent, never through a link; false for anything else
+bool openFolderAt(FolderHandle parent, const FX::FXString& name, FolderHandle& folder);
+
+/// Release a folder from openFolder or openFolderAt
+void closeFolder(FolderHandle folder);
+
+/// True when the held folder was made by this process's user and no one else may write it
+bool heldPrivately(FolderHandle folder);
+
+/// Names in the held folder, hidden ones included, "." and ".." left out; false when it cannot be read
+bool listFolderAt(FolderHandle folder, std::vector<FX::FXString>& names);
+
+/// Kind of the entry name inside parent, without following a link
+EntryKind entryKindAt(FolderHandle parent, const FX::FXString& name);
+
+/// Make the folder name inside parent (open to all but for the process's
+/// mask, or inheriting its parent's access list); false when anything is there
+bool makeFolderAt(FolderHandle parent, const FX::FXString& name);
+
+/// Delete the file, link or empty folder name inside parent, never what a link designates
+bool removeAt(FolderHandle parent, const FX::FXString& name);
+
+/// Move the entry name inside from to newName inside to, never replacing
+/// anything there; a link is moved, not followed
+bool renameAt(FolderHandle from, const FX::FXString& name, FolderHandle to, const FX::FXString& newName);
+
+/// Give the regular file name inside to the permission bits of the regular
+/// file name inside from, neither through a link (true where the system has no modes)
+bool copyModeAt(FolderHandle from, const FX::FXString& name, FolderHandle to, const FX::FXString& newName);
 
 /// Read the whole regular file at path, at most limit bytes, never through a
 /// link and never waiting on a pipe; false when it is anything else

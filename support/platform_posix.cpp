@@ -5,6 +5,9 @@
 #include "support/Platform.h"
 
 #include <sys/file.h>
+#include <dirent.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <pthread.h>
@@ -16,6 +19,7 @@
 #include <csignal>
 #include <ctime>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -294,6 +298,152 @@ bool ownedPrivately(const FXString& path) {
 bool makePrivateFolder(const FXString& path) {
   // The umask can only take bits away from 0700.
   return ::mkdir(path.text(), 0700) == 0;
+}
+
+bool makeInstallFolder(const FXString& path) {
+  // Nobody else writes beside the shop's program, whatever the umask allows.
+  return ::mkdir(path.text(), 0755) == 0;
+}
+
+namespace {
+
+// A group holding no one but the owner (the user's own group) gives no one else a right.
+bool groupOfOwnerAlone(uid_t owner, gid_t group) {
+  std::vector<char> buffer(65536);
+  struct passwd pw;
+  struct passwd* user = nullptr;
+  struct group gr;
+  struct group* found = nullptr;
+  if (getpwuid_r(owner, &pw, buffer.data(), buffer.size() / 2, &user) != 0 || !user || user->pw_gid != group ||
+      getgrgid_r(group, &gr, buffer.data() + buffer.size() / 2, buffer.size() / 2, &found) != 0 || !found) {
+    return false;
+  }
+  for (char** member = found->gr_mem; *member; ++member) {
+    if (std::string(*member) != user->pw_name) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool writableByOthers(const FXString& path) {
+  struct stat st;
+  if (::stat(path.text(), &st) != 0) return false;
+  if (st.st_uid != ::geteuid() && st.st_uid != 0) return true;
+  if (st.st_mode & S_IWOTH) return true;
+  return (st.st_mode & S_IWGRP) && !groupOfOwnerAlone(st.st_uid, st.st_gid);
+}
+
+FolderHandle noFolder() {
+  return -1;
+}
+
+namespace {
+
+// A folder, never anything else.
+bool holdFolder(int fd, FolderHandle& folder) {
+  if (fd < 0) return false;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  folder = fd;
+  return true;
+}
+
+int fdOf(FolderHandle folder) {
+  return static_cast<int>(folder);
+}
+
+// One component of a path: nothing else is looked up below a held folder.
+bool plainName(const FXString& name) {
+  return !name.empty() && name.find('/') < 0 && name != "." && name != "..";
+}
+
+}  // namespace
+
+bool openFolder(const FXString& path, FolderHandle& folder) {
+  return holdFolder(::open(path.text(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), folder);
+}
+
+bool openFolderAt(FolderHandle parent, const FXString& name, FolderHandle& folder) {
+  return plainName(name) &&
+         holdFolder(::openat(fdOf(parent), name.text(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC), folder);
+}
+
+void closeFolder(FolderHandle folder) {
+  if (folder >= 0) ::close(fdOf(folder));
+}
+
+bool heldPrivately(FolderHandle folder) {
+  struct stat st;
+  return ::fstat(fdOf(folder), &st) == 0 && S_ISDIR(st.st_mode) && privateStat(st);
+}
+
+bool listFolderAt(FolderHandle folder, std::vector<FXString>& names) {
+  names.clear();
+  // A copy of the descriptor: closedir closes the one it was given.
+  int fd = ::openat(fdOf(folder), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+  if (!dir) {
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
+  errno = 0;
+  while (struct dirent* entry = ::readdir(dir)) {
+    const FXString name(entry->d_name);
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  const bool ok = errno == 0;
+  ::closedir(dir);
+  return ok;
+}
+
+EntryKind entryKindAt(FolderHandle parent, const FXString& name) {
+  struct stat st;
+  if (!plainName(name)) return EntryKind::Other;
+  if (::fstatat(fdOf(parent), name.text(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    return errno == ENOENT ? EntryKind::Missing : EntryKind::Other;
+  }
+  if (S_ISDIR(st.st_mode)) return EntryKind::Folder;
+  if (S_ISREG(st.st_mode)) return EntryKind::File;
+  return EntryKind::Other;
+}
+
+bool makeFolderAt(FolderHandle parent, const FXString& name) {
+  return plainName(name) && ::mkdirat(fdOf(parent), name.text(), 0777) == 0;
+}
+
+bool removeAt(FolderHandle parent, const FXString& name) {
+  if (!plainName(name)) return false;
+  const int flags = entryKindAt(parent, name) == EntryKind::Folder ? AT_REMOVEDIR : 0;
+  return ::unlinkat(fdOf(parent), name.text(), flags) == 0;
+}
+
+bool renameAt(FolderHandle from, const FXString& name, FolderHandle to, const FXString& newName) {
+  if (!plainName(name) || !plainName(newName)) return false;
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(fdOf(from), name.text(), fdOf(to), newName.text(), RENAME_NOREPLACE) == 0) return true;
+  // File systems without the flag: the check and the rename are not one step there.
+  if (errno != EINVAL) return false;
+#endif
+  return entryKindAt(to, newName) == EntryKind::Missing &&
+         ::renameat(fdOf(from), name.text(), fdOf(to), newName.text()) == 0;
+}
+
+bool copyModeAt(FolderHandle from, const FXString& name, FolderHandle to, const FXString& newName) {
+  struct stat source;
+  if (!plainName(name) || !plainName(newName) ||
+      ::fstatat(fdOf(from), name.text(), &source, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(source.st_mode)) {
+    return false;
+  }
+  int fd = ::openat(fdOf(to), newName.text(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fchmod(fd, source.st_mode & 0777) == 0;
+  ::close(fd);
+  return ok;
 }
 
 namespace {

@@ -10,10 +10,14 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 #include <sddl.h>
+#include <aclapi.h>
 #include <winhttp.h>
+#include <winternl.h>
 
+#include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 using namespace FX;
 
@@ -300,25 +304,281 @@ bool fileSystemRoot(const FXString& path) {
   return sameEntry(path, fromWide(volume));
 }
 
-// The access lists of what the installer makes are its own
-// (makePrivateFolder); owners and lists are not compared here.
-bool ownedPrivately(const FXString& path) {
-  return entryKind(path) != EntryKind::Missing;
+namespace {
+
+// The rights that change what a folder holds or who may use it.
+const ACCESS_MASK writeRights = FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_WRITE_EA | FILE_DELETE_CHILD | DELETE |
+                                WRITE_DAC | WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL;
+
+// The process's user, as its token names it.
+std::vector<BYTE> processUser() {
+  std::vector<BYTE> user;
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return user;
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  user.resize(size);
+  if (size == 0 || !GetTokenInformation(token, TokenUser, user.data(), size, &size)) user.clear();
+  CloseHandle(token);
+  return user;
 }
 
-bool makePrivateFolder(const FXString& path) {
-  std::wstring wide;
-  if (!toWide(path, wide, true) || wide.empty()) return false;
-  // Protected from inheritance: full control for its owner and the system alone.
+// The process's user, or those who may do anything anyway: the
+// administrators and the system.
+bool trusted(PSID sid, PSID user) {
+  return (user && EqualSid(sid, user)) || IsWellKnownSid(sid, WinBuiltinAdministratorsSid) ||
+         IsWellKnownSid(sid, WinLocalSystemSid);
+}
+
+// True when the open entry's owner is trusted and its access list gives
+// no one else a right to write it (a missing list gives everyone every right).
+bool privateSecurity(HANDLE entry) {
+  PSID owner = nullptr;
+  PACL dacl = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;OICI;FA;;;OW)(A;OICI;FA;;;SY)", SDDL_REVISION_1,
-                                                            &descriptor, nullptr)) {
+  if (GetSecurityInfo(entry, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner, nullptr,
+                      &dacl, nullptr, &descriptor) != ERROR_SUCCESS) {
     return false;
   }
+  std::vector<BYTE> token = processUser();
+  PSID user = token.empty() ? nullptr : reinterpret_cast<TOKEN_USER*>(token.data())->User.Sid;
+  bool ok = owner && dacl && trusted(owner, user);
+  for (DWORD i = 0; ok && i < dacl->AceCount; ++i) {
+    void* ace = nullptr;
+    if (!GetAce(dacl, i, &ace)) {
+      ok = false;
+      break;
+    }
+    const ACE_HEADER* header = static_cast<ACE_HEADER*>(ace);
+    // Denials take rights away; what only children inherit is theirs to check.
+    if (header->AceType == ACCESS_DENIED_ACE_TYPE || (header->AceFlags & INHERIT_ONLY_ACE)) continue;
+    if (header->AceType != ACCESS_ALLOWED_ACE_TYPE) {
+      ok = false;
+      break;
+    }
+    const ACCESS_ALLOWED_ACE* allowed = static_cast<ACCESS_ALLOWED_ACE*>(ace);
+    PSID sid = const_cast<DWORD*>(&allowed->SidStart);
+    // "Owner rights" are the owner's, checked above.
+    if ((allowed->Mask & writeRights) && !trusted(sid, user) && !IsWellKnownSid(sid, WinCreatorOwnerRightsSid)) {
+      ok = false;
+    }
+  }
+  LocalFree(descriptor);
+  return ok;
+}
+
+}  // namespace
+
+bool ownedPrivately(const FXString& path) {
+  HANDLE entry = openPath(path, READ_CONTROL | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT);
+  if (entry == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  // A folder, or a file reachable by one name only; never a reparse point.
+  bool ok = GetFileInformationByHandle(entry, &info) && !(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+            ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || info.nNumberOfLinks == 1) && privateSecurity(entry);
+  CloseHandle(entry);
+  return ok;
+}
+
+bool writableByOthers(const FXString& path) {
+  HANDLE entry = openPath(path, READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
+                          FILE_FLAG_BACKUP_SEMANTICS);
+  if (entry == INVALID_HANDLE_VALUE) return false;
+  const bool open = !privateSecurity(entry);
+  CloseHandle(entry);
+  return open;
+}
+
+namespace {
+
+// A folder made with the access list of the SDDL text.
+bool makeFolderWith(const FXString& path, const wchar_t* sddl) {
+  std::wstring wide;
+  if (!toWide(path, wide, true) || wide.empty()) return false;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &descriptor, nullptr)) return false;
   SECURITY_ATTRIBUTES attributes = {sizeof(attributes), descriptor, FALSE};
   const bool made = CreateDirectoryW(wide.c_str(), &attributes) != 0;
   LocalFree(descriptor);
   return made;
+}
+
+}  // namespace
+
+bool makePrivateFolder(const FXString& path) {
+  // Protected from inheritance: full control for its owner and the system alone.
+  return makeFolderWith(path, L"D:P(A;OICI;FA;;;OW)(A;OICI;FA;;;SY)");
+}
+
+bool makeInstallFolder(const FXString& path) {
+  // Protected from inheritance ("c:/" lets every user add and change files):
+  // full control for its owner, the administrators and the system, read and
+  // execute for the users, all passed on to what is made inside.
+  return makeFolderWith(path, L"D:P(A;OICI;FA;;;OW)(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)(A;OICI;0x1200a9;;;BU)");
+}
+
+FolderHandle noFolder() {
+  return reinterpret_cast<FolderHandle>(INVALID_HANDLE_VALUE);
+}
+
+namespace {
+
+HANDLE handleOf(FolderHandle folder) {
+  return reinterpret_cast<HANDLE>(folder);
+}
+
+const ACCESS_MASK folderAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | READ_CONTROL | SYNCHRONIZE;
+const ULONG shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// A folder, not a reparse point (a link followed by path leads to none).
+bool holdFolder(HANDLE opened, FolderHandle& folder) {
+  if (opened == INVALID_HANDLE_VALUE || opened == nullptr) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(opened, &info) || !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    CloseHandle(opened);
+    return false;
+  }
+  folder = reinterpret_cast<FolderHandle>(opened);
+  return true;
+}
+
+// One component of a path, in UTF-16: no separator, no "." or "..".
+bool componentName(const FXString& name, std::wstring& wide) {
+  return toWide(name, wide, false) && !wide.empty() && wide != L"." && wide != L".." &&
+         wide.find_first_of(L"/\\") == std::wstring::npos && wide.size() <= 32767;
+}
+
+// The entry name inside parent, opened by the system's own call relative to
+// the parent's handle, a reparse point opened rather than followed; its
+// status, STATUS_SUCCESS with entry set when it opened.
+NTSTATUS openBelow(FolderHandle parent, const FXString& name, ACCESS_MASK access, ULONG disposition, ULONG options,
+                   HANDLE& entry) {
+  entry = INVALID_HANDLE_VALUE;
+  std::wstring wide;
+  if (!componentName(name, wide)) return static_cast<NTSTATUS>(0xC0000033L);  // STATUS_OBJECT_NAME_INVALID
+  UNICODE_STRING text;
+  text.Buffer = &wide[0];
+  text.Length = static_cast<USHORT>(wide.size() * sizeof(wchar_t));
+  text.MaximumLength = text.Length;
+  OBJECT_ATTRIBUTES attributes;
+  InitializeObjectAttributes(&attributes, &text, OBJ_CASE_INSENSITIVE, handleOf(parent), nullptr);
+  IO_STATUS_BLOCK io = {};
+  HANDLE opened = nullptr;
+  const NTSTATUS status = NtCreateFile(&opened, access | SYNCHRONIZE, &attributes, &io, nullptr, FILE_ATTRIBUTE_NORMAL,
+                                       shareAll, disposition,
+                                       options | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+  if (status >= 0) entry = opened;
+  return status;
+}
+
+}  // namespace
+
+bool openFolder(const FXString& path, FolderHandle& folder) {
+  std::wstring wide;
+  if (!toWide(path, wide, true) || wide.empty()) return false;
+  return holdFolder(CreateFileW(wide.c_str(), folderAccess, shareAll, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr),
+                    folder);
+}
+
+bool openFolderAt(FolderHandle parent, const FXString& name, FolderHandle& folder) {
+  HANDLE opened;
+  return openBelow(parent, name, folderAccess, FILE_OPEN, FILE_DIRECTORY_FILE, opened) >= 0 &&
+         holdFolder(opened, folder);
+}
+
+void closeFolder(FolderHandle folder) {
+  if (folder != noFolder()) CloseHandle(handleOf(folder));
+}
+
+bool heldPrivately(FolderHandle folder) {
+  return privateSecurity(handleOf(folder));
+}
+
+bool listFolderAt(FolderHandle folder, std::vector<FXString>& names) {
+  names.clear();
+  std::vector<LONGLONG> buffer(8192);  // 64 KiB, aligned for the records
+  FILE_INFO_BY_HANDLE_CLASS kind = FileIdBothDirectoryRestartInfo;
+  while (GetFileInformationByHandleEx(handleOf(folder), kind, buffer.data(),
+                                      static_cast<DWORD>(buffer.size() * sizeof(LONGLONG)))) {
+    kind = FileIdBothDirectoryInfo;
+    const BYTE* record = reinterpret_cast<const BYTE*>(buffer.data());
+    for (;;) {
+      const FILE_ID_BOTH_DIR_INFO* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(record);
+      const std::wstring name(entry->FileName, entry->FileNameLength / sizeof(wchar_t));
+      if (name != L"." && name != L"..") names.push_back(fromWide(name.c_str()));
+      if (entry->NextEntryOffset == 0) break;
+      record += entry->NextEntryOffset;
+    }
+  }
+  return GetLastError() == ERROR_NO_MORE_FILES;
+}
+
+EntryKind entryKindAt(FolderHandle parent, const FXString& name) {
+  HANDLE entry;
+  const NTSTATUS status = openBelow(parent, name, FILE_READ_ATTRIBUTES, FILE_OPEN, 0, entry);
+  if (status < 0) {
+    const ULONG code = static_cast<ULONG>(status);
+    // STATUS_OBJECT_NAME_NOT_FOUND, STATUS_OBJECT_PATH_NOT_FOUND, STATUS_NO_SUCH_FILE, and
+    // STATUS_DELETE_PENDING: deleted, its name kept only while another handle is open
+    return code == 0xC0000034UL || code == 0xC000003AUL || code == 0xC000000FUL || code == 0xC0000056UL
+               ? EntryKind::Missing
+               : EntryKind::Other;
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  EntryKind kind = EntryKind::Other;
+  if (GetFileType(entry) == FILE_TYPE_DISK && GetFileInformationByHandle(entry, &info) &&
+      !(info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE))) {
+    kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::Folder : EntryKind::File;
+  }
+  CloseHandle(entry);
+  return kind;
+}
+
+bool makeFolderAt(FolderHandle parent, const FXString& name) {
+  HANDLE made;
+  if (openBelow(parent, name, FILE_LIST_DIRECTORY, FILE_CREATE, FILE_DIRECTORY_FILE, made) < 0) return false;
+  CloseHandle(made);
+  return true;
+}
+
+bool removeAt(FolderHandle parent, const FXString& name) {
+  HANDLE entry;
+  if (openBelow(parent, name, DELETE | FILE_READ_ATTRIBUTES, FILE_OPEN, 0, entry) < 0) return false;
+  // Marked on the entry itself: a reparse point goes, never what it leads to.
+  FILE_DISPOSITION_INFORMATION disposition = {TRUE};
+  IO_STATUS_BLOCK io = {};
+  const NTSTATUS status = NtSetInformationFile(entry, &io, &disposition, sizeof(disposition), FileDispositionInformation);
+  CloseHandle(entry);
+  // Some systems take the mark on a folder that is not empty and keep it.
+  return status >= 0 && entryKindAt(parent, name) == EntryKind::Missing;
+}
+
+bool renameAt(FolderHandle from, const FXString& name, FolderHandle to, const FXString& newName) {
+  std::wstring wide;
+  if (!componentName(newName, wide)) return false;
+  HANDLE entry;
+  if (openBelow(from, name, DELETE | FILE_READ_ATTRIBUTES, FILE_OPEN, 0, entry) < 0) return false;
+  // The new name is looked up in the target's handle, not along a path (the
+  // system's own call: the Win32 one would make the name a full path first).
+  const size_t size = sizeof(FILE_RENAME_INFO) + wide.size() * sizeof(wchar_t);
+  std::vector<LONGLONG> buffer(size / sizeof(LONGLONG) + 1);
+  FILE_RENAME_INFO* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  rename->ReplaceIfExists = FALSE;
+  rename->RootDirectory = handleOf(to);
+  rename->FileNameLength = static_cast<DWORD>(wide.size() * sizeof(wchar_t));
+  wide.copy(rename->FileName, wide.size());
+  IO_STATUS_BLOCK io = {};
+  const NTSTATUS status = NtSetInformationFile(entry, &io, rename, static_cast<ULONG>(size), FileRenameInformation);
+  CloseHandle(entry);
+  return status >= 0;
+}
+
+// The system keeps no permission bits; both must be regular files all the same.
+bool copyModeAt(FolderHandle from, const FXString& name, FolderHandle to, const FXString& newName) {
+  return entryKindAt(from, name) == EntryKind::File && entryKindAt(to, newName) == EntryKind::File;
 }
 
 namespace {

@@ -390,6 +390,58 @@ TEST_F(Update, ALinkInTheNewInstallersPlaceKeepsItsTargetsMode) {
   EXPECT_TRUE(fs::is_symlink(folder + "install_selvar_win32.exe.new"));
 }
 
+// A download folder another user planted and may write is never walked: it
+// is set aside under a name of the installer's own, and the run stops with
+// the folder outcome before anything is downloaded or installed.
+TEST_F(Update, APlantedDownloadFolderOthersMayWriteIsSetAsideAndTheRunStops) {
+  const std::string planted = folder + ".selvar-download/";
+  writeFile(planted + "b/precious.txt", "à l'autre utilisateur");
+  fs::create_directory_symlink(dir.path(), planted + "b/lien");
+  fs::permissions(planted, fs::perms::all, fs::perm_options::replace);
+  setting("SELVAR_LOG_PATH", dir.path() + "/install.log");
+  Outcome r = run({"--unattended", "--update", folder, "Boutique"});
+  EXPECT_EQ(r.code, 6) << r.out << r.err;
+  EXPECT_EQ(r.lines("result"), std::vector<std::string>{"result folder 6"});
+  EXPECT_NE(r.err.find("Le dossier '" + folder + ".selvar-download' peut être modifié par un autre utilisateur : il "
+                       "a été mis de côté sous le nom '" + folder + ".selvar-ecarte-1'."),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(readFile(dir.path() + "/install.log").find("il n'est pas parcouru, il est mis de côté"), std::string::npos);
+  EXPECT_EQ(readFile(folder + ".selvar-ecarte-1/b/precious.txt"), "à l'autre utilisateur");
+  EXPECT_TRUE(fs::is_symlink(folder + ".selvar-ecarte-1/b/lien"));
+  EXPECT_FALSE(fs::exists(folder + ".selvar-download"));
+  EXPECT_EQ(readFile(folder + "version.txt"), "11");
+  EXPECT_FALSE(fs::exists(folder + "installer_u"));
+}
+
+// An installation folder other users may write is named in the log; the update goes on.
+TEST_F(Update, AnInstallationFolderOthersMayWriteIsNamedInTheLog) {
+  fs::permissions(folder, fs::perms::all, fs::perm_options::replace);
+  setting("SELVAR_LOG_PATH", dir.path() + "/install.log");
+  Outcome r = run({"--unattended", "--update", folder, "Boutique"});
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_EQ(readFile(folder + "version.txt"), "12");
+  EXPECT_NE(readFile(dir.path() + "/install.log")
+                .find("Attention : d'autres utilisateurs peuvent modifier le dossier d'installation '" + folder + "'"),
+            std::string::npos)
+      << readFile(dir.path() + "/install.log");
+}
+
+// The folder a fresh installation makes lets others read and run the
+// program, never write beside it, whatever the mask the installer inherits.
+TEST_F(Unattended, AFreshInstallationFolderIsWritableByItsOwnerAlone) {
+  servePackage("paquet12.zip");
+  serveShop(0x10, 12, 12, {{12, "paquet12.zip"}});
+  const mode_t mask = ::umask(0);
+  Outcome r = run({"--unattended", "--install", "Boutique", "--folder", dir.path() + "/magasin", "--accept-licence"});
+  ::umask(mask);
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  expectInstalled(dir.path() + "/magasin/", "paquet12.zip");
+  EXPECT_EQ(fs::status(dir.path() + "/magasin").permissions() & fs::perms::mask,
+            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                fs::perms::others_exec);
+}
+
 // Two runs of one folder, as a scheduled run and a user's wizard may meet:
 // the second, started while the first moves its files, stops at once and
 // touches nothing; the first ends as if it had been alone.

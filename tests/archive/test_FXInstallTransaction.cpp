@@ -188,6 +188,20 @@ TEST_F(Transaction, AnUpdateLeavesWhatADirectExtractionLeaves) {
   EXPECT_EQ(transaction.getTotal(), transaction.getDone());
 }
 
+// The folder is taken as the user names it: only what lies below it is never followed.
+TEST_F(Transaction, AnInstallationNamedThroughALinkIsUpdated) {
+  pack();
+  Tree expected = directExtraction();
+  const std::string named = dir.file("raccourci");
+  fs::create_directory_symlink(folder, named);
+  FXInstallTransaction transaction((named + "/paquet.zip").c_str(), named.c_str());
+  EXPECT_EQ(FXInstallTransaction::Installed, transaction.run());
+  EXPECT_EQ(expected, hashTree(folder));
+  EXPECT_FALSE(leftovers());
+  EXPECT_EQ(FXInstallJournal::Removed, FXInstallJournal::removeTree((named + "/module0").c_str()));
+  EXPECT_FALSE(fs::exists(folder + "/module0"));
+}
+
 TEST_F(Transaction, AFreshInstallationFillsTheEmptyFolder) {
   pack();
   std::string fresh = dir.file("neuf");
@@ -731,5 +745,144 @@ INSTANTIATE_TEST_SUITE_P(Plantings, Hostile, ::testing::Values(
       fs::create_directories(h.work + "backup/0/x");
     }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- walks and moves raced by another user ----
+
+// The race the hook makes certain: once the walk has emptied a folder in
+// "b", the other user renames "b" and puts a link to a folder elsewhere in
+// its place. Files and folders side by side in "b", so that some files come
+// after a folder in whatever order the system lists them.
+struct LinkSwap {
+  std::string folder;   // Holds "b"
+  std::string outside;  // Where the link leads
+  bool swapped = false;
+};
+LinkSwap linkSwap;
+
+void swapForLink(const FXString& emptied) {
+  if (linkSwap.swapped || fs::path(emptied.text()).parent_path() != fs::path(linkSwap.folder + "/b")) return;
+  fs::rename(linkSwap.folder + "/b", linkSwap.folder + "/b-ailleurs");
+  fs::create_directory_symlink(linkSwap.outside, linkSwap.folder + "/b");
+  linkSwap.swapped = true;
+}
+
+TEST(Walk, AFolderSwappedForALinkWhileItIsEmptiedLeadsNowhereElse) {
+  TempDir dir;
+  const std::string downloads = dir.file("boutique/.selvar-download");
+  const std::string outside = dir.file("ailleurs");
+  for (int i = 0; i < 10; ++i) {
+    const std::string n = std::to_string(i);
+    writeFile(downloads + "/b/precious-" + n + ".txt", "dans le dossier de l'installateur");
+    writeFile(outside + "/precious-" + n + ".txt", "à personne d'autre");
+    if (i < 5) writeFile(downloads + "/b/big-" + n + "/f", "x");
+  }
+  fs::permissions(downloads, fs::perms::owner_all, fs::perm_options::replace);
+  const auto beyond = snapshot(outside);
+
+  linkSwap = LinkSwap{downloads, outside};
+  FXInstallJournal::setEmptiedHook(swapForLink);
+  const FXInstallJournal::Removal removal = FXInstallJournal::removeTree(downloads.c_str());
+  FXInstallJournal::setEmptiedHook(nullptr);
+
+  ASSERT_TRUE(linkSwap.swapped);
+  EXPECT_EQ(beyond, snapshot(outside));
+  // The walk went on in the folder it held, wherever it went; the link alone was deleted.
+  EXPECT_TRUE(fs::is_empty(downloads + "/b-ailleurs"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(downloads + "/b")));
+  EXPECT_EQ(FXInstallJournal::Left, removal);
+}
+
+// A folder to remove that someone else may write is not walked: it is set
+// aside, whole, under a name of the installer's own, and the log says so.
+struct OpenFolderCase {
+  const char* name;
+  fs::perms perms;
+  bool otherOwner;
+};
+
+std::ostream& operator<<(std::ostream& os, const OpenFolderCase& c) {
+  return os << c.name;
+}
+
+class WalkOfAnOpenFolder : public ::testing::TestWithParam<OpenFolderCase> {};
+
+TEST_P(WalkOfAnOpenFolder, IsSetAsideUnwalked) {
+  const OpenFolderCase& c = GetParam();
+  if (c.otherOwner && geteuid() != 0) GTEST_SKIP() << "only root can give a folder to another user";
+  TempDir dir;
+  LogCapture log{dir};
+  const std::string folder = dir.file("boutique") + "/";
+  writeFile(folder + ".selvar-ecarte-1/autre", "mis de côté plus tôt");
+  const std::string planted = folder + ".selvar-download";
+  writeFile(planted + "/b/precious.txt", "à l'autre utilisateur");
+  fs::create_directory_symlink(dir.file("ailleurs"), planted + "/lien");
+  fs::permissions(planted, c.perms, fs::perm_options::replace);
+  if (c.otherOwner) {
+    ASSERT_EQ(0, ::chown(planted.c_str(), 65534, 65534));
+  }
+  const auto inside = snapshot(planted);
+
+  FXString aside;
+  EXPECT_EQ(FXInstallJournal::SetAside, FXInstallJournal::removeTree(planted.c_str(), &aside));
+  EXPECT_EQ(".selvar-ecarte-2", std::string(aside.text()));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(planted)));
+  EXPECT_EQ(inside, snapshot(folder + ".selvar-ecarte-2"));
+  EXPECT_TRUE(log.contains("le dossier '" + planted + "' peut être modifié par un autre utilisateur ; il n'est pas "
+                           "parcouru, il est mis de côté sous le nom '.selvar-ecarte-2'"))
+      << log.text();
+  EXPECT_TRUE(FXInstallJournal::isOwnName(aside));
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, WalkOfAnOpenFolder, ::testing::Values(
+    OpenFolderCase{"open_to_all", fs::perms::all, false},
+    OpenFolderCase{"open_to_its_group", fs::perms::owner_all | fs::perms::group_all, false},
+    OpenFolderCase{"another_users", fs::perms::owner_all, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Once the moves have begun, the other user replaces the last folder they
+// go into with a link to a folder elsewhere holding the same names: nothing
+// there is replaced, the moves made are undone, and the run says why.
+TEST_F(Transaction, AFolderSwappedForALinkOnceTheMovesHaveBegunIsNotFollowed) {
+  pack();
+  const Tree before = hashTree(folder);
+  const std::string outside = dir.file("ailleurs");
+  std::string swapped;
+  WatchedTransaction transaction(package.c_str(), folder.c_str());
+  transaction.onStep = [&](FXInstallTransaction::Step step, FXint index) {
+    if (step == FXInstallTransaction::Staged) {
+      std::vector<FXInstallJournal::Move> moves;
+      ASSERT_TRUE(FXInstallJournal(folder.c_str()).readMoves(moves));
+      for (const auto& move : moves) {
+        const std::string path = move.path.text();
+        if (move.kind == FXInstallJournal::Replacing && path.find('/') != std::string::npos) {
+          swapped = path.substr(0, path.find('/'));
+        }
+      }
+      ASSERT_NE(swapped, std::string(moves[0].path.text()).substr(0, swapped.size()));
+    } else if (step == FXInstallTransaction::MovedIn && index == 0) {
+      fs::copy(folder + "/" + swapped, outside, fs::copy_options::recursive);
+      fs::rename(folder + "/" + swapped, folder + "/" + swapped + "-vrai");
+      fs::create_directory_symlink(outside, folder + "/" + swapped);
+    }
+  };
+  const FXInstallTransaction::Status status = transaction.run();
+  ASSERT_FALSE(swapped.empty());
+  const Tree beyond = hashTree(outside);
+
+  EXPECT_EQ(FXInstallTransaction::Diverted, status);
+  EXPECT_TRUE(log.contains("un dossier sur le chemin de '" + folder + "/" + swapped)) << log.text();
+  // The folder elsewhere holds what it held; the installation, its folder put back, too.
+  Tree outsideBefore;
+  for (const auto& [path, state] : before) {
+    if (path.rfind(swapped + "/", 0) == 0 && path.size() > swapped.size() + 1) {
+      outsideBefore[path.substr(swapped.size() + 1)] = state;
+    }
+  }
+  EXPECT_EQ(outsideBefore, beyond);
+  fs::remove(folder + "/" + swapped);
+  fs::rename(folder + "/" + swapped + "-vrai", folder + "/" + swapped);
+  EXPECT_EQ(before, hashTree(folder));
+  EXPECT_FALSE(leftovers());
+}
 
 }  // namespace

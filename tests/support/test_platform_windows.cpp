@@ -10,7 +10,10 @@
 #include <objbase.h>
 #include <shlobj.h>
 #include <shobjidl.h>
+#include <aclapi.h>
+#include <sddl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <ctime>
 #include <filesystem>
@@ -19,6 +22,7 @@
 #include <string>
 
 #include "common/TempDir.h"
+#include "support/HeldFolder.h"
 
 using namespace FX;
 namespace fs = std::filesystem;
@@ -194,6 +198,179 @@ TEST(WindowsSockets, StartedOnceThenUsable) {
   SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   EXPECT_NE(s, INVALID_SOCKET);
   if (s != INVALID_SOCKET) closesocket(s);
+}
+
+// ---- held folders ----
+
+void writeText(const std::string& utf8Path, const std::string& text) {
+  fs::create_directories(fs::path(wide(utf8Path)).parent_path());
+  std::ofstream(fs::path(wide(utf8Path)), std::ios::binary) << text;
+}
+
+std::string readText(const std::string& utf8Path) {
+  std::ifstream in(fs::path(wide(utf8Path)), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Wine keeps no access lists of its own (it turns them into the file's
+// POSIX mode and back, so only what a mode can say survives), and looks a
+// name up below a folder's handle by the path the handle was opened with.
+bool underWine() {
+  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+// Everything is done by name inside held folders: listing, making, renaming
+// from one held folder to another (never over an entry), deleting.
+TEST(WindowsHeldFolders, EntriesAreListedMadeRenamedAndDeletedInsideHeldFolders) {
+  TempDir dir;
+  const std::string top = dir.file("dossier");
+  writeText(top + "/b/données.txt", "à l'installateur");
+  fs::create_directories(fs::path(wide(top + "/b/sous")));
+  HeldFolder parent;
+  HeldFolder held;
+  ASSERT_TRUE(parent.open(top.c_str()));
+  ASSERT_TRUE(held.openIn(parent, "b"));
+  EXPECT_FALSE(HeldFolder().openIn(parent, "b/sous"));
+  EXPECT_FALSE(HeldFolder().openIn(parent, ".."));
+  EXPECT_FALSE(HeldFolder().openIn(held, "données.txt"));
+  EXPECT_EQ(EntryKind::Folder, entryKindAt(parent.get(), "B"));
+  EXPECT_EQ(EntryKind::File, entryKindAt(held.get(), "données.txt"));
+  EXPECT_EQ(EntryKind::Missing, entryKindAt(held.get(), "absent"));
+
+  std::vector<FXString> names;
+  ASSERT_TRUE(listFolderAt(held.get(), names));
+  std::sort(names.begin(), names.end(), [](const FXString& a, const FXString& b) { return compare(a, b) < 0; });
+  ASSERT_EQ(2u, names.size());
+  EXPECT_EQ(FXString("données.txt"), names[0]);
+  EXPECT_EQ(FXString("sous"), names[1]);
+
+  EXPECT_TRUE(makeFolderAt(held.get(), "neuf"));
+  EXPECT_FALSE(makeFolderAt(held.get(), "neuf"));
+  EXPECT_TRUE(renameAt(held.get(), "données.txt", parent.get(), "déplacé.txt"));
+  EXPECT_FALSE(renameAt(parent.get(), "déplacé.txt", parent.get(), "b"));
+  EXPECT_TRUE(copyModeAt(parent.get(), "déplacé.txt", parent.get(), "déplacé.txt"));
+  EXPECT_TRUE(removeAt(held.get(), "sous"));
+  EXPECT_TRUE(removeAt(held.get(), "neuf"));
+  EXPECT_FALSE(removeAt(held.get(), "sous"));
+  EXPECT_EQ("à l'installateur", readText(top + "/déplacé.txt"));
+  EXPECT_TRUE(fs::is_empty(fs::path(wide(top + "/b"))));
+  writeText(top + "/b/autre.txt", "x");
+  held.close();
+  EXPECT_FALSE(removeAt(parent.get(), "b"));  // not empty
+  EXPECT_TRUE(fs::exists(fs::path(wide(top + "/b/autre.txt"))));
+}
+
+// Once a held folder is renamed and another takes its name, names are still
+// looked up in the folder held. Not under Wine (see underWine).
+TEST(WindowsHeldFolders, AHeldFolderRenamedIsStillTheOneUsed) {
+  if (underWine()) GTEST_SKIP() << "Wine looks names up by the path a folder was opened with";
+  TempDir dir;
+  const std::string top = dir.file("dossier");
+  writeText(top + "/b/données.txt", "à l'installateur");
+  HeldFolder parent;
+  HeldFolder held;
+  ASSERT_TRUE(parent.open(top.c_str()));
+  ASSERT_TRUE(held.openIn(parent, "b"));
+  fs::rename(fs::path(wide(top + "/b")), fs::path(wide(top + "/b-ailleurs")));
+  writeText(top + "/b/données.txt", "à un autre");
+  EXPECT_TRUE(removeAt(held.get(), "données.txt"));
+  EXPECT_EQ("à un autre", readText(top + "/b/données.txt"));
+  EXPECT_FALSE(fs::exists(fs::path(wide(top + "/b-ailleurs/données.txt"))));
+}
+
+// A link (a reparse point) is never entered nor followed: deleting it
+// deletes the link. Wine makes no reparse points of its own.
+TEST(WindowsHeldFolders, ALinkIsNeitherEnteredNorFollowed) {
+  TempDir dir;
+  const std::string top = dir.file("dossier");
+  writeText(dir.file("ailleurs/précieux.txt"), "à personne d'autre");
+  fs::create_directories(fs::path(wide(top)));
+  std::error_code error;
+  fs::create_directory_symlink(fs::path(wide(dir.file("ailleurs"))), fs::path(wide(top + "/lien")), error);
+  if (error) GTEST_SKIP() << "this system makes no folder links here: " << error.message();
+  HeldFolder parent;
+  ASSERT_TRUE(parent.open(top.c_str()));
+  EXPECT_FALSE(HeldFolder().openIn(parent, "lien"));
+  EXPECT_EQ(EntryKind::Other, entryKindAt(parent.get(), "lien"));
+  EXPECT_TRUE(removeAt(parent.get(), "lien"));
+  EXPECT_EQ("à personne d'autre", readText(dir.file("ailleurs/précieux.txt")));
+}
+
+// A folder made with the access list of an SDDL text.
+bool folderWith(const std::string& path, const wchar_t* sddl) {
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &descriptor, nullptr)) return false;
+  SECURITY_ATTRIBUTES attributes = {sizeof(attributes), descriptor, FALSE};
+  const bool made = CreateDirectoryW(backslashes(wide(path)).c_str(), &attributes) != 0;
+  LocalFree(descriptor);
+  return made;
+}
+
+// The access list of a folder, in SDDL.
+std::wstring accessList(const std::string& path) {
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  std::wstring text;
+  if (GetNamedSecurityInfoW(backslashes(wide(path)).c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                            nullptr, nullptr, nullptr, &descriptor) == ERROR_SUCCESS) {
+    LPWSTR sddl = nullptr;
+    if (ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION,
+                                                             &sddl, nullptr)) {
+      text = sddl;
+      LocalFree(sddl);
+    }
+    LocalFree(descriptor);
+  }
+  return text;
+}
+
+struct AccessCase {
+  const char* name;
+  const wchar_t* sddl;
+  bool owned;  // ownedPrivately and heldPrivately
+};
+
+std::ostream& operator<<(std::ostream& out, const AccessCase& c) {
+  return out << c.name;
+}
+
+class WindowsAccess : public ::testing::TestWithParam<AccessCase> {};
+
+TEST_P(WindowsAccess, AFolderIsPrivateWhenNoOneElseMayWriteIt) {
+  // Wine's modes grant no write to others, nor stand for a missing list.
+  if (underWine() && !GetParam().owned) GTEST_SKIP() << "Wine keeps no access list that opens a folder to others";
+  TempDir dir;
+  const std::string folder = dir.file("dossier");
+  ASSERT_TRUE(folderWith(folder, GetParam().sddl));
+  EXPECT_EQ(GetParam().owned, ownedPrivately(folder.c_str())) << accessList(folder).c_str();
+  EXPECT_EQ(!GetParam().owned, writableByOthers(folder.c_str()));
+  HeldFolder held;
+  ASSERT_TRUE(held.open(folder.c_str()));
+  EXPECT_EQ(GetParam().owned, heldPrivately(held.get()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, WindowsAccess, ::testing::Values(
+    AccessCase{"owner_and_system", L"D:P(A;OICI;FA;;;OW)(A;OICI;FA;;;SY)", true},
+    AccessCase{"users_read_and_run", L"D:P(A;OICI;FA;;;OW)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)", true},
+    AccessCase{"everyone_full", L"D:P(A;OICI;FA;;;OW)(A;OICI;FA;;;WD)", false},
+    AccessCase{"users_add_files", L"D:P(A;OICI;FA;;;OW)(A;;0x2;;;BU)", false},
+    AccessCase{"users_change_the_list", L"D:P(A;OICI;FA;;;OW)(A;;WD;;;BU)", false},
+    AccessCase{"only_children_open", L"D:P(A;OICI;FA;;;OW)(A;OICIIO;FA;;;WD)", true},
+    AccessCase{"no_list", L"O:BA", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WindowsAccess, AnInstallationFolderGivesOthersReadAndRunOnly) {
+  TempDir dir;
+  const std::string folder = dir.file("selvar_vendara");
+  ASSERT_TRUE(makeInstallFolder(folder.c_str()));
+  EXPECT_FALSE(makeInstallFolder(folder.c_str()));
+  EXPECT_FALSE(writableByOthers(folder.c_str())) << accessList(folder).c_str();
+  fs::create_directory(fs::path(wide(folder + "/module")));
+  EXPECT_FALSE(writableByOthers((folder + "/module").c_str())) << accessList(folder + "/module").c_str();
+  if (underWine()) return;  // the list itself is not kept
+  EXPECT_EQ(L"D:PAI(A;OICI;FA;;;OW)(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)(A;OICI;0x1200a9;;;BU)", accessList(folder));
+  // What is made inside inherits the list.
+  EXPECT_NE(std::wstring::npos, accessList(folder + "/module").find(L"(A;OICIID;0x1200a9;;;BU)"))
+      << accessList(folder + "/module").c_str();
 }
 
 }  // namespace
