@@ -82,7 +82,8 @@ bool DeltaAttempt::fetch(FXFTP2& ftp, const FXString& key, StepWatcher& watcher,
     return refuse("download", "can't open the downloaded delta", watcher);
   }
   if (key.empty()) return accept(path());
-  const TransferFile signature = delta.withSuffix(PackageSignature::suffix);
+  const TransferFile signature =
+      delta.withSuffix(PackageSignature::suffix).limitedTo(PackageSignature::maxSignatureSize);
   deleteOneFile(signature.localPath());
   if (!ftp.download(signature) || !wait(ftp)) deleteOneFile(signature.localPath());
   // Through the open delta: the bytes checked are the bytes applied.

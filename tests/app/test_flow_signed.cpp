@@ -4,6 +4,7 @@
 #include "app/FlowHarness.h"
 
 #include "common/Minisign.h"
+#include "net/FXFTP2.h"
 
 using namespace FX;
 using namespace flow;
@@ -22,7 +23,9 @@ std::string refused(const std::string& reason) {
 }
 
 // What a case does to the package, its signature or the key, once signed.
-enum class Change { None, Legacy, PackageByte, OtherKey, NoSignature, CutSignature, TrustedComment, BadKey };
+enum class Change {
+  None, Legacy, PackageByte, OtherKey, NoSignature, CutSignature, TrustedComment, BadKey, HugeSignature
+};
 
 struct SignedCase {
   const char* name;
@@ -118,6 +121,10 @@ TEST_P(SignedPackage, OnlyTheVendorsUnchangedPackageIsInstalled) {
     case Change::BadKey:
       useKey(minisign::publicKeyLine(keys + "editeur.pub").substr(4));
       break;
+    case Change::HugeSignature:
+      // Past the size the check reads: refused from SIZE, never downloaded.
+      writeFile(signature(), readFile(signature()) + std::string(4 << 20, '\n'));
+      break;
     default:
       break;
   }
@@ -156,7 +163,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SignedCase{"cut signature", Change::CutSignature, invalid},
                       SignedCase{"trusted comment", Change::TrustedComment, invalid},
                       SignedCase{"bad key", Change::BadKey,
-                                 "La clé de signature des paquets (réglage packageKey) n'est pas valide."}),
+                                 "La clé de signature des paquets (réglage packageKey) n'est pas valide."},
+                      SignedCase{"huge signature", Change::HugeSignature,
+                                 "La signature 'paquet12.zip.minisig' est introuvable sur le serveur."}),
     [](const ::testing::TestParamInfo<SignedCase>& info) {
       std::string name = info.param.name;
       for (char& ch : name) {
@@ -184,6 +193,29 @@ TEST_F(SignedFlow, APackageSwappedAfterItsCheckIsNotWhatIsUnpacked) {
   ASSERT_TRUE(swapper.swapped) << "the package was not swapped between its check and its extraction";
   EXPECT_EQ(result(), success);
   EXPECT_EQ(readFile(target() + "docs/lisezmoi.txt"), packageFiles().at("docs/lisezmoi.txt"));
+}
+
+// A server trickling the signature a byte at a time is never silent: the
+// small files' limit ends its download, and the run ends refused.
+class TrickledSignatureFlow : public SignedFlow {
+protected:
+  std::vector<std::string> ftpOptions() const override { return {"--trickle", ".minisig"}; }
+  void SetUp() override {
+    FXFTP2::setSmallFileLimit(1000);
+    SignedFlow::SetUp();
+  }
+  void TearDown() override {
+    FXFTP2::setSmallFileLimit(0);
+    SignedFlow::TearDown();
+  }
+};
+
+TEST_F(TrickledSignatureFlow, DoesNotHoldTheRun) {
+  ASSERT_TRUE(minisign::sign(keys + "editeur.key", served(), signature(), false));
+  useKey(minisign::publicKeyLine(keys + "editeur.pub"));
+  install();
+  EXPECT_EQ(result(), refused("La signature 'paquet12.zip.minisig' est introuvable sur le serveur."));
+  expectNothingInstalled();
 }
 
 // Without a key, nothing is asked of the server beyond the package: a
