@@ -205,6 +205,11 @@ bool FXArchive::plan(FXArchiveItem* dir, std::vector<Target>& targets) {
       logMessage("FXArchive::toDir : unsafe path '" + stored + "'\n");
       return false;
     }
+    // Past it the system's calls fail, or on Windows the toolkit's overrun their buffers.
+    if (target.path.length() > longestPath()) {
+      logMessage("FXArchive::toDir : path too long '" + target.path.left(80) + "...'\n");
+      return false;
+    }
     targets.push_back(target);
     if (entry->isDirectory() && !plan(entry, targets)) return false;
   }

@@ -28,7 +28,8 @@
  *
  * Every extraction turns stored paths into file-system paths through
  * targetPath(), which refuses ".." and keeps absolute and drive-letter
- * paths inside the destination.
+ * paths inside the destination; a path longer than the system's calls take
+ * (longestPath) is refused too, before anything is written.
  */
 class FXArchive {
 protected:

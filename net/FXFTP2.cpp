@@ -430,6 +430,7 @@ bool FXFTP2::waitBeforeRetry(FXuint ms) {
 }
 
 void FXFTP2::doDownload() {
+  if (transfer.maxBytes >= 0) deadline = Clock::now() + std::chrono::milliseconds(smallFileLimit.load());
   const FXString remotePath = transfer.remotePath();
   const FXString localPath = transfer.localPath();
   const FXString note = localPath + partSuffix;
@@ -440,7 +441,6 @@ void FXFTP2::doDownload() {
   if (offset == 0) deleteOneFile(note);
   const bool fresh = offset == 0;
   bool sizeLogged = false;
-  if (transfer.maxBytes >= 0) deadline = Clock::now() + std::chrono::milliseconds(smallFileLimit.load());
   for (FXint tries = 1;; ++tries) {
     attempt = tries;
     CURLcode result;

@@ -1,8 +1,10 @@
 // The caps on stored names, the same in both formats: a package with one
 // name past them is refused as it is opened, before anything is written;
-// names right at them are listed and extracted as any other.
+// names right at them are listed and extracted as any other, where the
+// system takes paths that long.
 #include "archive/FXArchiveCustom.h"
 #include "archive/FXArchiveZip.h"
+#include "support/Platform.h"
 #include "CustomWriter.h"
 #include "ZipWriter.h"
 
@@ -69,8 +71,16 @@ TEST_P(StoredNames, PastACapTheArchiveIsRefusedElseListedAndExtracted) {
   EXPECT_EQ(c.stored, static_cast<const FXArchiveItem*>(entry)->path().text());
   const std::string dest = dir.file("out");
   std::filesystem::create_directory(dest);
-  ASSERT_TRUE(archive->toDir(dest.c_str())) << log.text();
-  EXPECT_EQ("payload", readFile(dest + "/" + c.stored));
+  // A whole path longer than the system's calls take (on Windows 259 bytes)
+  // is refused before anything is written.
+  const bool fits = dest.size() + 1 + c.stored.size() <= static_cast<size_t>(longestPath());
+  EXPECT_EQ(fits, archive->toDir(dest.c_str())) << log.text();
+  if (fits) {
+    EXPECT_EQ("payload", readFile(dest + "/" + c.stored));
+  } else {
+    EXPECT_TRUE(log.contains("FXArchive::toDir : path too long '")) << log.text();
+    EXPECT_TRUE(listTree(dest).empty());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
