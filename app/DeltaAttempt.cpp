@@ -113,7 +113,8 @@ bool DeltaAttempt::fetch(FXFTP2& ftp, const FXString& key, StepWatcher& watcher,
     const FXString names = namesRefusal(false);
     return names.empty() ? accept(path()) : refuse("names", names, watcher);
   }
-  const TransferFile signature = delta.withSuffix(PackageSignature::suffix);
+  const TransferFile signature =
+      delta.withSuffix(PackageSignature::suffix).limitedTo(PackageSignature::maxSignatureSize);
   deleteOneFile(signature.localPath());
   if (!ftp.download(signature) || !wait(ftp)) deleteOneFile(signature.localPath());
   // Through the open delta: the bytes checked are the bytes applied.

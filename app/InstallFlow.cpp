@@ -424,7 +424,9 @@ InstallFlow::Result InstallFlow::download(StepWatcher& watcher) {
     // Its signature lies beside it on the server. What a failed transfer
     // left of it is no signature at all.
     if (success && !key.empty() && !watcher.stopped()) {
-      const TransferFile signature = package.withSuffix(PackageSignature::suffix);
+      // No larger than the check reads, and within the small files' time limit.
+      const TransferFile signature =
+          package.withSuffix(PackageSignature::suffix).limitedTo(PackageSignature::maxSignatureSize);
       deleteOneFile(signature.localPath());
       if (!ftp->download(signature) || !waitForTransfer(*ftp, watcher, false)) deleteOneFile(signature.localPath());
       if (!watcher.stopped()) {

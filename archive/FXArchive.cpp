@@ -43,26 +43,34 @@ struct WorkArea {
 }  // namespace
 
 FXArchive::FXArchive()
-    : stream(nullptr), root(new FXArchiveItem(nullptr, FXString::null)), workers(0), stop(nullptr) {
+    : stream(nullptr),
+      root(new FXArchiveItem(nullptr, FXString::null)),
+      workers(0),
+      stop(nullptr),
+      nameFault(NameFine) {
   root->setMode(folderMode);
 }
 
 FXArchive::~FXArchive() {
-  dict.clear();
-  root->deleteChildren();
+  clearTree();
   delete root;
+}
+
+void FXArchive::clearTree() {
+  dict.clear();
+  folders.clear();
+  root->deleteChildren();
 }
 
 bool FXArchive::open(FXStream* s) {
   stream = s;
-  dict.clear();
-  root->deleteChildren();
+  nameFault = NameFine;
+  clearTree();
   return true;
 }
 
 bool FXArchive::close() {
-  dict.clear();
-  root->deleteChildren();
+  clearTree();
   return true;
 }
 
@@ -70,25 +78,59 @@ FXArchiveItem* FXArchive::newItem(const FXString& name) {
   return new FXArchiveItem(stream, name);
 }
 
+// Only names (and top folders) are in the dictionary; a key with a "/" is
+// a folder's path, followed from the top one name at a time.
 FXArchiveItem* FXArchive::find(const FXString& key) const {
-  return static_cast<FXArchiveItem*>(dict.find(key.text()));
+  FXArchiveItem* item = static_cast<FXArchiveItem*>(dict.find(key.text()));
+  if (item || key.find('/') < 0) return item;
+  const FXArchiveItem* folder = root;
+  FXint start = 0;
+  for (FXint end = 0; end <= key.length(); ++end) {
+    if (end < key.length() && key[end] != '/') continue;
+    auto found = folders.find(FolderKey{folder, std::string(key.text() + start, end - start)});
+    if (found == folders.end()) return nullptr;
+    folder = found->second;
+    start = end + 1;
+  }
+  return const_cast<FXArchiveItem*>(folder);
 }
 
-// A name filed first may shadow a folder's key (a file "a" somewhere and a
-// folder "a" at the top): only a folder below parent is taken.
+// Found by parent and name: a name filed first may hold a top folder's key
+// (a file "a" somewhere and a folder "a" at the top), and the key of a
+// deep folder would cost its whole path at each level.
 FXArchiveItem* FXArchive::childDirectory(FXArchiveItem* parent, const FXString& name) {
-  FXString key = parent->path() + name;
-  FXArchiveItem* item = static_cast<FXArchiveItem*>(dict.find(key.text()));
-  if (item && item->isDirectory() && item->getParent() == parent) return item;
-  for (FXTreeItem2* child = parent->getFirst(); child; child = child->getNext()) {
-    FXArchiveItem* dir = static_cast<FXArchiveItem*>(child);
-    if (dir->isDirectory() && dir->getName() == name) return dir;
-  }
-  item = newItem(name);
+  FolderKey key{parent, std::string(name.text(), name.length())};
+  auto found = folders.find(key);
+  if (found != folders.end()) return found->second;
+  FXArchiveItem* item = newItem(name);
   item->setMode(folderMode);
   parent->appendChild(item);
-  dict.insert(key.text(), item);
+  folders.emplace(std::move(key), item);
+  if (parent == root) dict.insert(name.text(), item);
   return item;
+}
+
+// The walk stops at the first cap passed: it costs no more than the caps.
+FXArchive::NameFault FXArchive::checkName(const FXString& path) {
+  FXint names = 1;
+  FXint start = 0;
+  for (FXint i = 0; i <= path.length(); ++i) {
+    if (i < path.length() && !isSeparator(path[i])) continue;
+    if (i - start > maxSegmentBytes) return SegmentTooLong;
+    // A folder path's last "/" ends its last name rather than starting one.
+    if (i + 1 < path.length() && ++names > maxDepth) return TooDeep;
+    start = i + 1;
+  }
+  return path.length() > maxNameBytes ? NameTooLong : NameFine;
+}
+
+bool FXArchive::admitName(const FXString& path) {
+  nameFault = checkName(path);
+  if (nameFault == NameFine) return true;
+  static const FXchar* const caps[] = {"", "the name is too long", "a name in it is too long", "it is too deep"};
+  // The text names the cap; the path itself may be any size.
+  logMessage(FXString("FXArchive::open : entry refused, ") + caps[nameFault] + " '" + path.left(80) + "...'\n");
+  return false;
 }
 
 bool FXArchive::isFolderPath(const FXString& path) {
@@ -161,6 +203,11 @@ bool FXArchive::plan(FXArchiveItem* dir, std::vector<Target>& targets) {
     Target target{entry, FXString::null};
     if (!targetPath(base, stored, entry->isDirectory(), target.path)) {
       logMessage("FXArchive::toDir : unsafe path '" + stored + "'\n");
+      return false;
+    }
+    // Past it the system's calls fail, or on Windows the toolkit's overrun their buffers.
+    if (target.path.length() > longestPath()) {
+      logMessage("FXArchive::toDir : path too long '" + target.path.left(80) + "...'\n");
       return false;
     }
     targets.push_back(target);

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <functional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 /*
@@ -17,10 +19,17 @@
  * Dictionary keys: a file entry is filed under its own name alone (the
  * first one filed wins), a folder made on the way to a stored path under
  * its path without the trailing "/"; folders added by fromDir are not filed.
+ * Those folders are found through their parent and name, so that filing a
+ * stored path costs its length, whatever its depth.
+ *
+ * A format reader checks each stored path against the caps (admitName)
+ * before filing it, and refuses the archive over a single name past them:
+ * getNameFault() then says which cap it passed.
  *
  * Every extraction turns stored paths into file-system paths through
  * targetPath(), which refuses ".." and keeps absolute and drive-letter
- * paths inside the destination.
+ * paths inside the destination; a path longer than the system's calls take
+ * (longestPath) is refused too, before anything is written.
  */
 class FXArchive {
 protected:
@@ -33,6 +42,18 @@ private:
   std::function<void(FX::FXlong)> written;  // Told of each file toDir has written
   FX::FXint      workers;      // Threads toDir unpacks files on; 0: one per processor
   const std::atomic<bool>* stop;  // Turns true when toDir must give up; not owned, may be null
+  // A folder made by addPath, as its parent and its own name.
+  struct FolderKey {
+    const FXArchiveItem* parent;
+    std::string name;
+    bool operator==(const FolderKey& other) const { return parent == other.parent && name == other.name; }
+  };
+  struct FolderHash {
+    size_t operator()(const FolderKey& key) const {
+      return std::hash<const void*>()(key.parent) * 31 + std::hash<std::string>()(key.name);
+    }
+  };
+  std::unordered_map<FolderKey, FXArchiveItem*, FolderHash> folders;  // Folders made by addPath
 private:
   // An entry and the file-system path it is extracted to, or packed from.
   struct Target {
@@ -52,6 +73,45 @@ private:
   bool packFile(const Target& source, FX::FXuchar* work, FX::FXint threads);
   bool packApart(const Target& source, std::vector<FX::FXuchar>& packed, FX::FXuchar* work);
   FXArchiveItem* childDirectory(FXArchiveItem* parent, const FX::FXString& name);
+  void clearTree();
+public:
+  /// Which cap a stored path passes, if any
+  enum NameFault {
+    NameFine,        ///< Within every cap
+    NameTooLong,     ///< More than maxNameBytes bytes
+    SegmentTooLong,  ///< A folder or file name of more than maxSegmentBytes bytes
+    TooDeep          ///< More than maxDepth folder and file names
+  };
+
+  /**
+  * Caps on a stored path, in bytes of its UTF-8 text, names split at "/"
+  * and "\\" as the extraction splits them. No real package comes near them,
+  * and none beyond them could be installed anyway: Windows without long
+  * paths takes at most 260 characters for a whole path, no more than 780
+  * bytes of UTF-8 (1024 leaves room); Linux file systems take at most 255
+  * bytes for one name, Windows 255 characters; "c:\" and 128 levels of one letter and a
+  * separator already fill those 260 characters. Past them, listing and
+  * extracting a name costs time and memory for nothing.
+  */
+  static const FX::FXint maxNameBytes = 1024;
+
+  /// Cap on one folder or file name of a stored path, in bytes
+  static const FX::FXint maxSegmentBytes = 255;
+
+  /// Cap on the number of folder and file names in a stored path
+  static const FX::FXint maxDepth = 128;
+
+  /// The first cap path passes, NameFine when it passes none
+  static NameFault checkName(const FX::FXString& path);
+
+  /// Why open() refused the archive over a stored path; NameFine when it did not
+  NameFault getNameFault() const { return nameFault; }
+protected:
+  /// For the format readers, before filing path: false, logged and kept for
+  /// getNameFault(), when it passes a cap
+  bool admitName(const FX::FXString& path);
+private:
+  NameFault nameFault;  // Cap the stored path that stopped open() passed
 public:
   /// Size of the work area toDir and fromDir stream entries through (one per thread)
   static const FX::FXint workSize = 256 * 1024;

@@ -55,6 +55,7 @@ bool FXArchiveCustom::open(FXStream* s) {
       logMessage("FXArchiveCustom::open : folder entry with data '" + path + "'\n");
       return false;
     }
+    if (!admitName(path)) return false;
     FXArchiveItem* item = addPath(path, fileMode);
     if (item) {
       // An entry that carries data is a file, whatever folder bit its mode has.

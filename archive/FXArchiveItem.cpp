@@ -3,6 +3,7 @@
 #include "archive/FXArchiveStream.h"
 
 #include <climits>
+#include <cstring>
 
 using namespace FX;
 
@@ -10,12 +11,22 @@ FXArchiveItem::FXArchiveItem(FXStream* s, const FXString& n) : FXDirItem2(n), po
   mode = FXIO::OwnerFull;
 }
 
+// Measured first, then filled from the end: one allocation and each name
+// copied once, whatever the depth.
 FXString FXArchiveItem::path() const {
-  FXString text;
+  FXint length = 0;
   for (const FXTreeItem2* item = this; item && item->getParent(); item = item->getParent()) {
     const FXDirItem2* dir = static_cast<const FXDirItem2*>(item);
-    if (dir->isDirectory()) text.prepend('/');
-    text.prepend(dir->getName());
+    length += dir->getName().length() + (dir->isDirectory() ? 1 : 0);
+  }
+  FXString text;
+  text.length(length);
+  FXint end = length;
+  for (const FXTreeItem2* item = this; item && item->getParent(); item = item->getParent()) {
+    const FXDirItem2* dir = static_cast<const FXDirItem2*>(item);
+    if (dir->isDirectory()) text[--end] = '/';
+    end -= dir->getName().length();
+    if (dir->getName().length() > 0) memcpy(&text[end], dir->getName().text(), dir->getName().length());
   }
   if (!text.empty() && text[0] == '/') text.erase(0, 1);
   return text;

@@ -292,6 +292,7 @@ bool FXArchiveZip::parseEntry(std::vector<FXArchiveZipItem*>& entries, FXlong sh
   if (isFolderPath(name) && usize != 0) {
     return fail("FXArchiveZIP::open : folder entry with data '" + name + "'\n");
   }
+  if (!admitName(name)) return false;
   FXArchiveItem* item = addPath(name, fileMode);
   if (item) {
     FXArchiveZipItem* entry = static_cast<FXArchiveZipItem*>(item);

@@ -110,6 +110,7 @@ FXInstallTransaction::FXInstallTransaction(const FXString& p, const FXString& fo
       opened(noFileHandle()),
       deltaOpened(noFileHandle()),
       deltaResult(FXDeltaApply::Applied),
+      nameFault(FXArchive::NameFine),
       done(0),
       total(0),
       stopAsked(false),
@@ -199,7 +200,8 @@ FXInstallTransaction::Status FXInstallTransaction::extract(FXint& files) {
   std::unique_ptr<FXArchive> archive = newArchiveFor(package, ZipSuffix::LowerCase);
   if (!archive->open(&stream)) {
     logMessage("FXInstallTransaction::run : can't read '" + package + "'\n");
-    return BadFormat;
+    nameFault = archive->getNameFault();
+    return nameFault == FXArchive::NameFine ? BadFormat : NameRefused;
   }
   FXlong bytes = 0;
   files = 0;

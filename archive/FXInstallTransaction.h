@@ -1,6 +1,7 @@
 #ifndef SELVAR_FXINSTALLTRANSACTION_H
 #define SELVAR_FXINSTALLTRANSACTION_H
 
+#include "archive/FXArchive.h"
 #include "archive/FXDeltaApply.h"
 #include "archive/FXInstallJournal.h"
 
@@ -65,8 +66,9 @@ public:
     NotTrusted,     ///< The work left by an earlier run is not the installer's; nothing was touched
     NotApplied,     ///< The delta does not fit the installation (getDeltaResult); nothing was changed
     NameTaken,      ///< A folder holds the name of the version record; nothing was changed
-    Diverted        ///< A folder of the installation stopped being a real one while the files moved in
+    Diverted,       ///< A folder of the installation stopped being a real one while the files moved in
                     ///< (swapped for a link, say); the moves were undone, nothing beyond it was touched
+    NameRefused     ///< An entry's name passes the caps of FXArchive (getNameFault); nothing was changed
   };
 
   /// Outcome of recover()
@@ -101,6 +103,7 @@ private:
   FX::FXInputHandle deltaOpened;   // The delta already open, or no handle
   FX::FXString version;            // Version the run records, empty for none
   FXDeltaApply::Result deltaResult;  // Why the delta did not fit
+  FXArchive::NameFault nameFault;    // Cap an entry's name passed
   std::atomic<FX::FXlong> done;    // Progress so far
   std::atomic<FX::FXlong> total;   // Progress at the end; 0 until the package is read
   std::atomic<bool> stopAsked;     // The extraction into the staging folder is to give up
@@ -145,6 +148,9 @@ public:
 
   /// Why the delta did not fit, after run() returned NotApplied
   FXDeltaApply::Result getDeltaResult() const { return deltaResult; }
+
+  /// Which cap an entry's name passed, after run() returned NameRefused
+  FXArchive::NameFault getNameFault() const { return nameFault; }
 
   /// Name of the file recording the installed version
   static const FX::FXchar versionFile[];

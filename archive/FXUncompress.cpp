@@ -12,6 +12,20 @@ FXString megabytes(FXulong bytes, bool up) {
   return FXStringVal(static_cast<FXlong>(up ? (bytes + mb - 1) / mb : bytes / mb));
 }
 
+// The cap a refused name passed, in the user's words.
+FXString capPassed(FXArchive::NameFault fault) {
+  switch (fault) {
+    case FXArchive::NameTooLong:
+      return "plus de " + FXStringVal(FXArchive::maxNameBytes) + " octets";
+    case FXArchive::SegmentTooLong:
+      return "un nom de dossier ou de fichier de plus de " + FXStringVal(FXArchive::maxSegmentBytes) + " octets";
+    case FXArchive::TooDeep:
+    case FXArchive::NameFine:
+      break;
+  }
+  return "plus de " + FXStringVal(FXArchive::maxDepth) + " niveaux de dossiers";
+}
+
 }  // namespace
 
 FXUncompress::FXUncompress(const FXString& p, const FXString& d, const FXString& marker, FXInputHandle opened,
@@ -68,6 +82,8 @@ FXString FXUncompress::errorFor(FXInstallTransaction::Status status, const FXIns
     case FXInstallTransaction::Diverted:
       return "FXUncompress : un dossier de l'installation a été remplacé pendant la mise à jour, "
              "les fichiers déplacés sont remis en place";
+    case FXInstallTransaction::NameRefused:
+      return "FXUncompress : nom d'entrée refusé, " + capPassed(t.getNameFault());
     case FXInstallTransaction::NotExtracted:
     case FXInstallTransaction::RolledBack:
     case FXInstallTransaction::NotApplied:

@@ -13,7 +13,8 @@
  * the error text: empty after success, "FXUncompress : format incorrect"
  * when the package could not be read, "FXUncompress : échec d'extraction"
  * when writing the files failed, a text on the disk space when the disk is
- * too small; after any failure the folder holds what it held before.
+ * too small, "FXUncompress : nom d'entrée refusé" and the cap when an
+ * entry's name is too long or too deep; after any failure the folder holds what it held before.
  */
 class FXUncompress : public SyncGuiThread {
 private:

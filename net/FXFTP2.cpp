@@ -18,6 +18,7 @@ const long bufferSize = 262144;  // libcurl's receive buffer: fewer, larger bloc
 const FXuint defaultWaits[FXFTP2::maxAttempts - 1] = {1000, 4000, 15000};
 
 std::atomic<FXuint> idleLimit(idleLimitMs);
+std::atomic<FXuint> smallFileLimit(smallFileLimitMs);
 std::atomic<FXuint> retryWaits[FXFTP2::maxAttempts - 1] = {{defaultWaits[0]}, {defaultWaits[1]}, {defaultWaits[2]}};
 
 // The numeric code at the start of a reply line; 0 when there is none.
@@ -88,7 +89,8 @@ FXFTP2::FXFTP2(FXWindow** windowReference, const FXString& hostName, const FXStr
     : SyncGuiThread2(windowReference), operation(OP_NONE), host(hostName), user(userName), password(secret),
       success(true), total(0), done(0), attempt(0), resumed(false), started(false),
       tls(NetworkOptions::TLS_REQUIRED), secure(false), tlsRemembered(false), resume(RESUME_ALLOWED), heard(false),
-      stalled(false), tlsAccepted(false), fileError(0) {
+      stalled(false), deadline(Clock::time_point::max()), overdue(false), tooLarge(false), tlsAccepted(false),
+      fileError(0) {
   curlError[0] = '\0';
   if (!startSockets()) logMessage("Network failed to start");
   NetworkOptions options;
@@ -162,6 +164,10 @@ void FXFTP2::setIdleLimit(FXuint ms) {
   idleLimit = ms ? ms : idleLimitMs;
 }
 
+void FXFTP2::setSmallFileLimit(FXuint ms) {
+  smallFileLimit = ms ? ms : smallFileLimitMs;
+}
+
 void FXFTP2::setRetryWaits(FXuint secondMs, FXuint thirdMs, FXuint fourthMs) {
   const bool defaults = !secondMs && !thirdMs && !fourthMs;
   retryWaits[0] = defaults ? defaultWaits[0] : secondMs;
@@ -175,6 +181,11 @@ size_t FXFTP2::onWrite(char* data, size_t size, size_t count, void* self) {
   ftp->lastProgress = Clock::now();
   // A request without body hands its header lines here: nothing to keep.
   if (!ftp->file) return length;
+  // A server that did not say the size, or said a false one: no byte past the bound is kept.
+  if (ftp->transfer.maxBytes >= 0 && ftp->done + static_cast<FXlong>(length) > ftp->transfer.maxBytes) {
+    ftp->tooLarge = true;
+    return 0;
+  }
   // Size and time are known by the first block: a killed run leaves them beside the part.
   if (!ftp->notePath.empty() && ftp->total >= 0 && !ftp->modified.empty()) {
     FXFile note(ftp->notePath, FXIO::Writing);
@@ -306,6 +317,9 @@ FXint FXFTP2::run() {
 void FXFTP2::performTask() {
   sizeReply = FXString::null;
   modified = FXString::null;
+  deadline = Clock::time_point::max();
+  overdue = false;
+  tooLarge = false;
   switch (operation) {
     case OP_DOWNLOAD:
       doDownload();
@@ -341,6 +355,7 @@ void FXFTP2::prepare(const FXString& remotePath, bool noBody, bool upload) {
   curl_easy_setopt(handle, CURLOPT_FILETIME, 0L);
   curl_easy_setopt(handle, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(0));
   curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(-1));
+  curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(0));
 }
 
 // Runs the prepared transfer to its end, a stop or a time limit. Before the
@@ -375,13 +390,20 @@ CURLcode FXFTP2::perform() {
     }
     const Clock::duration limit =
         std::chrono::milliseconds(idleLimit.load()) + std::chrono::milliseconds(connected || heard ? 0 : connectLimitMs);
-    const Clock::duration silent = Clock::now() - lastProgress;
+    const Clock::time_point now = Clock::now();
+    const Clock::duration silent = now - lastProgress;
     if (silent >= limit) {
       stalled = true;
       result = CURLE_OPERATION_TIMEDOUT;
       break;
     }
-    const long left = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(limit - silent).count());
+    if (now >= deadline) {
+      overdue = true;
+      result = CURLE_OPERATION_TIMEDOUT;
+      break;
+    }
+    const Clock::duration wait = std::min<Clock::duration>(limit - silent, deadline - now);
+    const long left = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(wait).count());
     curl_multi_poll(multi, nullptr, 0, static_cast<int>(std::max(1L, std::min(tickMs, left))), nullptr);
   }
   curl_multi_remove_handle(multi, handle);
@@ -422,6 +444,7 @@ bool FXFTP2::waitBeforeRetry(FXuint ms) {
 }
 
 void FXFTP2::doDownload() {
+  if (transfer.maxBytes >= 0) deadline = Clock::now() + std::chrono::milliseconds(smallFileLimit.load());
   const FXString remotePath = transfer.remotePath();
   const FXString localPath = transfer.localPath();
   const FXString note = localPath + partSuffix;
@@ -454,7 +477,7 @@ void FXFTP2::doDownload() {
     } else if (!alive) {
       reportCut(remotePath);
       return;
-    } else if ((result == CURLE_OK || worthRetrying(result)) && tries < maxAttempts) {
+    } else if ((result == CURLE_OK || worthRetrying(result)) && !overdue && tries < maxAttempts) {
       const FXuint wait = retryWaits[tries - 1];
       attempt = tries + 1;
       logMessage("Reprise FTP " + remotePath + " : tentative " + FXStringVal(tries + 1) + " sur " +
@@ -470,6 +493,11 @@ void FXFTP2::doDownload() {
       reportFailure(result, remotePath);
     }
     success = false;
+    // What came of a file past its bound is of no use, not even to resume.
+    if (tooLarge) {
+      deleteOneFile(localPath);
+      deleteOneFile(note);
+    }
     // Refused before any byte came: leave no empty file behind.
     FXStat local;
     if (fresh && !worthRetrying(result) && FXStat::statFile(localPath, local) && local.size() == 0) {
@@ -503,6 +531,10 @@ bool FXFTP2::transferFile(const FXString& remotePath, const FXString& localPath,
     // Nothing would ever take up a part that may not be resumed.
     if (resume == RESUME_ALLOWED) notePath = localPath + partSuffix;
     curl_easy_setopt(handle, CURLOPT_FILETIME, 1L);
+    // libcurl refuses a larger size announced by SIZE before it sends RETR.
+    if (transfer.maxBytes >= 0) {
+      curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.maxBytes));
+    }
     curl_easy_setopt(handle, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(offset));
   }
   result = perform();
@@ -547,6 +579,13 @@ void FXFTP2::doSize() {
 
 // What went wrong, in French, for the failures that are not a server's reply.
 FXString FXFTP2::reason(CURLcode result) const {
+  // A bounded download's own ends, whatever libcurl made of them.
+  if (tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+    return "fichier trop grand, " + FXStringVal(transfer.maxBytes) + " octets au plus";
+  }
+  if (overdue) {
+    return "délai dépassé, " + FXStringVal(static_cast<FXint>((smallFileLimit.load() + 999) / 1000)) + " s au plus";
+  }
   switch (result) {
     case CURLE_USE_SSL_FAILED:
       return tlsRemembered ? "le serveur ne propose plus TLS alors qu'il l'a déjà proposé : le compte n'est pas "
@@ -576,6 +615,8 @@ void FXFTP2::reportFailure(CURLcode result, const FXString& remotePath) {
   const int code = replyCode(reply);
   if (result == CURLE_OPERATION_TIMEDOUT && stalled) {
     logMessage("Erreur FTP " + remotePath + " : transfert sans progression");
+  } else if (overdue || tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+    logMessage("Erreur FTP " + remotePath + " : " + reason(result));
   } else if (code >= 400 && result != CURLE_PEER_FAILED_VERIFICATION && result != CURLE_SSL_CONNECT_ERROR) {
     logMessage("Erreur FTP " + reply);
   } else {

@@ -68,6 +68,12 @@
  * past it the try ends ("transfert sans progression" once all have failed).
  * A worker whose owner stops it ends within a fraction of a second, however
  * slow the server.
+ *
+ * A bounded download (TransferFile::limitedTo) is refused before RETR when
+ * SIZE announces more than its bound, and cut as soon as more arrives; it
+ * also ends, tries and waits included, within the small files' limit
+ * (smallFileLimitMs), however steadily the server trickles. Neither is
+ * tried again ("fichier trop grand", "délai dépassé").
  */
 class FXFTP2 : public SyncGuiThread2 {
 public:
@@ -124,6 +130,9 @@ private:
   Clock::time_point lastProgress;    // When a byte of reply or data last arrived
   bool heard;                        // The server has sent something during this transfer
   bool stalled;                      // The transfer was given up for lack of progress
+  Clock::time_point deadline;        // When a bounded download must have ended; max() for others
+  bool overdue;                      // The bounded download was given up at its deadline
+  bool tooLarge;                     // The bounded download passed its bound
   bool tlsAccepted;                  // A server accepted AUTH TLS
   FX::FXString command;              // Verb of the last command sent
   FX::FXString reply;                // Server's last reply line
@@ -167,6 +176,9 @@ public:
 
   /// No-progress limit of the transfers started from now on, in milliseconds; 0 restores the default
   static void setIdleLimit(FX::FXuint ms);
+
+  /// Time limit of the bounded downloads started from now on, in milliseconds; 0 restores the default
+  static void setSmallFileLimit(FX::FXuint ms);
 
   /// Waits before the second, third and fourth tries of a download, in milliseconds; all 0 restore 1, 4 and 15 s
   static void setRetryWaits(FX::FXuint secondMs, FX::FXuint thirdMs, FX::FXuint fourthMs);

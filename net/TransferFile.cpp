@@ -17,3 +17,9 @@ TransferFile TransferFile::withSuffix(const FXString& suffix) const {
   beside.name += suffix;
   return beside;
 }
+
+TransferFile TransferFile::limitedTo(FXlong bytes) const {
+  TransferFile bounded(*this);
+  bounded.maxBytes = bytes;
+  return bounded;
+}

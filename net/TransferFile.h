@@ -9,12 +9,18 @@
  * same on both sides. The folders are put in shape once, when the value is
  * made: a local folder ends with "/", a remote one starts and ends with "/";
  * an empty folder stays empty (the login folder, or the current one).
+ *
+ * A download may be bounded (limitedTo): it fails once the server announces
+ * or sends more bytes than allowed, and a bounded file, being small, must
+ * come within smallFileLimitMs (net/TimeLimits.h) in all, however steadily
+ * it trickles.
  */
 class TransferFile {
 public:
   FX::FXString remoteFolder;  ///< Empty, or starting and ending with "/"
   FX::FXString localFolder;   ///< Empty, or ending with "/"
   FX::FXString name;          ///< File name on both sides
+  FX::FXlong   maxBytes = -1; ///< Most bytes a download may bring; -1 for no bound
 public:
   /// No file
   TransferFile() {}
@@ -30,6 +36,9 @@ public:
 
   /// The file beside this one, in the same folders, named after it with the suffix
   TransferFile withSuffix(const FX::FXString& suffix) const;
+
+  /// This file, its download bounded to bytes
+  TransferFile limitedTo(FX::FXlong bytes) const;
 };
 
 #endif

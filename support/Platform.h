@@ -67,6 +67,10 @@ FX::FXival readAt(FX::FXInputHandle file, FX::FXlong offset, void* data, FX::FXi
 /// Processors the process may run on; at least 1
 FX::FXint processorCount();
 
+/// Longest path, in bytes of UTF-8, that the toolkit's file and folder calls
+/// take on this system (on Windows they hold a path in MAX_PATH characters)
+FX::FXint longestPath();
+
 /// Delete one file; folders are left alone; false when nothing was deleted
 bool deleteOneFile(const FX::FXString& path);
 

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <ctime>
 #include <cstdio>
@@ -212,6 +213,11 @@ FX::FXint processorCount() {
 #endif
   long n = sysconf(_SC_NPROCESSORS_ONLN);
   return n > 0 ? static_cast<FX::FXint>(n) : 1;
+}
+
+// PATH_MAX counts the final NUL.
+FX::FXint longestPath() {
+  return PATH_MAX - 1;
 }
 
 bool joinThread(FX::FXThreadID thread) {

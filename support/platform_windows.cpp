@@ -110,6 +110,11 @@ FXint processorCount() {
   return info.dwNumberOfProcessors > 0 ? static_cast<FXint>(info.dwNumberOfProcessors) : 1;
 }
 
+// A UTF-8 text has at least as many bytes as UTF-16 units: within the bytes, within the characters.
+FXint longestPath() {
+  return MAX_PATH - 1;
+}
+
 bool freeDiskSpace(const FXString& folder, FXulong& bytes) {
   std::wstring wide;
   ULARGE_INTEGER available;

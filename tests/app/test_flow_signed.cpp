@@ -4,6 +4,7 @@
 #include "app/FlowHarness.h"
 
 #include "common/Minisign.h"
+#include "net/FXFTP2.h"
 
 using namespace FX;
 using namespace flow;
@@ -25,7 +26,8 @@ std::string refused(const std::string& reason) {
 enum class Change {
   None, Legacy, PackageByte, OtherKey, NoSignature, CutSignature, TrustedComment, BadKey,
   OtherVersion,    // the vendor's comment for version 11 of the same name
-  OtherFile        // the vendor's comment for another file of version 12
+  OtherFile,       // the vendor's comment for another file of version 12
+  HugeSignature
 };
 
 struct SignedCase {
@@ -125,6 +127,10 @@ TEST_P(SignedPackage, OnlyTheVendorsUnchangedPackageIsInstalled) {
     case Change::BadKey:
       useKey(minisign::publicKeyLine(keys + "editeur.pub").substr(4));
       break;
+    case Change::HugeSignature:
+      // Past the size the check reads: refused from SIZE, never downloaded.
+      writeFile(signature(), readFile(signature()) + std::string(4 << 20, '\n'));
+      break;
     default:
       break;
   }
@@ -172,7 +178,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SignedCase{"other version", Change::OtherVersion,
                                  unbound("selvar product=selvar-win32 version=11 file=paquet12.zip")},
                       SignedCase{"other file", Change::OtherFile,
-                                 unbound("selvar product=selvar-win32 version=12 file=paquet12.sva")}),
+                                 unbound("selvar product=selvar-win32 version=12 file=paquet12.sva")},
+                      SignedCase{"huge signature", Change::HugeSignature,
+                                 "La signature 'paquet12.zip.minisig' est introuvable sur le serveur."}),
     [](const ::testing::TestParamInfo<SignedCase>& info) {
       std::string name = info.param.name;
       for (char& ch : name) {
@@ -200,6 +208,29 @@ TEST_F(SignedFlow, APackageSwappedAfterItsCheckIsNotWhatIsUnpacked) {
   ASSERT_TRUE(swapper.swapped) << "the package was not swapped between its check and its extraction";
   EXPECT_EQ(result(), success);
   EXPECT_EQ(readFile(target() + "docs/lisezmoi.txt"), packageFiles().at("docs/lisezmoi.txt"));
+}
+
+// A server trickling the signature a byte at a time is never silent: the
+// small files' limit ends its download, and the run ends refused.
+class TrickledSignatureFlow : public SignedFlow {
+protected:
+  std::vector<std::string> ftpOptions() const override { return {"--trickle", ".minisig"}; }
+  void SetUp() override {
+    FXFTP2::setSmallFileLimit(1000);
+    SignedFlow::SetUp();
+  }
+  void TearDown() override {
+    FXFTP2::setSmallFileLimit(0);
+    SignedFlow::TearDown();
+  }
+};
+
+TEST_F(TrickledSignatureFlow, DoesNotHoldTheRun) {
+  ASSERT_TRUE(minisign::sign(keys + "editeur.key", served(), signature(), false));
+  useKey(minisign::publicKeyLine(keys + "editeur.pub"));
+  install();
+  EXPECT_EQ(result(), refused("La signature 'paquet12.zip.minisig' est introuvable sur le serveur."));
+  expectNothingInstalled();
 }
 
 // Without a key, nothing is asked of the server beyond the package: a

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/FlowHarness.h"
+#include "archive/ZipWriter.h"
 #include "common/Minisign.h"
 #include "common/Wait.h"
 
@@ -635,6 +636,13 @@ INSTANTIATE_TEST_SUITE_P(
                       writeFile(f.ftpRoot() + "paquet12.zip", std::string("PK\3\4") + std::string(200, 'Z'));
                     },
                     5, "package", "FXUncompress : format incorrect"},
+        FailureCase{"PackageEntryTooDeep",
+                    [](Failure& f, std::vector<std::string>&) {
+                      std::string deep;
+                      for (int i = 0; i < 16000; ++i) deep += "a/";
+                      writeFile(f.ftpRoot() + "paquet12.zip", archivetest::makeZip({{deep + "f", "x"}}));
+                    },
+                    5, "package", "FXUncompress : nom d'entrée refusé, plus de 128 niveaux de dossiers"},
         FailureCase{"FolderExists",
                     [](Failure& f, std::vector<std::string>&) { writeFile(f.folder() + "a_garder.txt", "déjà là"); },
                     6, "folder", "existe déjà."},

@@ -1,5 +1,5 @@
 #include "archive/FXArchiveCustom.h"
-#include "ArchiveTestUtil.h"
+#include "CustomWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -7,22 +7,6 @@ using namespace FX;
 using namespace archivetest;
 
 namespace {
-
-// One entry record of the custom format, data included.
-std::string record(const std::string& path, const std::string& data, uint16_t mode = 0x9A4,
-                   uint32_t tag = 0x10545600) {
-  Bytes b;
-  b.u32(tag).u16(mode).u16(0).u32(data.size()).u32(data.size()).u32(0).u16(path.size()).raw(path).raw(data);
-  return b.str();
-}
-
-std::string header(uint16_t version = 0x1001) {
-  return Bytes().u32(0x10546200).u16(version).str();
-}
-
-std::string endMarker() {
-  return Bytes().u32(0x10548100).str();
-}
 
 class CustomFormat : public ::testing::Test {
 protected:

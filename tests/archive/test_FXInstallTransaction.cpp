@@ -299,6 +299,12 @@ TEST_P(Refused, LeavesEveryInstalledFileAsItWas) {
     packByHand([](std::vector<ZipEntry>& entries) { entries.emplace_back(".Selvar-Update/moves", "E"); });
   } else if (name == "NUL byte in a name") {
     packByHand([](std::vector<ZipEntry>& entries) { entries.emplace_back(std::string("zz/a\0.txt", 9), "x"); });
+  } else if (name == "entry 16000 folders deep") {
+    std::string deep;
+    for (int i = 0; i < 16000; ++i) deep += "a/";
+    packByHand([&](std::vector<ZipEntry>& entries) { entries.emplace_back(deep + "f", "x"); });
+  } else if (name == "entry name of 256 bytes") {
+    packByHand([](std::vector<ZipEntry>& entries) { entries.emplace_back("zz/" + std::string(256, 'n'), "x"); });
   } else if (name == "file where a folder is") {
     fs::create_directories(folder + "/module1/fichier0.txt.d");
     writeFile(source + "/module1/fichier0.txt.d", "un fichier");
@@ -326,7 +332,11 @@ INSTANTIATE_TEST_SUITE_P(Packages, Refused, ::testing::Values(
     Refusal{"journal name in capitals", FXInstallTransaction::NotExtracted, "FXUncompress : échec d'extraction"},
     Refusal{"work folder name in the package", FXInstallTransaction::NotExtracted,
             "FXUncompress : échec d'extraction"},
-    Refusal{"NUL byte in a name", FXInstallTransaction::NotExtracted, "FXUncompress : échec d'extraction"}),
+    Refusal{"NUL byte in a name", FXInstallTransaction::NotExtracted, "FXUncompress : échec d'extraction"},
+    Refusal{"entry 16000 folders deep", FXInstallTransaction::NameRefused,
+            "FXUncompress : nom d'entrée refusé, plus de 128 niveaux de dossiers"},
+    Refusal{"entry name of 256 bytes", FXInstallTransaction::NameRefused,
+            "FXUncompress : nom d'entrée refusé, un nom de dossier ou de fichier de plus de 255 octets"}),
     [](const auto& info) {
       std::string n = info.param.name;
       std::replace(n.begin(), n.end(), ' ', '_');

@@ -113,6 +113,74 @@ TEST_F(FtpTest, RefusedSizeLeavesTotalUnknownAndStillDownloads) {
   EXPECT_NE(log().find("  Erreur FTP 502 Command not implemented.\n"), std::string::npos) << log();
 }
 
+// A bounded download (a signature) never brings more than its bound, and a
+// trickling server does not hold it past the small files' limit; none is
+// tried again.
+struct BoundCase {
+  const char* name;
+  std::vector<std::string> switches;
+  size_t size;       // bytes of the remote file
+  bool whole;        // the download succeeds
+  const char* text;  // what the log says of a failure
+};
+
+std::ostream& operator<<(std::ostream& out, const BoundCase& c) {
+  return out << c.name;
+}
+
+class BoundedDownload : public FtpTest, public ::testing::WithParamInterface<BoundCase> {
+protected:
+  void SetUp() override {
+    FtpTest::SetUp();
+    FXFTP2::setSmallFileLimit(limitMs);
+  }
+  void TearDown() override {
+    FXFTP2::setSmallFileLimit(0);
+    FtpTest::TearDown();
+  }
+  static constexpr FXlong bound = 16384;
+  const int limitMs = 2000;
+};
+
+TEST_P(BoundedDownload, StopsAtItsBoundAndItsDeadline) {
+  const BoundCase& c = GetParam();
+  // Trickled, the small file would take minutes: the deadline must end it.
+  Watchdog guard(30000, "a bounded download");
+  const std::string content = randomBytes(c.size, 11);
+  writeFile(root() + "/paquet.zip.minisig", content);
+  std::vector<std::string> switches = c.switches;
+  switches.insert(switches.end(), {"--count-file", dir.file("count.txt")});
+  startServer(switches);
+  auto ftp = connect();
+  ASSERT_TRUE(ftp->download(TransferFile("", fx(local()), "paquet.zip.minisig").limitedTo(bound)));
+  ASSERT_TRUE(waitUntil([&] { return !ftp->isPending(); }, 20000));
+  EXPECT_EQ(c.whole, ftp->getSuccess());
+  EXPECT_EQ(1, ftp->getAttempt());
+  EXPECT_LE(ftp->getDone(), bound);
+  if (c.whole) {
+    EXPECT_TRUE(readFile(local() + "/paquet.zip.minisig") == content);
+  } else {
+    EXPECT_FALSE(fs::exists(local() + "/paquet.zip.minisig") &&
+                 fs::file_size(local() + "/paquet.zip.minisig") > static_cast<uintmax_t>(bound));
+    EXPECT_NE(log().find(std::string("  Erreur FTP paquet.zip.minisig : ") + c.text + "\n"), std::string::npos)
+        << log();
+  }
+  // Announced too large, not a byte of the file is sent (a data connection may open: "0 0").
+  if (c.switches.empty() && !c.whole) {
+    const std::string counted = readFile(dir.file("count.txt"));
+    EXPECT_EQ(std::string::npos, counted.find_first_not_of("0 \n")) << counted;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ftp, BoundedDownload,
+    ::testing::Values(BoundCase{"at_the_bound", {}, 16384, true, ""},
+                      BoundCase{"announced_past_the_bound", {}, 16385, false, "fichier trop grand, 16384 octets au plus"},
+                      BoundCase{"huge_without_size", {"--refuse-size"}, 8 << 20, false,
+                                "fichier trop grand, 16384 octets au plus"},
+                      BoundCase{"trickled", {"--trickle", ".minisig"}, 2000, false, "délai dépassé, 2 s au plus"}),
+    [](const ::testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.name); });
+
 // The data connection is cut in the middle: never a success, with or without the size known.
 struct CutCase {
   const char* name;

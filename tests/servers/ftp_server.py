@@ -10,7 +10,7 @@ Usage:
         [--refuse-size] [--refuse-login] [--drop-after BYTES]
         [--cut-after BYTES] [--stall-after BYTES] [--throttle BYTES]
         [--silent-on COMMAND] [--count-file FILE] [--tls PEM]
-        [--swap-after-cut FILE] [--login-file FILE] [--exit-with-parent]
+        [--swap-after-cut FILE] [--login-file FILE] [--trickle SUFFIX] [--exit-with-parent]
 
     --root DIR              folder served as the account's home
     --port N                port to listen on; 0 (the default) picks a free one
@@ -54,6 +54,9 @@ Usage:
     --throttle BYTES        send downloads at about BYTES bytes a second, in
                             blocks of at most 16 kB (the pauses hold the whole
                             server: meant for one client at a time)
+    --trickle SUFFIX        send downloads of files whose name ends in SUFFIX
+                            one byte every 0.2 s, never silent for long, never
+                            done (the pauses hold the whole server as above)
     --exit-with-parent      end when the process that started the server ends
 
 Stop it with SIGTERM (or Ctrl-C).
@@ -77,14 +80,14 @@ class RefusingAuthorizer(DummyAuthorizer):
         raise AuthenticationFailed("Authentication failed.")
 
 
-def make_paced_dtp(base, rate):
+def make_paced_dtp(base, rate, block=16384, suffix=""):
     class PacedDTPHandler(base):
-        """Sends downloads in small blocks with a pause after each one."""
+        """Sends downloads (of names ending in suffix) in small blocks with a pause after each one."""
 
         def send(self, data):
-            if self.receive:
+            if self.receive or not self.cmd_channel.retr_path.endswith(suffix):
                 return super().send(data)
-            sent = super().send(data[:16384])
+            sent = super().send(data[:block])
             time.sleep(sent / rate)
             return sent
 
@@ -195,6 +198,7 @@ def main():
     parser.add_argument("--swap-after-cut")
     parser.add_argument("--login-file")
     parser.add_argument("--tls")
+    parser.add_argument("--trickle")
     parser.add_argument("--exit-with-parent", action="store_true")
     options = parser.parse_args()
 
@@ -206,6 +210,7 @@ def main():
 
     class Handler(TLS_FTPHandler if options.tls else FTPHandler):
         retr_offset = 0  # REST offset of the last download
+        retr_path = ""  # file of the last download
         silent = False
 
         if options.refuse_size:
@@ -214,6 +219,7 @@ def main():
 
         def ftp_RETR(self, file):
             self.retr_offset = self._restart_position
+            self.retr_path = file
             return super().ftp_RETR(file)
 
         def pre_process_command(self, line, cmd, arg):
@@ -237,6 +243,9 @@ def main():
     if options.throttle:
         dtp = make_paced_dtp(dtp, options.throttle)
         Handler.use_sendfile = False  # sendfile() would bypass the pacing
+    if options.trickle:
+        dtp = make_paced_dtp(dtp, 5, 1, options.trickle)
+        Handler.use_sendfile = False  # sendfile() would bypass the trickle
     if options.drop_after is not None or options.cut_after is not None:
         cut_once = options.drop_after is None
         dtp = make_dropping_dtp(dtp, options.cut_after if cut_once else options.drop_after, 1 if cut_once else None,
