@@ -54,7 +54,8 @@ const char* stepName(StepWatcher::Step step) {
 
 }  // namespace
 
-UnattendedRun::UnattendedRun(FILE* output, FILE* errors) : out(output), err(errors), major(false), allowDowngrade(false), shownPercent(-1) {}
+UnattendedRun::UnattendedRun(FILE* output, FILE* errors)
+    : out(output), err(errors), major(false), allowDowngrade(false), shownPercent(-1) {}
 
 int UnattendedRun::exitCode(InstallFlow::Outcome outcome) {
   return named(outcome).code;

@@ -20,7 +20,6 @@ using Move = FXInstallJournal::Move;
 
 // Disk space is handed out in blocks: a file of 1 byte takes 4 KiB on the usual file systems.
 const FXulong blockSize = 4096;
-const FXuint permissionBits = FXIO::OwnerFull | FXIO::GroupFull | FXIO::OtherFull;
 
 FXulong blocksFor(FXlong bytes) {
   FXulong n = bytes > 0 ? static_cast<FXulong>(bytes) : 0;
