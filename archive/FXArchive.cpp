@@ -3,6 +3,8 @@
 #include "archive/FXArchiveStream.h"
 #include "support/Log.h"
 #include "support/Platform.h"
+#include "thread/InOrder.h"
+#include "thread/WorkerPool.h"
 
 #include <algorithm>
 #include <atomic>
@@ -33,6 +35,10 @@ void createParents(const FXString& base, const FXString& target) {
     if (target[i] == '/') FXDir::create(target.left(i), permissionBits);
   }
 }
+
+// How an item handed to a worker ended, as InOrder keeps it.
+const FXuchar fileWritten = 1, failedHere = 2, neverStarted = 3;
+const FXuchar packedApart = 1, leftToWriter = 2;
 
 struct WorkArea {
   FXuchar* bytes = nullptr;
@@ -257,32 +263,6 @@ bool FXArchive::extractFile(const Target& target, const FXArchiveItem::ReadAt* r
 
 namespace {
 
-// Files handed out in order to the threads that unpack them. The thread
-// running toDir waits for each in turn, so progress is told in order.
-struct Extraction {
-  std::function<bool(size_t, FXuchar*)> extract;  // File i, through a work area
-  size_t count = 0;
-  std::atomic<size_t> next{0};
-  std::atomic<bool> failed{false};
-  FXMutex mutex;
-  FXCondition ended;
-  std::vector<FXuchar> state;  // Per file: 0 waiting, 1 written, 2 failed, 3 never started; under mutex
-};
-
-void extractSome(void* work) {
-  Extraction* x = static_cast<Extraction*>(work);
-  WorkArea area;
-  for (size_t i; (i = x->next++) < x->count;) {
-    // After a failure the files left are not started.
-    bool ok = !x->failed && area.bytes && x->extract(i, area.bytes);
-    FXuchar state = ok ? 1 : x->failed ? 3 : 2;
-    if (!ok) x->failed = true;
-    FXMutexLock lock(x->mutex);
-    x->state[i] = state;
-    x->ended.broadcast();
-  }
-}
-
 // Two targets that a file system ignoring case would merge must be written
 // in order: any target met twice keeps the files on one thread.
 bool targetsDistinct(std::vector<FXString> paths) {
@@ -317,26 +297,28 @@ bool FXArchive::extractFiles(const std::vector<Target>& files) {
   const FXArchiveItem::ReadAt readAt = [file](FXlong offset, FXuchar* data, FXival n) {
     return file->readAt(offset, data, n);
   };
-  Extraction x;
-  x.extract = [&](size_t i, FXuchar* work) { return extractFile(files[i], &readAt, work, workSize); };
-  x.count = files.size();
-  x.state.assign(files.size(), 0);
-  std::vector<FXThreadID> started(threads);
-  FXint running = 0;
-  while (running < threads && startThread(extractSome, &x, 0, started[running])) ++running;
-  if (running == 0) extractSome(&x);
+  // Files finish out of order; the thread running toDir takes each in turn,
+  // so progress is told in order. After a failure the files left are not started.
+  std::atomic<bool> failed{false};
+  InOrder results(files.size(), files.size());
+  std::vector<std::unique_ptr<WorkArea>> areas(static_cast<size_t>(threads) + 1);
+  WorkerPool pool(files.size(), [&](size_t i, FXint worker) {
+    std::unique_ptr<WorkArea>& area = areas[static_cast<size_t>(worker)];
+    if (!area) area.reset(new WorkArea);
+    bool ok = !failed && area->bytes && extractFile(files[i], &readAt, area->bytes, workSize);
+    FXuchar state = ok ? fileWritten : failed ? neverStarted : failedHere;
+    if (!ok) failed = true;
+    results.finish(i, state);
+    return true;
+  });
+  if (pool.start(threads) == 0) pool.help();
   bool ok = true;
   for (size_t i = 0; i < files.size() && ok; ++i) {
-    FXuchar state;
-    {
-      FXMutexLock lock(x.mutex);
-      while ((state = x.state[i]) == 0) x.ended.wait(x.mutex);
-    }
-    if (state != 1) ok = false;
+    if (results.take(i) != fileWritten) ok = false;
     else if (written) written(files[i].entry->unpackedSize());
   }
-  for (FXint i = 0; i < running; ++i) joinThread(started[i]);
-  return ok && !x.failed;
+  pool.join();
+  return ok && !failed;
 }
 
 void FXArchive::setWritten(const std::function<void(FXlong)>& w) {
@@ -451,44 +433,6 @@ bool FXArchive::packApart(const Target& source, std::vector<FXuchar>& packed, FX
   return ok;
 }
 
-namespace {
-
-// Files handed out in order to the threads that pack them, never more than
-// window entries ahead of the one being written, so that memory stays
-// bounded by window times the largest entry packed in memory.
-struct Packing {
-  std::function<bool(size_t, std::vector<FXuchar>&, FXuchar*)> pack;  // File i into a buffer
-  size_t count = 0;
-  size_t window = 1;
-  std::atomic<size_t> next{0};
-  std::atomic<bool> stop{false};
-  FXMutex mutex;
-  FXCondition changed;
-  size_t done = 0;                          // Files written; under mutex
-  std::vector<FXuchar> state;               // Per file: 0 waiting, 1 packed, 2 left to the writer; under mutex
-  std::vector<std::vector<FXuchar>> packed; // Per file: its packed bytes; under mutex
-};
-
-void packSome(void* work) {
-  Packing* x = static_cast<Packing*>(work);
-  WorkArea area;
-  for (size_t i; (i = x->next++) < x->count;) {
-    {
-      FXMutexLock lock(x->mutex);
-      while (!x->stop && i >= x->done + x->window) x->changed.wait(x->mutex);
-    }
-    if (x->stop) return;
-    std::vector<FXuchar> bytes;
-    bool ok = area.bytes && x->pack(i, bytes, area.bytes);
-    FXMutexLock lock(x->mutex);
-    x->packed[i].swap(bytes);
-    x->state[i] = ok ? 1 : 2;
-    x->changed.broadcast();
-  }
-}
-
-}  // namespace
-
 bool FXArchive::packFiles(const std::vector<Target>& files) {
   FXint threads = workers > 0 ? workers : processorCount();
   if (threads > maxWorkers) threads = maxWorkers;
@@ -501,41 +445,38 @@ bool FXArchive::packFiles(const std::vector<Target>& files) {
     }
     return true;
   }
-  Packing x;
-  x.pack = [&](size_t i, std::vector<FXuchar>& packed, FXuchar* area) { return packApart(files[i], packed, area); };
-  x.count = files.size();
-  x.window = static_cast<size_t>(threads);
-  x.state.assign(files.size(), 0);
-  x.packed.resize(files.size());
-  std::vector<FXThreadID> started(threads);
-  FXint running = 0;
-  while (running < threads && startThread(packSome, &x, 0, started[running])) ++running;
+  // Files handed out in order to the threads that pack them, never more than
+  // threads entries ahead of the one being written, so that memory stays
+  // bounded by that window times the largest entry packed in memory.
+  const size_t window = static_cast<size_t>(threads);
+  InOrder results(files.size(), window);
+  std::vector<std::vector<FXuchar>> packed(files.size());
+  std::vector<std::unique_ptr<WorkArea>> areas(static_cast<size_t>(threads) + 1);
+  WorkerPool pool(files.size(), [&](size_t i, FXint worker) {
+    if (!results.admit(i)) return false;
+    std::unique_ptr<WorkArea>& area = areas[static_cast<size_t>(worker)];
+    if (!area) area.reset(new WorkArea);
+    bool ok = area->bytes && packApart(files[i], packed[i], area->bytes);
+    results.finish(i, ok ? packedApart : leftToWriter);
+    return true;
+  });
+  FXint running = pool.start(threads);
   bool ok = true;
   for (size_t i = 0; i < files.size() && ok; ++i) {
-    FXuchar state = 2;
-    std::vector<FXuchar> packed;
-    if (running > 0) {
-      FXMutexLock lock(x.mutex);
-      while ((state = x.state[i]) == 0) x.changed.wait(x.mutex);
-      packed.swap(x.packed[i]);
-    }
+    // Without a worker the writer packs every file itself.
+    FXuchar state = running > 0 ? results.take(i) : leftToWriter;
     FXArchiveItem* entry = files[i].entry;
-    if (state == 1) {
-      ok = entry->writePacked(packed);
+    if (state == packedApart) {
+      ok = entry->writePacked(packed[i]);
+      std::vector<FXuchar>().swap(packed[i]);
       if (ok) dict.insert(entry->getName().text(), entry);
     } else {
       ok = packFile(files[i], work.bytes, threads);
     }
-    FXMutexLock lock(x.mutex);
-    x.done = i + 1;
-    x.changed.broadcast();
+    results.release(i + 1 + window);
   }
-  {
-    FXMutexLock lock(x.mutex);
-    x.stop = true;
-    x.changed.broadcast();
-  }
-  for (FXint i = 0; i < running; ++i) joinThread(started[i]);
+  results.stop();
+  pool.join();
   return ok;
 }
 

@@ -4,11 +4,14 @@
 #include "archive/ZipFormat.h"
 #include "support/Log.h"
 #include "support/Platform.h"
+#include "thread/InOrder.h"
+#include "thread/WorkerPool.h"
 
 #include <libdeflate.h>
 #include <zlib.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -198,7 +201,6 @@ struct Piece {
   FXint primed = 0;          // Count of priming bytes
   bool last = false;         // Ends the stream
   std::vector<FXuchar> out;  // Deflated
-  int state = 0;             // 0 free, 1 to deflate, 2 deflated, 3 failed
   int code = Z_OK;           // zlib's code of a failure
 };
 
@@ -234,33 +236,8 @@ bool deflatePiece(Piece& p) {
   return true;
 }
 
-// Pieces read and written in order by the calling thread, deflated by the
-// helpers; piece k lives in slot k modulo the slot count.
-struct Pieces {
-  std::vector<Piece> slots;
-  FXMutex mutex;
-  FXCondition changed;
-  size_t filled = 0;  // Pieces read; under mutex
-  size_t taken = 0;   // Pieces handed to a helper; under mutex
-  bool stop = false;  // Under mutex
-};
-
-void deflateSome(void* data) {
-  Pieces* x = static_cast<Pieces*>(data);
-  for (;;) {
-    Piece* p;
-    {
-      FXMutexLock lock(x->mutex);
-      while (!x->stop && x->taken == x->filled) x->changed.wait(x->mutex);
-      if (x->taken == x->filled) return;
-      p = &x->slots[x->taken++ % x->slots.size()];
-    }
-    bool ok = deflatePiece(*p);
-    FXMutexLock lock(x->mutex);
-    p->state = ok ? 2 : 3;
-    x->changed.broadcast();
-  }
-}
+// How a piece's deflation ended, as InOrder keeps it.
+const FXuchar pieceDeflated = 1, pieceFailed = 2;
 
 }  // namespace
 
@@ -268,18 +245,24 @@ void deflateSome(void* data) {
 // below two: the calling thread deflates), handed to put in order.
 bool FXArchiveZipItem::deflatePieces(const Source& get, FXlong length, const Sink& put, FXint threads,
                                      FXulong& total, FXuint& sum, FXulong& packed) {
-  Pieces x;
-  x.slots.resize(threads > 1 ? 2 * static_cast<size_t>(threads) : 1);
-  std::vector<FXThreadID> helpers(threads > 1 ? threads : 0);
-  FXint running = 0;
-  while (running < static_cast<FXint>(helpers.size()) && startThread(deflateSome, &x, 0, helpers[running])) ++running;
+  // Pieces are read and written in order by the calling thread, deflated by
+  // the helpers; piece k lives in slot k modulo the slot count, and a helper
+  // waits for its piece to be read.
+  std::vector<Piece> slots(threads > 1 ? 2 * static_cast<size_t>(threads) : 1);
+  InOrder results(slots.size(), 0);
+  WorkerPool pool(SIZE_MAX, [&](size_t i, FXint) {
+    if (!results.admit(i)) return false;
+    results.finish(i, deflatePiece(slots[i % slots.size()]) ? pieceDeflated : pieceFailed);
+    return true;
+  });
+  FXint running = pool.start(threads > 1 ? threads : 0);
   std::vector<FXuchar> prime;
   bool ended = false, ok = true;
-  size_t written = 0;
-  while (ok && (!ended || written < x.filled)) {
-    if (!ended && x.filled - written < x.slots.size()) {
+  size_t filled = 0, written = 0;
+  while (ok && (!ended || written < filled)) {
+    if (!ended && filled - written < slots.size()) {
       // The slot's earlier piece is written: it is the reader's alone.
-      Piece& p = x.slots[x.filled % x.slots.size()];
+      Piece& p = slots[filled % slots.size()];
       p.in.assign(prime.begin(), prime.end());
       p.primed = static_cast<FXint>(prime.size());
       FXlong want = length - static_cast<FXlong>(total);
@@ -302,38 +285,23 @@ bool FXArchiveZipItem::deflatePieces(const Source& get, FXlong length, const Sin
       ended = p.last;
       size_t keep = at < static_cast<size_t>(primeSize) ? at : primeSize;
       prime.assign(p.in.end() - keep, p.in.end());
-      if (running == 0) {
-        p.state = deflatePiece(p) ? 2 : 3;
-        ++x.filled;
-      } else {
-        FXMutexLock lock(x.mutex);
-        p.state = 1;
-        ++x.filled;
-        x.changed.broadcast();
-      }
+      if (running == 0) results.finish(filled, deflatePiece(p) ? pieceDeflated : pieceFailed);
+      ++filled;
+      if (running > 0) results.release(filled);
       continue;
     }
-    Piece& p = x.slots[written % x.slots.size()];
-    {
-      FXMutexLock lock(x.mutex);
-      while (p.state == 1) x.changed.wait(x.mutex);
-    }
-    if (p.state != 2) {
+    Piece& p = slots[written % slots.size()];
+    if (results.take(written) != pieceDeflated) {
       logMessage("FXArchiveZIPItem : error in deflate (" + FXStringVal(p.code) + ")\n");
       ok = false;
       break;
     }
     if (!p.out.empty() && !put(p.out.data(), static_cast<FXint>(p.out.size()))) ok = false;
     packed += p.out.size();
-    p.state = 0;
     ++written;
   }
-  {
-    FXMutexLock lock(x.mutex);
-    x.stop = true;
-    x.changed.broadcast();
-  }
-  for (FXint i = 0; i < running; ++i) joinThread(helpers[i]);
+  results.stop();
+  pool.join();
   return ok;
 }
 

@@ -6,6 +6,7 @@
 #include "support/Log.h"
 #include "support/PathGuard.h"
 #include "support/Platform.h"
+#include "thread/WorkerPool.h"
 
 #include <atomic>
 #include <cstring>
@@ -54,7 +55,6 @@ bool readInstalled(const FXString& folder, const FXString& path, FXlong limit, s
 struct Checking {
   const FXString& folder;
   const std::vector<FXDeltaManifest::File>& files;
-  std::atomic<size_t> next{0};
   std::atomic<size_t> firstBad;  // files.size() while every file holds
   FXMutex mutex;
   FXString why;                  // What is wrong with the file at firstBad
@@ -78,19 +78,19 @@ FXString checkInstalled(const FXString& folder, const FXDeltaManifest::File& fil
   return FXString();
 }
 
-void checkSome(void* argument) {
-  Checking& x = *static_cast<Checking*>(argument);
-  std::vector<FXuchar> piece;
-  for (size_t i; (i = x.next++) < x.files.size() && i < x.firstBad;) {
-    if (x.files[i].source == FXDeltaManifest::Whole) continue;
-    const FXString why = checkInstalled(x.folder, x.files[i], piece);
-    if (why.empty()) continue;
-    FXMutexLock lock(x.mutex);
-    if (i < x.firstBad) {
-      x.firstBad = i;
-      x.why = why;
-    }
+// File i checked by one worker through its own buffer; false once a file
+// before it is known not to hold.
+bool checkOne(Checking& x, size_t i, std::vector<FXuchar>& piece) {
+  if (i >= x.firstBad) return false;
+  if (x.files[i].source == FXDeltaManifest::Whole) return true;
+  const FXString why = checkInstalled(x.folder, x.files[i], piece);
+  if (why.empty()) return true;
+  FXMutexLock lock(x.mutex);
+  if (i < x.firstBad) {
+    x.firstBad = i;
+    x.why = why;
   }
+  return true;
 }
 
 // The folders between staging and the file at relative path.
@@ -201,11 +201,10 @@ FXDeltaApply::Result FXDeltaApply::open() {
 
 FXDeltaApply::Result FXDeltaApply::check(const FXString& folder) {
   Checking x(folder, manifest.files);
-  std::vector<FXThreadID> helpers(static_cast<size_t>(processorCount() - 1));
-  FXint running = 0;
-  while (running < static_cast<FXint>(helpers.size()) && startThread(checkSome, &x, 0, helpers[running])) ++running;
-  checkSome(&x);
-  for (FXint i = 0; i < running; ++i) joinThread(helpers[i]);
+  const FXint helpers = processorCount() - 1;
+  std::vector<std::vector<FXuchar>> pieces(static_cast<size_t>(helpers > 0 ? helpers : 0) + 1);
+  WorkerPool::run(x.files.size(), helpers,
+                  [&](size_t i, FXint worker) { return checkOne(x, i, pieces[static_cast<size_t>(worker)]); });
   if (x.firstBad < manifest.files.size()) return fail(BaseDiffers, x.why);
   return Applied;
 }

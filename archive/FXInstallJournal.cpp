@@ -5,6 +5,7 @@
 #include "support/Log.h"
 #include "support/PathGuard.h"
 #include "support/Platform.h"
+#include "thread/WorkerPool.h"
 
 #include <algorithm>
 #include <atomic>
@@ -36,35 +37,19 @@ const struct {
     {FXInstallJournal::Committed, "committed"},
 };
 
-// Files of one held folder handed out one by one to the threads that delete them.
-struct Deletions {
-  FolderHandle folder;
-  const FXString* names;
-  FXint count;
-  std::atomic<FXint> next{0};
-};
-
-void removeSome(void* work) {
-  Deletions* removal = static_cast<Deletions*>(work);
-  for (FXint i; (i = removal->next++) < removal->count;) removeAt(removal->folder, removal->names[i]);
-}
-
 // Deleting a file often waits on the disk (for the blocks it frees) without
-// using the processor: a few threads deleting side by side wait together.
+// using the processor: a few threads deleting side by side wait together,
+// one helper for each 64 files, up to seven, beside the calling thread.
 void removeFilesTogether(const HeldFolder& folder, const std::vector<FXString>& names) {
-  const FXint helpers = 7;
-  const FXint count = static_cast<FXint>(names.size());
-  Deletions removal;
-  removal.folder = folder.get();
-  removal.names = names.data();
-  removal.count = count;
-  FXThreadID threads[helpers];
-  FXint started = 0;
-  while (started < helpers && started * 64 < count && startThread(removeSome, &removal, 0, threads[started])) {
-    ++started;
-  }
-  removeSome(&removal);
-  for (FXint i = 0; i < started; ++i) joinThread(threads[i]);
+  const FXint most = 7;
+  const size_t perHelper = 64;
+  const size_t wanted = (names.size() + perHelper - 1) / perHelper;
+  const FolderHandle handle = folder.get();
+  WorkerPool::run(names.size(), wanted < static_cast<size_t>(most) ? static_cast<FXint>(wanted) : most,
+                  [&](size_t i, FXint) {
+                    removeAt(handle, names[i]);
+                    return true;
+                  });
 }
 
 std::atomic<void (*)(const FXString&)> emptiedHook{nullptr};
