@@ -2,12 +2,15 @@
 #include "archive/FXArchiveStream.h"
 #include "archive/FXArchiveZip.h"
 #include "archive/FXUncompress.h"
+#include "thread/WorkerPool.h"
 #include "ZipWriter.h"
 #include "common/Wait.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
+#include <memory>
 
 using namespace FX;
 using namespace archivetest;
@@ -744,6 +747,45 @@ TEST_F(Zip, PackingGivesTheSameBytesWhateverTheThreads) {
   }
   EXPECT_EQ(packed[1].size(), packed[2].size());
   EXPECT_TRUE(packed[1] == packed[2]);
+  EXPECT_TRUE(packed[1] == packed[4]);
+}
+
+// A system that lets no thread start: packing and extraction asked for four
+// workers still give the bytes and files of one, done on the calling thread.
+TEST_F(Zip, NoThreadStartingStillPacksAndUnpacksEverything) {
+  makeSample(source);
+  for (int i = 0; i < 6; ++i) {
+    writeFile(source + "/many/f" + std::to_string(i), makeBytes(static_cast<size_t>(i) * 5000 + 1, 3, i % 2 == 0));
+  }
+  writeFile(source + "/many/large", makeBytes(static_cast<size_t>(FXArchive::packLimit) + 1, 9, false));
+  struct Refused {
+    Refused() { WorkerPool::limitStarts(0); }
+    ~Refused() { WorkerPool::limitStarts(-1); }
+  };
+  std::map<int, std::string> packed;
+  for (int workers : {1, 4}) {
+    std::unique_ptr<Refused> refused(workers > 1 ? new Refused : nullptr);
+    std::string path = dir.file("pack" + std::to_string(workers) + ".zip");
+    {
+      FXFileStream out;
+      ASSERT_TRUE(out.open(path.c_str(), FXStreamSave));
+      FXArchiveZip archive;
+      ASSERT_TRUE(archive.open(&out));
+      archive.setWorkers(workers);
+      ASSERT_TRUE(archive.fromDir(source.c_str(), "*")) << log.text();
+      archive.close();
+    }
+    packed[workers] = withoutTimes(readFile(path));
+    std::string out = dir.file("out" + std::to_string(workers));
+    std::filesystem::create_directory(out);
+    FXArchiveStream in;
+    ASSERT_TRUE(in.open(path.c_str(), FXStreamLoad));
+    FXArchiveZip archive;
+    ASSERT_TRUE(archive.open(&in)) << log.text();
+    archive.setWorkers(workers);
+    EXPECT_TRUE(archive.toDir(out.c_str())) << log.text();
+    EXPECT_EQ(listTree(source), listTree(out)) << workers << " workers";
+  }
   EXPECT_TRUE(packed[1] == packed[4]);
 }
 
