@@ -46,6 +46,15 @@ struct WorkArea {
   ~WorkArea() { fxfree(reinterpret_cast<void**>(&bytes)); }
 };
 
+// One work area per worker of a pool, made when the worker first needs it.
+typedef std::vector<std::unique_ptr<WorkArea>> WorkAreas;
+
+FXuchar* workArea(WorkAreas& areas, FXint worker) {
+  std::unique_ptr<WorkArea>& area = areas[static_cast<size_t>(worker)];
+  if (!area) area.reset(new WorkArea);
+  return area->bytes;
+}
+
 }  // namespace
 
 FXArchive::FXArchive()
@@ -301,11 +310,10 @@ bool FXArchive::extractFiles(const std::vector<Target>& files) {
   // so progress is told in order. After a failure the files left are not started.
   std::atomic<bool> failed{false};
   InOrder results(files.size(), files.size());
-  std::vector<std::unique_ptr<WorkArea>> areas(static_cast<size_t>(threads) + 1);
+  WorkAreas areas(static_cast<size_t>(threads) + 1);
   WorkerPool pool(files.size(), [&](size_t i, FXint worker) {
-    std::unique_ptr<WorkArea>& area = areas[static_cast<size_t>(worker)];
-    if (!area) area.reset(new WorkArea);
-    bool ok = !failed && area->bytes && extractFile(files[i], &readAt, area->bytes, workSize);
+    FXuchar* area = workArea(areas, worker);
+    bool ok = !failed && area && extractFile(files[i], &readAt, area, workSize);
     FXuchar state = ok ? fileWritten : failed ? neverStarted : failedHere;
     if (!ok) failed = true;
     results.finish(i, state);
@@ -451,12 +459,11 @@ bool FXArchive::packFiles(const std::vector<Target>& files) {
   const size_t window = static_cast<size_t>(threads);
   InOrder results(files.size(), window);
   std::vector<std::vector<FXuchar>> packed(files.size());
-  std::vector<std::unique_ptr<WorkArea>> areas(static_cast<size_t>(threads) + 1);
+  WorkAreas areas(static_cast<size_t>(threads) + 1);
   WorkerPool pool(files.size(), [&](size_t i, FXint worker) {
     if (!results.admit(i)) return false;
-    std::unique_ptr<WorkArea>& area = areas[static_cast<size_t>(worker)];
-    if (!area) area.reset(new WorkArea);
-    bool ok = area->bytes && packApart(files[i], packed[i], area->bytes);
+    FXuchar* area = workArea(areas, worker);
+    bool ok = area && packApart(files[i], packed[i], area);
     results.finish(i, ok ? packedApart : leftToWriter);
     return true;
   });
