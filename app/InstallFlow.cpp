@@ -157,6 +157,7 @@ InstallFlow::Result InstallFlow::recover() {
                             "annulée dans le dossier '" + folder + "'.\n\n");
     case FXInstallTransaction::Finished:
       // Its files and marker were in place: what came after them is done now.
+      // A shortcut that cannot be made is in the log; the folder is whole.
       if (placed == freshMarker) {
         createShortcut(folder.left(folder.length() - 1), mainExecutableName(), shortcutName);
       }
@@ -525,7 +526,11 @@ InstallFlow::Result InstallFlow::unpack(StepWatcher& watcher, bool& notApplied) 
   allowOwner(folder + newInstallerName);
   if (updateMode) return result(DONE, "La mise à jour de SELVAR est terminée correctement.");
   // Without its trailing "/": the shortcut puts its own between folder and names.
-  createShortcut(folder.left(folder.length() - 1), mainExecutableName(), shortcutName);
+  const ShortcutStatus shortcut = createShortcut(folder.left(folder.length() - 1), mainExecutableName(), shortcutName);
+  if (shortcut != ShortcutStatus::Written) {
+    return result(DONE, "L'installation de SELVAR est terminée correctement.\n\n"
+                        "Le raccourci sur le bureau n'a pas pu être créé.");
+  }
   return result(DONE, "L'installation de SELVAR est terminée correctement.\n\n"
                       "Un raccourci est créé sur le bureau.");
 }

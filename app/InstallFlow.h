@@ -205,9 +205,6 @@ public:
   /// Installation folder, ending in "/"
   const FX::FXString& getFolder() const { return folder; }
 
-  /// Shop name
-  const FX::FXString& getShop() const { return shop; }
-
   /// Package file name, empty until located
   const FX::FXString& getPackageName() const { return location.file; }
 

@@ -118,7 +118,6 @@ FXDeltaApply::~FXDeltaApply() {
 }
 
 FXDeltaApply::Result FXDeltaApply::fail(Result result, const FXString& what) {
-  detail = what;
   logMessage("FXDeltaApply : " + FXString(reasonText(result)) + ": " + what + "\n");
   return result;
 }

@@ -42,7 +42,6 @@ private:
   std::unique_ptr<FXArchive> container;  // The delta's ZIP archive
   std::vector<FXArchiveItem*> data;      // Data entry k at index k
   FXDeltaManifest manifest;              // What the delta holds
-  FX::FXString detail;                   // What the last failure was about
 private:
   FXDeltaApply(const FXDeltaApply&) = delete;
   FXDeltaApply& operator=(const FXDeltaApply&) = delete;
@@ -71,9 +70,6 @@ public:
 
   /// Bytes build() writes
   FX::FXlong builtBytes() const;
-
-  /// What the last failure was about, for the log
-  const FX::FXString& getDetail() const { return detail; }
 
   /// Short English text of a result, for the log
   static const FX::FXchar* reasonText(Result result);

@@ -82,9 +82,6 @@ public:
   /// True once setKey has succeeded
   bool hasKey() const { return keyRead; }
 
-  /// True once parse or load has succeeded
-  bool hasSignature() const { return signatureRead; }
-
   /// True for the pre-hashed ("ED") kind of the parsed signature
   bool prehashed() const { return hashed; }
 

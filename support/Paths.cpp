@@ -35,21 +35,22 @@ void initPaths(const FXchar* const* argv) {
   programFolder = (slash < 0) ? FXString() : path.left(slash);
 }
 
-bool createShortcut(const FXString& folder, const FXString& exeName, const FXString& linkName) {
+ShortcutStatus createShortcut(const FXString& folder, const FXString& exeName, const FXString& linkName) {
   FXString icon = folder + "/" + "selvar" + ".ico";
   FXString target = folder + "/" + exeName;
   FXString link = desktopFolder + "/" + linkName + ".lnk";
-  switch (writeShortcut(link, target, "Logiciel Selvar", icon, 0)) {
+  const ShortcutStatus status = writeShortcut(link, target, "Logiciel Selvar", icon, 0);
+  switch (status) {
     case ShortcutStatus::Written:
-      return true;
+      break;
     case ShortcutStatus::NotBuilt:
-      setLastError("Impossible de créer le lien");
-      return false;
+      logMessage("createShortcut : impossible de créer le lien '" + link + "'");
+      break;
     case ShortcutStatus::NotSaved:
+      logMessage("createShortcut : impossible d'écrire le lien '" + link + "'");
       break;
   }
-  setLastError("Impossible de créer le lien (2)");
-  return false;
+  return status;
 }
 
 void deleteFiles(const FXString& folder, const FXString& pattern) {

@@ -3,6 +3,8 @@
 
 #include <fox-1.6/fx.h>
 
+#include "support/Platform.h"
+
 /*
  * Program paths, the desktop shortcut and file clean-up.
  *
@@ -22,8 +24,8 @@ extern FX::FXString desktopFolder;
 void initPaths(const FX::FXchar* const* argv);
 
 /// Put a shortcut named linkName on the desktop, starting folder/exeName with
-/// the icon folder/selvar.ico; on failure the reason is the last error text
-bool createShortcut(const FX::FXString& folder, const FX::FXString& exeName,
+/// the icon folder/selvar.ico; a failure is also written to the log
+ShortcutStatus createShortcut(const FX::FXString& folder, const FX::FXString& exeName,
                     const FX::FXString& linkName);
 
 /// Delete the files of folder matching the wildcard pattern; folder must end

@@ -339,6 +339,25 @@ TEST_F(FlowSteps, FreshInstallationDownloadsUnpacksAndLeavesTheShortcut) {
   EXPECT_TRUE(fs::exists(target() + "installer_i"));
 }
 
+// A desktop that is a file, not a folder: no one, not even root, can write
+// the shortcut there, and the success text must not promise it.
+TEST_F(FlowSteps, AShortcutNotMadeIsNotPromised) {
+  ASSERT_TRUE(makeZip(tree, servers->ftpRoot() + "/paquet12.zip"));
+  serveVendara("paquet12.zip");
+  prepareInstall();
+  writeFile(home() + "/Bureau", "un fichier, pas un dossier");
+  desktopFolder = (home() + "/Bureau").c_str();
+
+  SeenSteps seen;
+  ASSERT_EQ(steps.download(seen).outcome, InstallFlow::DONE);
+  const InstallFlow::Result unpacked = steps.extract(seen);
+  ASSERT_EQ(unpacked.outcome, InstallFlow::DONE) << unpacked.message.text();
+  EXPECT_EQ(text(unpacked.message), "L'installation de SELVAR est terminée correctement.\n\n"
+                                    "Le raccourci sur le bureau n'a pas pu être créé.");
+  for (const auto& [name, content] : packageFiles()) EXPECT_EQ(readFile(target() + name), content) << name;
+  EXPECT_TRUE(fs::exists(target() + "installer_i"));
+}
+
 TEST_F(FlowSteps, UpdateLeavesItsMarkerAndNoShortcut) {
   writeFile(tree + "/version.txt", "12");
   ASSERT_TRUE(makeCustom(tree, servers->ftpRoot() + "/maj12.sva"));

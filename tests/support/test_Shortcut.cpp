@@ -16,7 +16,6 @@
 #include "common/Files.h"
 #include "common/TempDir.h"
 #include "common/Wait.h"
-#include "support/Log.h"
 
 using namespace FX;
 namespace fs = std::filesystem;
@@ -62,7 +61,6 @@ protected:
     saved = desktopFolder;
     fs::create_directory(dir.file("Bureau"));
     desktopFolder = dir.file("Bureau").c_str();
-    clearLastError();
   }
   void TearDown() override { desktopFolder = saved; }
 
@@ -92,8 +90,7 @@ const std::vector<std::string> folderNames = {
 TEST_P(ShortcutTest, LnkinfoReadsTargetDescriptionAndIcon) {
   if (!haveTool("lnkinfo")) GTEST_SKIP() << "lnkinfo (liblnk-utils) is not installed";
   std::string folder = install(GetParam());
-  ASSERT_TRUE(createShortcut(folder.c_str(), "install_selvar", "Logiciel Selvar"));
-  EXPECT_TRUE(lastError().empty());
+  ASSERT_EQ(ShortcutStatus::Written, createShortcut(folder.c_str(), "install_selvar", "Logiciel Selvar"));
 
   int status = -1;
   std::string report = run({"lnkinfo", link()}, status);
@@ -108,7 +105,7 @@ TEST_P(ShortcutTest, LnkinfoReadsTargetDescriptionAndIcon) {
 TEST_P(ShortcutTest, LauncherStartsTheTarget) {
   if (!haveTool("gio")) GTEST_SKIP() << "gio (libglib2.0-bin) is not installed";
   std::string folder = install(GetParam());
-  ASSERT_TRUE(createShortcut(folder.c_str(), "install_selvar", "Logiciel Selvar"));
+  ASSERT_EQ(ShortcutStatus::Written, createShortcut(folder.c_str(), "install_selvar", "Logiciel Selvar"));
 
   struct stat st;
   ASSERT_EQ(0, ::stat(launcher().c_str(), &st));
@@ -129,7 +126,7 @@ TEST_P(ShortcutTest, LauncherStartsTheTarget) {
 INSTANTIATE_TEST_SUITE_P(Shortcut, ShortcutTest, ::testing::ValuesIn(folderNames));
 
 TEST_F(ShortcutTest, LauncherQuotesEveryReservedCharacter) {
-  ASSERT_TRUE(createShortcut("/opt/a b/\"q\"/$v/`c`/x\\y/50%", "prog", "Logiciel Selvar"));
+  ASSERT_EQ(ShortcutStatus::Written, createShortcut("/opt/a b/\"q\"/$v/`c`/x\\y/50%", "prog", "Logiciel Selvar"));
   std::string entry = readFile(launcher());
   EXPECT_NE(std::string::npos,
             entry.find("\nExec=\"/opt/a b/\\\\\"q\\\\\"/\\\\$v/\\\\`c\\\\`/x\\\\\\\\y/50%%/prog\"\n"))
@@ -138,8 +135,8 @@ TEST_F(ShortcutTest, LauncherQuotesEveryReservedCharacter) {
 }
 
 TEST_F(ShortcutTest, ReplacesAnEarlierShortcut) {
-  ASSERT_TRUE(createShortcut("/opt/first", "prog", "Logiciel Selvar"));
-  ASSERT_TRUE(createShortcut("/opt/second", "prog", "Logiciel Selvar"));
+  ASSERT_EQ(ShortcutStatus::Written, createShortcut("/opt/first", "prog", "Logiciel Selvar"));
+  ASSERT_EQ(ShortcutStatus::Written, createShortcut("/opt/second", "prog", "Logiciel Selvar"));
   std::string entry = readFile(launcher());
   EXPECT_EQ(std::string::npos, entry.find("first")) << entry;
   EXPECT_NE(std::string::npos, entry.find("Exec=\"/opt/second/prog\"")) << entry;
@@ -147,20 +144,17 @@ TEST_F(ShortcutTest, ReplacesAnEarlierShortcut) {
 
 TEST_F(ShortcutTest, MissingDesktopFails) {
   desktopFolder = dir.file("absent").c_str();
-  EXPECT_FALSE(createShortcut("/opt/selvar", "prog", "Logiciel Selvar"));
-  EXPECT_STREQ("Impossible de créer le lien (2)", lastError().text());
+  EXPECT_EQ(ShortcutStatus::NotSaved, createShortcut("/opt/selvar", "prog", "Logiciel Selvar"));
   EXPECT_FALSE(fs::exists(dir.file("absent")));
 }
 
 TEST_F(ShortcutTest, UnwritableLauncherRemovesTheLink) {
   fs::create_directory(launcher());
-  EXPECT_FALSE(createShortcut("/opt/selvar", "prog", "Logiciel Selvar"));
-  EXPECT_STREQ("Impossible de créer le lien (2)", lastError().text());
+  EXPECT_EQ(ShortcutStatus::NotSaved, createShortcut("/opt/selvar", "prog", "Logiciel Selvar"));
   EXPECT_FALSE(fs::exists(link()));
 }
 
 TEST_F(ShortcutTest, UnencodablePathFailsBeforeWriting) {
-  EXPECT_FALSE(createShortcut("/opt/\xff\xfe", "prog", "Logiciel Selvar"));
-  EXPECT_STREQ("Impossible de créer le lien", lastError().text());
+  EXPECT_EQ(ShortcutStatus::NotBuilt, createShortcut("/opt/\xff\xfe", "prog", "Logiciel Selvar"));
   EXPECT_TRUE(fs::is_empty(dir.file("Bureau")));
 }
