@@ -49,10 +49,7 @@ bool TrustedComment::fileText(const FXString& text) {
 }
 
 bool TrustedComment::parse(const FXString& text, FXString& reason) {
-  product.clear();
-  version.clear();
-  from.clear();
-  file.clear();
+  // Every way out but the last leaves the fields empty.
   auto refuse = [&](const FXString& why) {
     product.clear();
     version.clear();
