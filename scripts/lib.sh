@@ -17,6 +17,7 @@ SELVAR_PACKAGES=(
   liblnk-utils libglib2.0-bin python3 python3-pyftpdlib python3-openssl openssl curl
   zip unzip libarchive-tools p7zip-full time libsodium-dev minisign libzstd-dev zstd libdeflate-dev
   clang libclang-rt-14-dev
+  libboost-dev nlohmann-json3-dev libsqlite3-dev
 )
 
 # Install whatever of the project's packages this machine lacks.
