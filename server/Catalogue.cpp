@@ -1,4 +1,4 @@
-#include "Catalogue.h"
+#include "server/Catalogue.h"
 
 #include <fstream>
 #include <sstream>
@@ -33,8 +33,8 @@ Catalogue Catalogue::refused(CatalogueStatus status, const std::string& error) {
 
 Catalogue Catalogue::parse(const std::string& text) {
   nlohmann::json data = nlohmann::json::parse(text, nullptr, false);
-  if (data.is_discarded()) return refused(CatalogueStatus::badJson, "le catalogue n'est pas du JSON valide");
-  if (!data.is_object()) return refused(CatalogueStatus::badShape, "le catalogue n'est pas un objet JSON");
+  if (data.is_discarded()) return refused(CatalogueStatus::BadJson, "le catalogue n'est pas du JSON valide");
+  if (!data.is_object()) return refused(CatalogueStatus::BadShape, "le catalogue n'est pas un objet JSON");
   Catalogue c;
   auto section = [&](const char* name, const nlohmann::json*& found) {
     found = nullptr;
@@ -46,14 +46,14 @@ Catalogue Catalogue::parse(const std::string& text) {
   };
   const nlohmann::json* shops = nullptr;
   const nlohmann::json* packages = nullptr;
-  if (!section("shops", shops)) return refused(CatalogueStatus::badShape, "\"shops\" n'est pas un objet");
-  if (!section("packages", packages)) return refused(CatalogueStatus::badShape, "\"packages\" n'est pas un objet");
+  if (!section("shops", shops)) return refused(CatalogueStatus::BadShape, "\"shops\" n'est pas un objet");
+  if (!section("packages", packages)) return refused(CatalogueStatus::BadShape, "\"packages\" n'est pas un objet");
 
   auto tooLong = [](const std::string& s) { return s.size() > maxField; };
   if (shops) {
     for (const auto& [name, fields] : shops->items()) {
-      if (!fields.is_object()) return refused(CatalogueStatus::badShape, "le magasin " + name + " n'est pas un objet");
-      if (tooLong(name)) return refused(CatalogueStatus::tooLong, "nom de magasin trop long");
+      if (!fields.is_object()) return refused(CatalogueStatus::BadShape, "le magasin " + name + " n'est pas un objet");
+      if (tooLong(name)) return refused(CatalogueStatus::TooLong, "nom de magasin trop long");
       CatalogueShop shop;
       shop.name = name;
       const std::pair<const char*, std::optional<std::string>*> wanted[] = {
@@ -63,10 +63,10 @@ Catalogue Catalogue::parse(const std::string& text) {
         if (it == fields.end()) continue;
         std::string value;
         if (!valueText(*it, value)) {
-          return refused(CatalogueStatus::badShape,
+          return refused(CatalogueStatus::BadShape,
                          "valeur non prise en charge pour " + std::string(key) + " du magasin " + name);
         }
-        if (tooLong(value)) return refused(CatalogueStatus::tooLong, "valeur trop longue pour le magasin " + name);
+        if (tooLong(value)) return refused(CatalogueStatus::TooLong, "valeur trop longue pour le magasin " + name);
         *slot = value;
       }
       c.shops.push_back(std::move(shop));
@@ -75,15 +75,15 @@ Catalogue Catalogue::parse(const std::string& text) {
   if (packages) {
     for (const auto& [version, systems] : packages->items()) {
       if (!systems.is_object()) {
-        return refused(CatalogueStatus::badShape, "les paquets de la version " + version + " ne sont pas un objet");
+        return refused(CatalogueStatus::BadShape, "les paquets de la version " + version + " ne sont pas un objet");
       }
       for (const auto& [system, location] : systems.items()) {
         CataloguePackage package{version, system, {}};
         if (!valueText(location, package.location)) {
-          return refused(CatalogueStatus::badShape, "emplacement non pris en charge pour la version " + version);
+          return refused(CatalogueStatus::BadShape, "emplacement non pris en charge pour la version " + version);
         }
         if (tooLong(version) || tooLong(system) || tooLong(package.location)) {
-          return refused(CatalogueStatus::tooLong, "champ trop long dans les paquets de la version " + version);
+          return refused(CatalogueStatus::TooLong, "champ trop long dans les paquets de la version " + version);
         }
         c.packages.push_back(std::move(package));
       }
@@ -95,7 +95,7 @@ Catalogue Catalogue::parse(const std::string& text) {
 Catalogue Catalogue::load(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
-  if (!in) return refused(CatalogueStatus::unreadable, "impossible de lire " + path);
+  if (!in) return refused(CatalogueStatus::Unreadable, "impossible de lire " + path);
   text << in.rdbuf();  // an empty file leaves text empty, refused as JSON below
   return parse(text.str());
 }

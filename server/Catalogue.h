@@ -19,11 +19,11 @@
  * Python's own notation, which no installer reads.
  */
 enum class CatalogueStatus {
-  ok,
-  unreadable,  // the file cannot be read
-  badJson,     // not JSON
-  badShape,    // JSON, but not a catalogue (or a value of a kind not served)
-  tooLong      // a name or value longer than Catalogue::maxField bytes
+  Ok,
+  Unreadable,  // the file cannot be read
+  BadJson,     // not JSON
+  BadShape,    // JSON, but not a catalogue (or a value of a kind not served)
+  TooLong      // a name or value longer than Catalogue::maxField bytes
 };
 
 /// One shop and the four fields the installer asks for
@@ -47,7 +47,7 @@ public:
   /// Longest name or value kept, in bytes; the server refuses longer fields
   static const std::size_t maxField = 1024;
 
-  CatalogueStatus status = CatalogueStatus::ok;  // ok, or why nothing was read
+  CatalogueStatus status = CatalogueStatus::Ok;  // ok, or why nothing was read
   std::string error;                             // French text of the refusal
   std::vector<CatalogueShop> shops;
   std::vector<CataloguePackage> packages;

@@ -1,6 +1,6 @@
-#include "DatabaseUrl.h"
+#include "server/DatabaseUrl.h"
 
-#include "SqliteStorage.h"
+#include "server/SqliteStorage.h"
 
 const char* const DatabaseUrl::defaultFile = "selvar-server.db";
 
@@ -18,14 +18,14 @@ DatabaseUrl::Opened DatabaseUrl::open(const std::string& url, bool create) {
   } else if (startsWith(url, "sqlite:")) {
     file = url.substr(7);
   } else if (startsWith(url, "postgresql://") || startsWith(url, "postgres://")) {
-    opened.result = {StorageStatus::unsupported, "PostgreSQL n'est pas encore pris en charge : utilisez --db sqlite:FICHIER"};
+    opened.result = {StorageStatus::Unsupported, "PostgreSQL n'est pas encore pris en charge : utilisez --db sqlite:FICHIER"};
     return opened;
   } else {
-    opened.result = {StorageStatus::unsupported, "base inconnue (attendu sqlite:FICHIER ou postgresql://...) : " + url};
+    opened.result = {StorageStatus::Unsupported, "base inconnue (attendu sqlite:FICHIER ou postgresql://...) : " + url};
     return opened;
   }
   if (file.empty()) {
-    opened.result = {StorageStatus::cannotOpen, "sqlite: sans nom de fichier"};
+    opened.result = {StorageStatus::CannotOpen, "sqlite: sans nom de fichier"};
     return opened;
   }
   auto storage = std::make_unique<SqliteStorage>(file, create);

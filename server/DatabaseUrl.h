@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "Storage.h"
+#include "server/Storage.h"
 
 /*
  * The --db argument every command takes: "sqlite:FILE", or nothing for

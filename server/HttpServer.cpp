@@ -1,4 +1,4 @@
-#include "HttpServer.h"
+#include "server/HttpServer.h"
 
 #include <chrono>
 #include <csignal>
@@ -161,13 +161,13 @@ HttpServerStatus HttpServer::run(std::string& error) {
   tcp::endpoint endpoint(net::ip::make_address(options_.address, ec), options_.port);
   if (ec) {
     error = "adresse d'écoute invalide : " + options_.address;
-    return HttpServerStatus::cannotListen;
+    return HttpServerStatus::CannotListen;
   }
   tcp::acceptor& acceptor = io_->acceptor;
   if (acceptor.open(endpoint.protocol(), ec) || acceptor.set_option(net::socket_base::reuse_address(true), ec) ||
       acceptor.bind(endpoint, ec) || acceptor.listen(net::socket_base::max_listen_connections, ec)) {
     error = "impossible d'écouter sur " + options_.address + ":" + std::to_string(options_.port) + " : " + ec.message();
-    return HttpServerStatus::cannotListen;
+    return HttpServerStatus::CannotListen;
   }
   unsigned short port = acceptor.local_endpoint().port();
   if (!options_.portFile.empty()) {
@@ -178,7 +178,7 @@ HttpServerStatus HttpServer::run(std::string& error) {
     std::filesystem::rename(partial, options_.portFile, renamed);
     if (renamed) {
       error = "impossible d'écrire " + options_.portFile;
-      return HttpServerStatus::cannotWritePortFile;
+      return HttpServerStatus::CannotWritePortFile;
     }
   }
   log("écoute sur " + options_.address + ":" + std::to_string(port) + " avec " + std::to_string(options_.workers) +
@@ -192,7 +192,7 @@ HttpServerStatus HttpServer::run(std::string& error) {
   io_->context.run();
   for (std::thread& t : workers) t.join();
   log("arrêté");
-  return HttpServerStatus::stopped;
+  return HttpServerStatus::Stopped;
 }
 
 void HttpServer::accept() {

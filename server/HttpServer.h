@@ -7,8 +7,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "LegacyScripts.h"
-#include "RateLimiter.h"
+#include "server/LegacyScripts.h"
+#include "server/RateLimiter.h"
 
 /*
  * The update server's HTTP side, on Boost.Beast: one io_context run by N
@@ -31,7 +31,7 @@ struct HttpServerOptions {
   std::string portFile;               // when set, the port is written there once listening
 };
 
-enum class HttpServerStatus { stopped, cannotListen, cannotWritePortFile };
+enum class HttpServerStatus { Stopped, CannotListen, CannotWritePortFile };
 
 class HttpServer {
 public:

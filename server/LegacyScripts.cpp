@@ -1,8 +1,8 @@
-#include "LegacyScripts.h"
+#include "server/LegacyScripts.h"
 
 #include <cctype>
 
-#include "QueryString.h"
+#include "server/QueryString.h"
 
 namespace {
 
@@ -112,17 +112,17 @@ LegacyAnswer LegacyScripts::script(const std::string& name, const std::string& r
     auto v = one(key);
     if (v && v->size() > Catalogue::maxField) return line("Err : paramètre trop long", 400);
   }
-  const std::pair<const char*, ShopField> reads[] = {{"read_type", ShopField::type},
-                                                     {"read_version", ShopField::version},
-                                                     {"read_version_max", ShopField::versionMax},
-                                                     {"read_ip", ShopField::ip}};
+  const std::pair<const char*, ShopField> reads[] = {{"read_type", ShopField::Type},
+                                                     {"read_version", ShopField::Version},
+                                                     {"read_version_max", ShopField::VersionMax},
+                                                     {"read_ip", ShopField::Ip}};
   for (const auto& [script, field] : reads) {
     if (name != script) continue;
     auto shop = one("base");
     if (!shop) return line("Err : paramètre base manquant");
     StorageValue v = storage_.shopField(*shop, field);
-    if (v.status == StorageStatus::ok) return line(v.value);
-    if (v.status == StorageStatus::notFound) return line("Err : magasin inconnu");
+    if (v.status == StorageStatus::Ok) return line(v.value);
+    if (v.status == StorageStatus::NotFound) return line("Err : magasin inconnu");
     return line(unavailable, 500);
   }
   if (name == "read_fichier") {
@@ -130,8 +130,8 @@ LegacyAnswer LegacyScripts::script(const std::string& name, const std::string& r
     auto system = one("system");
     if (!version || !system) return line("Err : paramètre manquant");
     StorageValue v = storage_.packageLocation(*version, *system);
-    if (v.status == StorageStatus::ok) return line(v.value);
-    if (v.status == StorageStatus::notFound) return line("Err : paquet introuvable");
+    if (v.status == StorageStatus::Ok) return line(v.value);
+    if (v.status == StorageStatus::NotFound) return line("Err : paquet introuvable");
     return line(unavailable, 500);
   }
   if (name == "write_version") {
@@ -142,12 +142,12 @@ LegacyAnswer LegacyScripts::script(const std::string& name, const std::string& r
     if (!versionText(*version, kept)) {
       // The old server dropped the connection on these; a line says why instead.
       StorageResult found = storage_.findShop(*shop);
-      if (found.status == StorageStatus::notFound) return line("Err : magasin inconnu");
+      if (found.status == StorageStatus::NotFound) return line("Err : magasin inconnu");
       return found.ok() ? line("Err : version invalide", 400) : line(unavailable, 500);
     }
     StorageResult r = storage_.writeVersion(*shop, kept);
-    if (r.status == StorageStatus::ok) return line("OK");
-    if (r.status == StorageStatus::notFound) return line("Err : magasin inconnu");
+    if (r.status == StorageStatus::Ok) return line("OK");
+    if (r.status == StorageStatus::NotFound) return line("Err : magasin inconnu");
     return line(unavailable, 500);
   }
   return notFound();

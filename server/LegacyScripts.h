@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Storage.h"
+#include "server/Storage.h"
 
 /*
  * The six scripts the installers in shops ask, answered as the vendor's

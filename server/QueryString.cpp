@@ -1,4 +1,4 @@
-#include "QueryString.h"
+#include "server/QueryString.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "RateLimiter.h"
+#include "server/RateLimiter.h"
 
 bool RateLimiter::allow(const std::string& address, Clock::time_point now) {
   if (perSecond_ == 0) return true;

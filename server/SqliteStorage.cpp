@@ -1,4 +1,4 @@
-#include "SqliteStorage.h"
+#include "server/SqliteStorage.h"
 
 #include <ctime>
 #include <initializer_list>
@@ -26,7 +26,7 @@ struct Finalizer {
 using Statement = std::unique_ptr<sqlite3_stmt, Finalizer>;
 
 StorageResult failure(sqlite3* db, const std::string& what) {
-  return {StorageStatus::failed, what + " : " + sqlite3_errmsg(db)};
+  return {StorageStatus::Failed, what + " : " + sqlite3_errmsg(db)};
 }
 
 // A statement with its parameters bound, in order.
@@ -120,7 +120,7 @@ SqliteStorage::Connection SqliteStorage::connect(StorageResult& result) const {
   int rc = sqlite3_open_v2(file_.c_str(), &raw, flags, nullptr);
   Connection db(raw);
   if (rc != SQLITE_OK) {
-    result = {StorageStatus::cannotOpen,
+    result = {StorageStatus::CannotOpen,
               "impossible d'ouvrir la base " + file_ + " : " + (raw ? sqlite3_errmsg(raw) : "mémoire épuisée") +
                   (create_ ? "" : " (créez-la avec selvar-server migrate)")};
     return nullptr;
@@ -162,7 +162,7 @@ StorageResult SqliteStorage::migrate() {
   int version = currentVersion(db, result);
   if (version < 0) return result;
   if (version > schemaVersion) {
-    return {StorageStatus::schemaNewer, "la base est au schéma " + std::to_string(version) +
+    return {StorageStatus::SchemaNewer, "la base est au schéma " + std::to_string(version) +
                                             ", plus récent que celui de ce programme (" +
                                             std::to_string(schemaVersion) + ")"};
   }
@@ -185,12 +185,12 @@ StorageResult SqliteStorage::checkSchema() {
   int version = currentVersion(db, result);
   if (version < 0) return result;
   if (version < schemaVersion) {
-    return {StorageStatus::schemaOlder, "la base " + file_ + " est au schéma " + std::to_string(version) +
+    return {StorageStatus::SchemaOlder, "la base " + file_ + " est au schéma " + std::to_string(version) +
                                             ", ce programme attend le schéma " + std::to_string(schemaVersion) +
                                             " : lancez d'abord selvar-server migrate"};
   }
   if (version > schemaVersion) {
-    return {StorageStatus::schemaNewer, "la base " + file_ + " est au schéma " + std::to_string(version) +
+    return {StorageStatus::SchemaNewer, "la base " + file_ + " est au schéma " + std::to_string(version) +
                                             ", plus récent que celui de ce programme (" +
                                             std::to_string(schemaVersion) + ") : mettez selvar-server à jour"};
   }
@@ -228,29 +228,29 @@ StorageResult SqliteStorage::importCatalogue(const Catalogue& catalogue) {
 StorageValue SqliteStorage::shopField(const std::string& shop, ShopField field) {
   Lease lease(*this);
   sqlite3* db = lease.get();
-  if (!db) return {StorageStatus::failed, {}};
+  if (!db) return {StorageStatus::Failed, {}};
   Statement s = prepare(db, "SELECT type, version, version_max, ip FROM shops WHERE name = ?", {&shop});
-  if (!s) return {StorageStatus::failed, {}};
+  if (!s) return {StorageStatus::Failed, {}};
   int rc = sqlite3_step(s.get());
-  if (rc == SQLITE_DONE) return {StorageStatus::notFound, {}};
-  if (rc != SQLITE_ROW) return {StorageStatus::failed, {}};
+  if (rc == SQLITE_DONE) return {StorageStatus::NotFound, {}};
+  if (rc != SQLITE_ROW) return {StorageStatus::Failed, {}};
   int column = static_cast<int>(field);
-  if (sqlite3_column_type(s.get(), column) == SQLITE_NULL) return {StorageStatus::notFound, {}};
+  if (sqlite3_column_type(s.get(), column) == SQLITE_NULL) return {StorageStatus::NotFound, {}};
   const char* value = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), column));
-  return {StorageStatus::ok, std::string(value, static_cast<std::size_t>(sqlite3_column_bytes(s.get(), column)))};
+  return {StorageStatus::Ok, std::string(value, static_cast<std::size_t>(sqlite3_column_bytes(s.get(), column)))};
 }
 
 StorageValue SqliteStorage::packageLocation(const std::string& version, const std::string& system) {
   Lease lease(*this);
   sqlite3* db = lease.get();
-  if (!db) return {StorageStatus::failed, {}};
+  if (!db) return {StorageStatus::Failed, {}};
   Statement s = prepare(db, "SELECT location FROM packages WHERE version = ? AND system = ?", {&version, &system});
-  if (!s) return {StorageStatus::failed, {}};
+  if (!s) return {StorageStatus::Failed, {}};
   int rc = sqlite3_step(s.get());
-  if (rc == SQLITE_DONE) return {StorageStatus::notFound, {}};
-  if (rc != SQLITE_ROW) return {StorageStatus::failed, {}};
+  if (rc == SQLITE_DONE) return {StorageStatus::NotFound, {}};
+  if (rc != SQLITE_ROW) return {StorageStatus::Failed, {}};
   const char* value = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
-  return {StorageStatus::ok, std::string(value, static_cast<std::size_t>(sqlite3_column_bytes(s.get(), 0)))};
+  return {StorageStatus::Ok, std::string(value, static_cast<std::size_t>(sqlite3_column_bytes(s.get(), 0)))};
 }
 
 StorageResult SqliteStorage::findShop(const std::string& shop) {
@@ -261,7 +261,7 @@ StorageResult SqliteStorage::findShop(const std::string& shop) {
   if (!s) return failure(db, "lecture du magasin");
   int rc = sqlite3_step(s.get());
   if (rc == SQLITE_ROW) return {};
-  if (rc == SQLITE_DONE) return {StorageStatus::notFound, {}};
+  if (rc == SQLITE_DONE) return {StorageStatus::NotFound, {}};
   return failure(db, "lecture du magasin");
 }
 
@@ -275,5 +275,5 @@ StorageResult SqliteStorage::writeVersion(const std::string& shop, const std::st
   if (!s || sqlite3_step(s.get()) != SQLITE_DONE) return failure(db, "écriture de la version");
   bool found = sqlite3_changes(db) > 0;
   if (!transaction.commit()) return failure(db, "fin de l'écriture");
-  return found ? StorageResult{} : StorageResult{StorageStatus::notFound, {}};
+  return found ? StorageResult{} : StorageResult{StorageStatus::NotFound, {}};
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Storage.h"
+#include "server/Storage.h"
 
 struct sqlite3;
 

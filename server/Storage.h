@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Catalogue.h"
+#include "server/Catalogue.h"
 
 /*
  * Where the update server keeps shops and packages. The server holds no
@@ -13,28 +13,28 @@
  * Every call may come from any worker thread at the same time.
  */
 enum class StorageStatus {
-  ok,
-  notFound,      // no such shop, field or package
-  cannotOpen,    // the database cannot be opened (or does not exist)
-  schemaOlder,   // migrations are missing: run "selvar-server migrate"
-  schemaNewer,   // made by a newer selvar-server
-  unsupported,   // a kind of database this build does not handle
-  failed         // a query failed (the message says why)
+  Ok,
+  NotFound,      // no such shop, field or package
+  CannotOpen,    // the database cannot be opened (or does not exist)
+  SchemaOlder,   // migrations are missing: run "selvar-server migrate"
+  SchemaNewer,   // made by a newer selvar-server
+  Unsupported,   // a kind of database this build does not handle
+  Failed         // a query failed (the message says why)
 };
 
 /// A status and, for a failure, its French text
 struct StorageResult {
-  StorageStatus status = StorageStatus::ok;
+  StorageStatus status = StorageStatus::Ok;
   std::string message;
-  bool ok() const { return status == StorageStatus::ok; }
+  bool ok() const { return status == StorageStatus::Ok; }
 };
 
 /// One of the shop's fields the installer asks for
-enum class ShopField { type, version, versionMax, ip };
+enum class ShopField { Type, Version, VersionMax, Ip };
 
 /// A value read, or why there is none
 struct StorageValue {
-  StorageStatus status = StorageStatus::notFound;
+  StorageStatus status = StorageStatus::NotFound;
   std::string value;
 };
 

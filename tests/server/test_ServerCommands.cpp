@@ -113,9 +113,9 @@ TEST(ServerImport, ReplacesWhatItNamesAndKeepsTheRest) {
   Catalogue second = Catalogue::parse("{\"shops\": {\"A\": {\"type\": 3}}, \"packages\": {\"12\": {\"win32\": \"h/b.zip\"}}}");
   ASSERT_TRUE(storage.importCatalogue(first).ok());
   ASSERT_TRUE(storage.importCatalogue(second).ok());
-  EXPECT_EQ(storage.shopField("A", ShopField::type).value, "3");
-  EXPECT_EQ(storage.shopField("A", ShopField::version).status, StorageStatus::notFound);
-  EXPECT_EQ(storage.shopField("B", ShopField::type).value, "2");
+  EXPECT_EQ(storage.shopField("A", ShopField::Type).value, "3");
+  EXPECT_EQ(storage.shopField("A", ShopField::Version).status, StorageStatus::NotFound);
+  EXPECT_EQ(storage.shopField("B", ShopField::Type).value, "2");
   EXPECT_EQ(storage.packageLocation("12", "win32").value, "h/b.zip");
 }
 

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
   Catalogue catalogue;
   if (command == "import") {
     catalogue = Catalogue::load(operands[0]);
-    if (catalogue.status != CatalogueStatus::ok) return fail(operands[0] + " : " + catalogue.error);
+    if (catalogue.status != CatalogueStatus::Ok) return fail(operands[0] + " : " + catalogue.error);
   }
   HttpServerOptions serve;
   if (command == "serve") {
@@ -129,6 +129,6 @@ int main(int argc, char** argv) {
   LegacyScripts scripts(storage);
   HttpServer server(scripts, serve);
   std::string error;
-  if (server.run(error) != HttpServerStatus::stopped) return fail(error);
+  if (server.run(error) != HttpServerStatus::Stopped) return fail(error);
   return 0;
 }
