@@ -85,6 +85,13 @@ bool versionText(const std::string& v, std::string& kept) {
 
 const char* const unavailable = "Err : base indisponible";
 
+// A value read as its line, unknown when there is none.
+LegacyAnswer valueLine(const StorageValue& v, const char* unknown) {
+  if (v.status == StorageStatus::Ok) return line(v.value);
+  if (v.status == StorageStatus::NotFound) return line(unknown);
+  return line(unavailable, 500);
+}
+
 }  // namespace
 
 std::string LegacyScripts::shopOf(const std::string& target) {
@@ -120,19 +127,13 @@ LegacyAnswer LegacyScripts::script(const std::string& name, const std::string& r
     if (name != script) continue;
     auto shop = one("base");
     if (!shop) return line("Err : paramètre base manquant");
-    StorageValue v = storage_.shopField(*shop, field);
-    if (v.status == StorageStatus::Ok) return line(v.value);
-    if (v.status == StorageStatus::NotFound) return line("Err : magasin inconnu");
-    return line(unavailable, 500);
+    return valueLine(storage_.shopField(*shop, field), "Err : magasin inconnu");
   }
   if (name == "read_fichier") {
     auto version = one("version");
     auto system = one("system");
     if (!version || !system) return line("Err : paramètre manquant");
-    StorageValue v = storage_.packageLocation(*version, *system);
-    if (v.status == StorageStatus::Ok) return line(v.value);
-    if (v.status == StorageStatus::NotFound) return line("Err : paquet introuvable");
-    return line(unavailable, 500);
+    return valueLine(storage_.packageLocation(*version, *system), "Err : paquet introuvable");
   }
   if (name == "write_version") {
     auto shop = one("base");
