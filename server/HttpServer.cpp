@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <exception>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -187,9 +188,20 @@ HttpServerStatus HttpServer::run(std::string& error) {
     if (!e) stop();
   });
   accept();
+  // A handler that throws (memory exhausted) costs its connection, not the server.
+  auto work = [this] {
+    for (;;) {
+      try {
+        io_->context.run();
+        return;
+      } catch (const std::exception& e) {
+        log(std::string("erreur : ") + e.what());
+      }
+    }
+  };
   std::vector<std::thread> workers;
-  for (unsigned i = 1; i < options_.workers; ++i) workers.emplace_back([this] { io_->context.run(); });
-  io_->context.run();
+  for (unsigned i = 1; i < options_.workers; ++i) workers.emplace_back(work);
+  work();
   for (std::thread& t : workers) t.join();
   log("arrêté");
   return HttpServerStatus::Stopped;

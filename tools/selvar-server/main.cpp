@@ -8,6 +8,7 @@
 // URL is sqlite:FILE (the default is selvar-server.db in the current folder).
 // Exit status: 0 done, 1 failure (the reason on the standard error), 2 usage.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
