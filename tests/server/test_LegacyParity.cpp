@@ -72,6 +72,8 @@ const std::vector<std::pair<std::string, std::string>> queries = {
     {"GET", "/script/read_type?BASE={shop}"},
     {"GET", "/script/read_type?base=%ZZ%C3%E9+x%"},
     {"GET", "/script/read_version?base={shop}%C3"},
+    {"GET", "/script/read_type?x=1;base={shop}"},
+    {"GET", "/script/read_type?base=%F0%9F%98+%E2%82%AC%ED%A0%80%C0%AF"},
     {"GET", "http://example.invalid/script/read_type?base={shop}"},
     {"GET", "//script/read_version?base={shop}"},
     {"GET", "/script/read_fichier?version={version}&system={system}"},
