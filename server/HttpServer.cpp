@@ -133,6 +133,7 @@ private:
   void onWrite(beast::error_code ec, std::size_t) {
     if (ec || !response_->keep_alive()) return close();
     response_.reset();
+    parser_.reset();  // what it got belonged to the request answered
     read();
   }
 

@@ -100,9 +100,12 @@ TEST_F(HttpServerTest, RateLimitAnswers429WithRetryAfter) {
 // again once one has ended.
 TEST_F(HttpServerTest, BoundsTheConnections) {
   ASSERT_TRUE(start({"--max-connections", "1"})) << server_.log();
-  auto first = std::make_unique<HttpClient>(server_.port());
-  ASSERT_TRUE(first->send(request("/script/read_type?base=Boutique")));
-  ASSERT_EQ(first->receive().status, 200);
+  // The connection that checked the server listens may hold the one place a moment longer.
+  std::unique_ptr<HttpClient> first;
+  ASSERT_TRUE(waitUntil([&] {
+    first = std::make_unique<HttpClient>(server_.port());
+    return first->send(request("/script/read_type?base=Boutique")) && first->receive().status == 200;
+  }, 5000));
   HttpClient second(server_.port());
   second.send(request("/script/read_type?base=Boutique"));
   EXPECT_EQ(second.receive().status, 0);
