@@ -54,7 +54,7 @@ public:
     spawn(args, log_, &pid_);
     if (pid_ <= 0) return false;
     bool reported = waitUntil([&] { return (port_ = readPort()) > 0 || !alive(); }, 15000);
-    return reported && port_ > 0 && LocalServer::waitListening(port_, 5000);
+    return reported && pid_ > 0 && port_ > 0 && LocalServer::waitListening(port_, 5000);
   }
 
   int port() const { return port_; }
@@ -113,7 +113,12 @@ private:
     return in >> port ? port : 0;
   }
 
-  bool alive() const { return waitpid(pid_, nullptr, WNOHANG) == 0; }
+  // False once the server has ended; it is reaped then, and its pid forgotten.
+  bool alive() {
+    if (waitpid(pid_, nullptr, WNOHANG) == 0) return true;
+    pid_ = -1;
+    return false;
+  }
 
   pid_t pid_ = -1;
   int port_ = 0;
