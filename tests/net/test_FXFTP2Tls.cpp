@@ -83,6 +83,7 @@ TEST_P(TlsModes, DownloadOrClearRefusal) {
   EXPECT_EQ(ftp->running(), c.downloads) << log();
   EXPECT_EQ(downloadWait(*ftp, "", fx(local()), "paquet.zip"), c.downloads) << log();
   EXPECT_EQ(ftp->isSecure(), c.secure);
+  EXPECT_EQ(ftp->getFailure(), c.downloads ? FXFTP2::FAIL_NONE : FXFTP2::FAIL_TLS);
   if (c.downloads) {
     EXPECT_TRUE(readFile(local() + "/paquet.zip") == content) << "the local file differs from the remote one";
   } else {
@@ -133,6 +134,7 @@ TEST_F(FtpsTest, CaFileThatIsNotASmallRegularFileIsRefused) {
     auto ftp = connect();
     EXPECT_FALSE(downloadWait(*ftp, "", fx(local()), "paquet.zip"));
     EXPECT_NE(log().find("Fichier de certificats illisible (réglage caFile) : " + file), std::string::npos) << log();
+    EXPECT_EQ(ftp->getFailure(), FXFTP2::FAIL_TLS);
     EXPECT_TRUE(fs::is_empty(local())) << "nothing is downloaded";
   }
 }
@@ -158,6 +160,8 @@ TEST_F(FtpsTest, RefusalNamesTheHost) {
   useTls("required", "");
   auto ftp = connect();
   EXPECT_NE(log().find("  Connexion impossible sur " + server.hostPort() + noTls), std::string::npos) << log();
+  EXPECT_FALSE(ftp->download(TransferFile("", fx(local()), "paquet.zip")));
+  EXPECT_EQ(ftp->getFailure(), FXFTP2::FAIL_TLS);
 }
 
 // A resumed download over TLS: the data connection is protected on each try.
@@ -245,6 +249,8 @@ TEST_F(FtpsTest, TryModeNeverGoesBackToClearWithAServerThatOfferedTls) {
     EXPECT_NE(log().find("Connexion impossible sur " + relay->hostPort() +
                          " : le serveur ne propose plus TLS alors qu'il l'a déjà proposé"),
               std::string::npos) << log();
+    EXPECT_FALSE(ftp.download(TransferFile("", fx(local()), "paquet.zip")));
+    EXPECT_EQ(ftp.getFailure(), FXFTP2::FAIL_TLS);
   }
   auto unseen = relayed(true, "0", "unseen.bin");
   FXFTP2 ftp(nullptr, account(unseen->hostPort().c_str(), user, password));
