@@ -3,8 +3,6 @@
 
 #include <fox-1.6/fx.h>
 
-#include <functional>
-
 #include "app/StepWatcher.h"
 #include "archive/FXDeltaApply.h"
 #include "net/FXFTP2.h"
