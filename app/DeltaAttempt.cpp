@@ -98,34 +98,42 @@ void DeltaAttempt::fallBack(FXDeltaApply::Result result, StepWatcher& watcher) {
   refuse(reasonKey(result), FXDeltaApply::reasonText(result), watcher);
 }
 
-bool DeltaAttempt::fetch(FXFTP2& ftp, const FXString& key, StepWatcher& watcher, const Wait& wait) {
-  if (!wanted()) return false;
-  const TransferFile delta("", folder, remote);
-  if (!ftp.sizeWait("", remote)) return refuse("no-delta", "not on the server", watcher);
-  if (!ftp.download(delta) || !wait(ftp)) return refuse("download", "the transfer failed", watcher);
-  if (watcher.stopped()) return false;
-  // What a killed run may have left under the flow's name goes first: Windows renames onto nothing.
-  deleteOneFile(path());
-  if (!FXFile::rename(delta.localPath(), path()) || !openReadOnly(path(), handle)) {
-    return refuse("download", "can't open the downloaded delta", watcher);
+FXFTP2::Failure DeltaAttempt::fetch(FXFTP2& ftp, const FXString& key, StepWatcher& watcher,
+                                   const PackageFetch::Wait& wait) {
+  if (!wanted()) return FXFTP2::FAIL_NONE;
+  PackageFetch fetching(TransferFile("", folder, remote), path(), key);
+  switch (fetching.run(ftp, wait)) {
+    case PackageFetch::STOPPED:
+      return FXFTP2::FAIL_STOPPED;
+    case PackageFetch::FAILED:
+      if (fetching.getFailure() == FXFTP2::FAIL_MISSING) {
+        refuse("no-delta", "not on the server", watcher);
+        return FXFTP2::FAIL_NONE;
+      }
+      logMessage("DeltaAttempt : '" + remote + "' not downloaded, the full package would meet the same: the run ends");
+      release();
+      givenUp = true;
+      return fetching.getFailure();
+    case PackageFetch::REFUSED:
+      refuse("signature", "its signature is refused", watcher);
+      return FXFTP2::FAIL_NONE;
+    case PackageFetch::FETCHED:
+      break;
   }
-  if (key.empty()) {
-    const FXString names = namesRefusal(false);
-    return names.empty() ? accept(path()) : refuse("names", names, watcher);
-  }
-  const TransferFile signature =
-      delta.withSuffix(PackageSignature::suffix).limitedTo(PackageSignature::maxSignatureSize);
-  deleteOneFile(signature.localPath());
-  if (!ftp.download(signature) || !wait(ftp)) deleteOneFile(signature.localPath());
-  // Through the open delta: the bytes checked are the bytes applied.
-  FXString comment;
-  const PackageSignature::Status status =
-      PackageSignature::verifyHandle(key, handle, path(), signature.localPath(), &comment);
-  deleteOneFile(signature.localPath());
-  if (status != PackageSignature::Verified) return refuse("signature", "its signature is refused", watcher);
+  handle = fetching.takeHandle();
   // A validly signed delta of other versions, served under this name, is still not this one.
-  const FXString binding = bindingRefusal(comment);
-  if (!binding.empty()) return refuse("signature", binding, watcher);
-  const FXString names = namesRefusal(true);
-  return names.empty() ? accept(path()) : refuse("names", names, watcher);
+  if (!key.empty()) {
+    const FXString binding = bindingRefusal(fetching.getComment());
+    if (!binding.empty()) {
+      refuse("signature", binding, watcher);
+      return FXFTP2::FAIL_NONE;
+    }
+  }
+  const FXString names = namesRefusal(!key.empty());
+  if (!names.empty()) {
+    refuse("names", names, watcher);
+    return FXFTP2::FAIL_NONE;
+  }
+  accept(path());
+  return FXFTP2::FAIL_NONE;
 }

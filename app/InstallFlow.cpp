@@ -6,7 +6,7 @@
 #include "archive/FXDeltaApply.h"
 #include "archive/FXInstallTransaction.h"
 #include "archive/FXUncompress.h"
-#include "net/FXFTP2.h"
+#include "net/FtpConfig.h"
 #include "net/UpdateServer.h"
 #include "support/Log.h"
 #include "support/PackageSignature.h"
@@ -302,44 +302,59 @@ void InstallFlow::removePackage() {
   downloadMade = false;
 }
 
-// Polls a requested transfer until it ends or the watcher stops; true
-// when it completed. With progress, the watcher hears of the bytes received.
-bool InstallFlow::waitForTransfer(FXFTP2& ftp, StepWatcher& watcher, bool progress, StepWatcher::Step step) {
+// Polls a requested transfer until it ends or the watcher stops; false
+// once stopped. The file's own transfer tells the watcher of its bytes; the
+// package's signature check is a step of its own.
+bool InstallFlow::waitForTransfer(FXFTP2& ftp, StepWatcher& watcher, PackageFetch::Phase phase,
+                                  StepWatcher::Step step) {
+  if (phase == PackageFetch::PHASE_CHECK) {
+    if (step == StepWatcher::STEP_DOWNLOAD) watcher.started(StepWatcher::STEP_SIGNATURE, "Vérification de la signature");
+    watcher.idle();
+    return !watcher.stopped();
+  }
   FXint attempt = 1;
   while (ftp.isPending() && !watcher.stopped()) {
     watcher.idle();
     sleepMs(50);
-    if (progress) watcher.progress(step, ftp.getDone(), ftp.getTotal());
+    if (phase == PackageFetch::PHASE_FILE) watcher.progress(step, ftp.getDone(), ftp.getTotal());
     if (ftp.getAttempt() > attempt) {
       attempt = ftp.getAttempt();
       watcher.retrying(step, attempt, FXFTP2::maxAttempts);
     }
   }
-  return !ftp.isPending() && ftp.getSuccess();
+  return !watcher.stopped();
 }
 
-// Checks the downloaded package against its downloaded signature; the
-// reason it is refused, or empty when it holds. The signature is deleted
-// either way, a refused package too.
-FXString InstallFlow::signatureRefusal(const FXString& key, const TransferFile& signature) {
-  const FXString& packageName = location.file;
-  // Through the open package: the bytes checked are the bytes unpacked.
-  FXString comment;
-  const PackageSignature::Status status =
-      PackageSignature::verifyHandle(key, packageHandle, packagePath(), signature.localPath(), &comment);
-  deleteOneFile(signature.localPath());
-  if (status == PackageSignature::Verified) {
-    const FXString binding = bindingRefusal(comment);
-    if (binding.empty()) return FXString();
-    removePackage();
-    return binding;
+// What the user is told of a failed transfer, by its kind: what to check.
+InstallFlow::Result InstallFlow::transferFailure(FXFTP2::Failure kind, const FXString& name) const {
+  const FXString failed = "L'installation de SELVAR a échoué.\n\nImpossible de télécharger '" + name + "'";
+  switch (kind) {
+    case FXFTP2::FAIL_STOPPED:
+      return result(STOPPED);
+    case FXFTP2::FAIL_LOCAL:
+      return result(FOLDER, failed + " : impossible d'écrire dans le dossier '" + downloadFolder() +
+                                "' (disque plein ou accès refusé).\n\n");
+    case FXFTP2::FAIL_LOGIN:
+      return result(NETWORK, failed + " : le serveur de téléchargement refuse le compte.\n"
+                                      "Vérifiez les réglages ftpUser et ftpPassword.\n\n");
+    case FXFTP2::FAIL_TLS:
+      return result(NETWORK, failed + " : la connexion chiffrée au serveur de téléchargement a échoué.\n"
+                                      "Vérifiez les réglages ftpTls et caFile.\n\n");
+    case FXFTP2::FAIL_MISSING:
+      return result(NETWORK, failed + " : le fichier est introuvable sur le serveur de téléchargement.\n\n");
+    default:
+      return result(NETWORK, failed + ".\n\n");
   }
-  removePackage();
+}
+
+// Why a package's signature was refused, for the user.
+FXString InstallFlow::signatureRefusal(PackageSignature::Status status) const {
+  const FXString& packageName = location.file;
   switch (status) {
     case PackageSignature::KeyInvalid:
       return "La clé de signature des paquets (réglage packageKey) n'est pas valide.";
     case PackageSignature::SignatureMissing:
-      return "La signature '" + signature.name + "' est introuvable sur le serveur.";
+      return "La signature '" + packageName + PackageSignature::suffix + "' est introuvable sur le serveur.";
     case PackageSignature::KeyMismatch:
       return "Le paquet '" + packageName + "' est signé avec une autre clé que celle de l'éditeur.";
     case PackageSignature::PackageUnreadable:
@@ -395,65 +410,59 @@ InstallFlow::Result InstallFlow::download(StepWatcher& watcher) {
   // With the vendor's key set, a package is unpacked only once its signature holds.
   FXString key = Settings::packageKey();
   key.trim();
-  bool success = false;
-  FXString refusal;
   // The server's answer names the file and the host: neither is used unless sound.
-  if (location.fileUsable() && location.serverUsable()) {
-    const Result trust = trustHost();
-    if (!trust.done()) return trust;
-    // Relative to the account's start folder; received under the server's
-    // name, then kept under the flow's.
-    const TransferFile package("", downloadFolder(), location.file);
-    std::unique_ptr<FXFTP2> ftp(new FXFTP2(nullptr, location.server(), Settings::ftpUser(), Settings::ftpPassword()));
-    if (deltaWanted) {
-      const bool fetched = delta.fetch(*ftp, key, watcher, [this, &watcher](FXFTP2& transfer) {
-        return waitForTransfer(transfer, watcher, true, StepWatcher::STEP_DELTA);
-      });
-      if (watcher.stopped()) return result(STOPPED);
-      if (fetched) return result(DONE);
-      // The package's own download, its progress from the start.
-      watcher.started(StepWatcher::STEP_DOWNLOAD, "Téléchargement en cours");
-    }
-    // Bytes of two files joined would go unnoticed in a format without checksums, unless signed.
-    const bool checked = !key.empty() || zipPackage();
-    ftp->download(package, checked ? FXFTP2::RESUME_ALLOWED : FXFTP2::RESUME_NEVER);
-    success = waitForTransfer(*ftp, watcher, true);
-    packageResumed = ftp->wasResumed();
-    if (success && package.localPath() != packagePath()) success = FXFile::rename(package.localPath(), packagePath());
-    // Open from now on: the extraction reads what the signature check read.
-    success = success && openReadOnly(packagePath(), packageHandle);
-    // Its signature lies beside it on the server. What a failed transfer
-    // left of it is no signature at all.
-    if (success && !key.empty() && !watcher.stopped()) {
-      // No larger than the check reads, and within the small files' time limit.
-      const TransferFile signature =
-          package.withSuffix(PackageSignature::suffix).limitedTo(PackageSignature::maxSignatureSize);
-      deleteOneFile(signature.localPath());
-      if (!ftp->download(signature) || !waitForTransfer(*ftp, watcher, false)) deleteOneFile(signature.localPath());
-      if (!watcher.stopped()) {
-        watcher.started(StepWatcher::STEP_SIGNATURE, "Vérification de la signature");
-        watcher.idle();
-        refusal = signatureRefusal(key, signature);
-      }
-    }
+  if (!location.fileUsable() || !location.serverUsable()) {
+    return transferFailure(FXFTP2::FAIL_UNREACHABLE, location.file);
   }
-  if (watcher.stopped()) return result(STOPPED);
+  const Result trust = trustHost();
+  if (!trust.done()) return trust;
+  std::unique_ptr<FXFTP2> ftp(new FXFTP2(nullptr, FtpConfig::fromSettings(location.server())));
+  if (deltaWanted) {
+    const FXFTP2::Failure failed =
+        delta.fetch(*ftp, key, watcher, [this, &watcher](FXFTP2& transfer, PackageFetch::Phase phase) {
+          return waitForTransfer(transfer, watcher, phase, StepWatcher::STEP_DELTA);
+        });
+    if (watcher.stopped()) return result(STOPPED);
+    if (failed != FXFTP2::FAIL_NONE) return transferFailure(failed, delta.remoteName());
+    if (delta.ready()) return result(DONE);
+    // The package's own download, its progress from the start.
+    watcher.started(StepWatcher::STEP_DOWNLOAD, "Téléchargement en cours");
+  }
+  // Relative to the account's start folder; received under the server's
+  // name, then kept under the flow's. Bytes of two files joined would go
+  // unnoticed in a format without checksums, unless signed.
+  const bool checked = !key.empty() || zipPackage();
+  PackageFetch fetch(TransferFile("", downloadFolder(), location.file), packagePath(), key,
+                     checked ? FXFTP2::RESUME_ALLOWED : FXFTP2::RESUME_NEVER);
+  const PackageFetch::Status fetched =
+      fetch.run(*ftp, [this, &watcher](FXFTP2& transfer, PackageFetch::Phase phase) {
+        return waitForTransfer(transfer, watcher, phase, StepWatcher::STEP_DOWNLOAD);
+      });
+  packageResumed = fetch.wasResumed();
+  if (watcher.stopped() || fetched == PackageFetch::STOPPED) return result(STOPPED);
+  if (fetched == PackageFetch::FAILED) return transferFailure(fetch.getFailure(), location.file);
+  FXString refusal;
+  if (fetched == PackageFetch::REFUSED) {
+    refusal = signatureRefusal(fetch.getSignature());
+  } else {
+    // Open from now on: the extraction reads what the signature check read.
+    packageHandle = fetch.takeHandle();
+    if (!key.empty()) refusal = bindingRefusal(fetch.getComment());
+  }
   if (!refusal.empty()) {
+    removePackage();
     return result(SIGNATURE, "L'installation de SELVAR a échoué.\n\n" + refusal +
                              "\n\nLe paquet a été supprimé, rien n'a été installé.\n");
   }
   // Its manifest and data entries are no files of the program: a delta
   // served in the package's place is never unpacked into the folder.
-  if (success && archiveKindOf(location.file, ZipSuffix::LowerCase) == ArchiveKind::Zip &&
-      FXDeltaApply::isDelta(packageHandle)) {
+  if (archiveKindOf(location.file, ZipSuffix::LowerCase) == ArchiveKind::Zip && FXDeltaApply::isDelta(packageHandle)) {
     removePackage();
     return result(PACKAGE, "L'installation de SELVAR a échoué.\n\nLe fichier '" + location.file +
                                "' est un paquet de différences (delta), pas un paquet complet.\n"
                                "Il a été supprimé, rien n'a été installé.\n");
   }
-  if (success) return result(DONE);
-  return result(NETWORK,
-                "L'installation de SELVAR a échoué.\n\nImpossible de télécharger '" + location.file + "'.\n\n");
+  return result(DONE);
 }
 
 InstallFlow::Result InstallFlow::extract(StepWatcher& watcher) {

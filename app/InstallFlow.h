@@ -5,10 +5,10 @@
 
 #include "app/DeltaAttempt.h"
 #include "app/StepWatcher.h"
+#include "net/FXFTP2.h"
+#include "net/PackageFetch.h"
 #include "net/PackageLocation.h"
 #include "net/TransferFile.h"
-
-class FXFTP2;
 
 /*
  * The installer's steps without any widget, so that the wizard and the
@@ -32,7 +32,10 @@ class FXFTP2;
  *
  * The download account goes only to a server the installer trusts
  * (PackageLocation::accountAllowed); any other ends the run as a network
- * failure naming the ftpHosts setting. A package in a format that cannot
+ * failure naming the ftpHosts setting. A failed transfer keeps its kind: a
+ * refused account or certificate is a network failure naming the settings
+ * to check, a missing file says so, a file that cannot be written in the
+ * download folder is a folder failure. A package in a format that cannot
  * check its own bytes (not a ZIP) is never resumed unless the vendor's key
  * will check it; a resumed ZIP that fails its checks at extraction is
  * downloaded once more, whole, and unpacked again.
@@ -102,10 +105,10 @@ private:
   InstallFlow(const InstallFlow&) = delete;
   InstallFlow& operator=(const InstallFlow&) = delete;
   Result takeLock();
-  bool waitForTransfer(FXFTP2& ftp, StepWatcher& watcher, bool progress,
-                       StepWatcher::Step step = StepWatcher::STEP_DOWNLOAD);
+  bool waitForTransfer(FXFTP2& ftp, StepWatcher& watcher, PackageFetch::Phase phase, StepWatcher::Step step);
+  Result transferFailure(FXFTP2::Failure kind, const FX::FXString& name) const;
   Result unpack(StepWatcher& watcher, bool& notApplied);
-  FX::FXString signatureRefusal(const FX::FXString& key, const TransferFile& signature);
+  FX::FXString signatureRefusal(PackageSignature::Status status) const;
   Result trustHost() const;
   bool zipPackage() const;
   FX::FXString bindingRefusal(const FX::FXString& comment);

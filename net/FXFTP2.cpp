@@ -84,23 +84,23 @@ FXString fileText(const FXString& path) {
 
 }  // namespace
 
-FXFTP2::FXFTP2(FXWindow** windowReference, const FXString& hostName, const FXString& userName,
-               const FXString& secret)
-    : SyncGuiThread2(windowReference), operation(OP_NONE), host(hostName), user(userName), password(secret),
-      success(true), total(0), done(0), attempt(0), resumed(false), started(false),
+FXFTP2::FXFTP2(FXWindow** windowReference, const FtpConfig& config)
+    : SyncGuiThread2(windowReference), operation(OP_NONE), host(config.host), user(config.user),
+      password(config.password), success(true), failure(FAIL_NONE), total(0), done(0), attempt(0), resumed(false),
+      started(false), connectFailure(FAIL_UNREACHABLE),
       tls(NetworkOptions::TLS_REQUIRED), secure(false), tlsRemembered(false), resume(RESUME_ALLOWED), heard(false),
       stalled(false), deadline(Clock::time_point::max()), overdue(false), tooLarge(false), tlsAccepted(false),
       fileError(0) {
   curlError[0] = '\0';
   if (!startSockets()) logMessage("Network failed to start");
-  NetworkOptions options;
+  const NetworkOptions& options = config.network;
   tls = options.tlsModeFor(host);
   tlsRemembered = tls != options.tlsMode();
   session.reset(curl_easy_init());
   driver.reset(curl_multi_init());
   if (!session || !driver || !plainHost(host)) {
     session.reset();
-    logMessage("Connexion impossible sur " + host);
+    fail(FAIL_UNREACHABLE, "Connexion impossible sur " + host);
     return;
   }
   CURL* handle = session.get();
@@ -132,14 +132,15 @@ FXFTP2::FXFTP2(FXWindow** windowReference, const FXString& hostName, const FXStr
   prepare(FXString::null, true, false);
   const CURLcode result = perform();
   if (result == CURLE_LOGIN_DENIED) {
-    logMessage("Echec de login, " + reply);
+    connectFailure = FAIL_LOGIN;
+    fail(connectFailure, "Echec de login, " + reply);
     return;
   }
   if (result != CURLE_OK) {
     // A refused encryption or certificate says why; a silent or absent server does not need to.
-    const bool tlsFailure = result == CURLE_USE_SSL_FAILED || result == CURLE_PEER_FAILED_VERIFICATION ||
-                            result == CURLE_SSL_CACERT_BADFILE || result == CURLE_SSL_CONNECT_ERROR;
-    logMessage("Connexion impossible sur " + host + (tlsFailure ? " : " + reason(result) : FXString::null));
+    connectFailure = kindOf(result) == FAIL_TLS ? FAIL_TLS : FAIL_UNREACHABLE;
+    fail(connectFailure,
+         "Connexion impossible sur " + host + (connectFailure == FAIL_TLS ? " : " + reason(result) : FXString::null));
     return;
   }
   secure = tlsAccepted;
@@ -150,7 +151,7 @@ FXFTP2::FXFTP2(FXWindow** windowReference, const FXString& hostName, const FXStr
                " ne propose pas TLS, le compte passe en clair (réglage ftpTls=required conseillé)");
   }
   started = start();
-  if (!started) logMessage("Erreur FTP : le thread de transfert ne démarre pas");
+  if (!started) fail(FAIL_UNREACHABLE, "Erreur FTP : le thread de transfert ne démarre pas");
 }
 
 FXFTP2::~FXFTP2() {
@@ -255,19 +256,20 @@ bool FXFTP2::request(Operation task, const TransferFile& file, Resume mode) {
   transfer = file;
   resume = mode;
   success = true;
+  failure = FAIL_NONE;
   total = -1;
   done = -1;
   attempt = 0;
   resumed = false;
   if (!started) {
     success = false;
+    failure = connectFailure;
     return false;
   }
   // A line end in a path would end the FTP command early and start another.
   const FXString remotePath = transfer.remotePath();
   if (remotePath.find('\r') >= 0 || remotePath.find('\n') >= 0) {
-    logMessage("Erreur FTP : fin de ligne dans le chemin distant");
-    success = false;
+    fail(FAIL_MISSING, "Erreur FTP : fin de ligne dans le chemin distant");
     return false;
   }
   requestTask();
@@ -278,26 +280,12 @@ bool FXFTP2::download(const TransferFile& file, Resume mode) {
   return request(OP_DOWNLOAD, file, mode);
 }
 
-bool FXFTP2::download(const FXString& remote, const FXString& local, const FXString& file) {
-  return request(OP_DOWNLOAD, TransferFile(remote, local, file));
+bool FXFTP2::upload(const TransferFile& file) {
+  return request(OP_UPLOAD, file);
 }
 
-bool FXFTP2::downloadWait(const FXString& remote, const FXString& local, const FXString& file) {
-  if (!request(OP_DOWNLOAD, TransferFile(remote, local, file))) return false;
-  waitWhilePending();
-  return success;
-}
-
-bool FXFTP2::uploadWait(const FXString& remote, const FXString& local, const FXString& file) {
-  if (!request(OP_UPLOAD, TransferFile(remote, local, file))) return false;
-  waitWhilePending();
-  return success;
-}
-
-bool FXFTP2::sizeWait(const FXString& remote, const FXString& file) {
-  if (!request(OP_SIZE, TransferFile(remote, FXString::null, file))) return false;
-  waitWhilePending();
-  return success;
+bool FXFTP2::askSize(const TransferFile& file) {
+  return request(OP_SIZE, file);
 }
 
 FXint FXFTP2::run() {
@@ -306,6 +294,7 @@ FXint FXFTP2::run() {
       performTask();
     } catch (...) {
       success = false;
+      if (failure == FAIL_NONE) failure = FAIL_UNREACHABLE;
     }
     file.reset();
     taskDone();
@@ -487,8 +476,8 @@ void FXFTP2::doDownload() {
       reportCut(remotePath);
       return;
     } else if (result == CURLE_OK) {
-      logMessage("Erreur FTP " + remotePath + " : " + FXStringVal(done.load()) + " octets reçus sur " +
-                 FXStringVal(total.load()));
+      fail(FAIL_UNREACHABLE, "Erreur FTP " + remotePath + " : " + FXStringVal(done.load()) + " octets reçus sur " +
+                                 FXStringVal(total.load()));
     } else {
       reportFailure(result, remotePath);
     }
@@ -569,8 +558,7 @@ void FXFTP2::doSize() {
   } else if (replyCode(sizeReply) == 213) {
     // total was read from the reply
   } else if (result == CURLE_OK && !sizeReply.empty()) {
-    logMessage("Erreur FTP " + sizeReply);
-    success = false;
+    fail(replyCode(sizeReply) == 550 ? FAIL_MISSING : FAIL_UNREACHABLE, "Erreur FTP " + sizeReply);
   } else {
     reportFailure(result, remotePath);
     success = false;
@@ -610,26 +598,65 @@ FXString FXFTP2::reason(CURLcode result) const {
   }
 }
 
+// What a failed transfer means for the caller. A stall counts as
+// unreachable: the remedy (the network, the server, later) and the exit
+// code are the same; the log line tells the two apart.
+FXFTP2::Failure FXFTP2::kindOf(CURLcode result) const {
+  switch (result) {
+    case CURLE_LOGIN_DENIED:
+      return FAIL_LOGIN;
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CONNECT_ERROR:
+      return FAIL_TLS;
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+      return FAIL_MISSING;
+    case CURLE_WRITE_ERROR:
+    case CURLE_READ_ERROR:
+      if (fileError) return FAIL_LOCAL;
+      break;
+    default:
+      break;
+  }
+  if (overdue || tooLarge || stalled) return FAIL_UNREACHABLE;
+  switch (replyCode(reply)) {
+    case 530:
+      return FAIL_LOGIN;
+    case 550:
+      return FAIL_MISSING;
+    default:
+      return FAIL_UNREACHABLE;
+  }
+}
+
+// The log line and the kind go together: whoever reads one finds the other.
+void FXFTP2::fail(Failure kind, const FXString& line) {
+  logMessage(line);
+  failure = kind;
+  success = false;
+}
+
 // The server's refusal when it sent one, else what libcurl saw.
 void FXFTP2::reportFailure(CURLcode result, const FXString& remotePath) {
   const int code = replyCode(reply);
+  const Failure kind = kindOf(result);
   if (result == CURLE_OPERATION_TIMEDOUT && stalled) {
-    logMessage("Erreur FTP " + remotePath + " : transfert sans progression");
+    fail(kind, "Erreur FTP " + remotePath + " : transfert sans progression");
   } else if (overdue || tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-    logMessage("Erreur FTP " + remotePath + " : " + reason(result));
+    fail(kind, "Erreur FTP " + remotePath + " : " + reason(result));
   } else if (code >= 400 && result != CURLE_PEER_FAILED_VERIFICATION && result != CURLE_SSL_CONNECT_ERROR) {
-    logMessage("Erreur FTP " + reply);
+    fail(kind, "Erreur FTP " + reply);
   } else {
-    logMessage("Erreur FTP " + remotePath + " : " + reason(result));
+    fail(kind, "Erreur FTP " + remotePath + " : " + reason(result));
   }
 }
 
 // A transfer ended early by its owner's stop.
 void FXFTP2::reportCut(const FXString& remotePath) {
-  logMessage("Erreur FTP " + remotePath + " : transfert interrompu");
-  success = false;
+  fail(FAIL_STOPPED, "Erreur FTP " + remotePath + " : transfert interrompu");
 }
 
 void FXFTP2::reportLocalFailure(const FXString& path, int error) {
-  logMessage("Erreur FTP " + path + " : " + std::error_code(error, std::generic_category()).message().c_str());
+  fail(FAIL_LOCAL, "Erreur FTP " + path + " : " + std::error_code(error, std::generic_category()).message().c_str());
 }

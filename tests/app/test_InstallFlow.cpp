@@ -379,14 +379,23 @@ TEST_F(FlowSteps, UpdateLeavesItsMarkerAndNoShortcut) {
   EXPECT_FALSE(fs::exists(desktop() + "Logiciel Selvar.lnk"));
 }
 
+// What goes wrong besides the package's bytes.
+enum class Fault {
+  None,
+  UnreachableFtp,   // the server names an FTP host where nothing listens
+  WrongPassword,    // the account's password is not the server's
+  TlsRequired,      // TLS required of a server that does not offer it
+  DownloadBlocked   // a folder stands where the package is to be written
+};
+
 // Failures of the download and of the extraction, with the text shown.
 struct FailureCase {
   const char* name;
   const char* served;      // the package's name on the server
   const char* content;     // its bytes; null: not on the FTP server
-  bool unreachableFtp;     // the server names an FTP host where nothing listens
+  Fault fault;
   InstallFlow::Outcome downloadOutcome;
-  const char* message;     // of the download when it failed, else of the extraction
+  const char* message;     // of the download when it failed, else of the extraction; "@" for the download folder
 };
 
 std::ostream& operator<<(std::ostream& out, const FailureCase& c) { return out << c.name; }
@@ -397,18 +406,28 @@ TEST_P(FailedSteps, EndWithTheirTextAndNoMarker) {
   const FailureCase& c = GetParam();
   if (c.content) writeFile(servers->ftpRoot() + "/" + c.served, c.content);
   const std::string ftp =
-      c.unreachableFtp ? "127.0.0.1:" + std::to_string(LocalServer::freePort()) : ftpServer();
+      c.fault == Fault::UnreachableFtp ? "127.0.0.1:" + std::to_string(LocalServer::freePort()) : ftpServer();
   serveCatalogue(catalogue("Vendara", 0x10, 12, 12, {{12, ftp + "/" + c.served}}));
+  if (c.fault == Fault::WrongPassword) setenv("SELVAR_FTP_PASSWORD", "pas-le-bon", 1);
+  if (c.fault == Fault::TlsRequired) setenv("SELVAR_FTP_TLS", "required", 1);
   prepareInstall();
+  const std::string downloads = target() + ".selvar-download/";
+  if (c.fault == Fault::DownloadBlocked) {
+    // As a killed run leaves it: the installer's own folder, owner-only.
+    fs::create_directories(downloads + c.served);
+    fs::permissions(downloads, fs::perms::owner_all);
+  }
+  std::string message = c.message;
+  if (message.find('@') != std::string::npos) message.replace(message.find('@'), 1, downloads);
   SeenSteps seen;
   const InstallFlow::Result fetched = steps.download(seen);
   EXPECT_EQ(fetched.outcome, c.downloadOutcome);
   if (fetched.done()) {
     const InstallFlow::Result unpacked = steps.extract(seen);
     EXPECT_EQ(unpacked.outcome, InstallFlow::PACKAGE);
-    EXPECT_EQ(text(unpacked.message), c.message);
+    EXPECT_EQ(text(unpacked.message), message);
   } else {
-    EXPECT_EQ(text(fetched.message), c.message);
+    EXPECT_EQ(text(fetched.message), message);
   }
   EXPECT_FALSE(fs::exists(target() + "installer_i"));
   EXPECT_FALSE(fs::exists(desktop() + "Logiciel Selvar.lnk"));
@@ -419,14 +438,24 @@ TEST_P(FailedSteps, EndWithTheirTextAndNoMarker) {
 INSTANTIATE_TEST_SUITE_P(
     Failures, FailedSteps,
     ::testing::Values(
-        FailureCase{"unreachable_ftp_host", "paquet12.zip", nullptr, true, InstallFlow::NETWORK,
+        FailureCase{"unreachable_ftp_host", "paquet12.zip", nullptr, Fault::UnreachableFtp, InstallFlow::NETWORK,
                     "L'installation de SELVAR a échoué.\n\nImpossible de télécharger 'paquet12.zip'.\n\n"},
-        FailureCase{"package_missing_on_the_server", "paquet12.zip", nullptr, false, InstallFlow::NETWORK,
-                    "L'installation de SELVAR a échoué.\n\nImpossible de télécharger 'paquet12.zip'.\n\n"},
-        FailureCase{"empty_package", "vide.zip", "", false, InstallFlow::DONE,
+        FailureCase{"package_missing_on_the_server", "paquet12.zip", nullptr, Fault::None, InstallFlow::NETWORK,
+                    "L'installation de SELVAR a échoué.\n\nImpossible de télécharger 'paquet12.zip' : le fichier est "
+                    "introuvable sur le serveur de téléchargement.\n\n"},
+        FailureCase{"login_refused", "paquet12.zip", "PK", Fault::WrongPassword, InstallFlow::NETWORK,
+                    "L'installation de SELVAR a échoué.\n\nImpossible de télécharger 'paquet12.zip' : le serveur de "
+                    "téléchargement refuse le compte.\nVérifiez les réglages ftpUser et ftpPassword.\n\n"},
+        FailureCase{"tls_refused", "paquet12.zip", "PK", Fault::TlsRequired, InstallFlow::NETWORK,
+                    "L'installation de SELVAR a échoué.\n\nImpossible de télécharger 'paquet12.zip' : la connexion "
+                    "chiffrée au serveur de téléchargement a échoué.\nVérifiez les réglages ftpTls et caFile.\n\n"},
+        FailureCase{"package_not_writable", "paquet12.zip", "PK", Fault::DownloadBlocked, InstallFlow::FOLDER,
+                    "L'installation de SELVAR a échoué.\n\nImpossible de télécharger 'paquet12.zip' : impossible "
+                    "d'écrire dans le dossier '@' (disque plein ou accès refusé).\n\n"},
+        FailureCase{"empty_package", "vide.zip", "", Fault::None, InstallFlow::DONE,
                     "L'installation de SELVAR a échoué.\n\nImpossible d'extraire 'vide.zip'.\n\n"
                     "FXUncompress : format incorrect"},
-        FailureCase{"not_an_archive", "texte.sva", "pas une archive", false, InstallFlow::DONE,
+        FailureCase{"not_an_archive", "texte.sva", "pas une archive", Fault::None, InstallFlow::DONE,
                     "L'installation de SELVAR a échoué.\n\nImpossible d'extraire 'texte.sva'.\n\n"
                     "FXUncompress : format incorrect"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });

@@ -992,6 +992,27 @@ INSTANTIATE_TEST_SUITE_P(
                      }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Only a delta the server does not have is given up for the package: one
+// that cannot be written ends the run as a folder failure, as the package
+// would meet the same.
+TEST_F(DeltaUpdate, ADeltaThatCannotBeWrittenEndsTheRunWithTheFolderCode) {
+  publishDelta();
+  // As a killed run leaves it: the installer's own folder, owner-only, here with a folder in the delta's place.
+  const std::string downloads = folder + ".selvar-download/";
+  fs::create_directories(downloads + "maj14.zip.from-12.delta");
+  fs::permissions(downloads, fs::perms::owner_all);
+  const Outcome r = run({"--unattended", "--update", folder, "Boutique", "--major"});
+  EXPECT_EQ(r.code, 6) << r.out << r.err;
+  EXPECT_EQ(r.lines("fallback"), std::vector<std::string>{}) << r.out;
+  EXPECT_EQ(r.lines("result"), std::vector<std::string>{"result folder 6"}) << r.out;
+  EXPECT_NE(r.err.find("Impossible de télécharger 'maj14.zip.from-12.delta' : impossible d'écrire dans le dossier '" +
+                       downloads + "'"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(readFile(folder + "version.txt"), "12");
+  EXPECT_FALSE(fs::exists(downloads));
+}
+
 // Signed packages: a delta signed with another key is refused like a
 // package would be, and the signed package is installed instead.
 TEST_F(DeltaUpdate, ADeltaSignedWithAnotherKeyFallsBackToTheSignedPackage) {
