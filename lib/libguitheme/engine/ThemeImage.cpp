@@ -1,4 +1,4 @@
-#include "ThemeImage.h"
+#include "lib/libguitheme/engine/ThemeImage.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ThemeImagePixels.h"
+#include "lib/libguitheme/engine/ThemeImagePixels.h"
 #include "support/Log.h"
 
 namespace FX {

@@ -1,4 +1,4 @@
-#include "themetable.h"
+#include "lib/libguitheme/table/themetable.h"
 
 #include <fox-1.6/fxkeys.h>
 
@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "ThemeHeader.h"
-#include "ThemeTableItem.h"
 #include "lib/libguitheme/engine/ColorScheme.h"
 #include "lib/libguitheme/engine/ThemeImage.h"
 #include "lib/libguitheme/engine/ThemeImageJPG.h"
 #include "lib/libguitheme/engine/ThemeImageStream.h"
 #include "lib/libguitheme/layout/ThemeKind.h"
+#include "lib/libguitheme/table/ThemeHeader.h"
+#include "lib/libguitheme/table/ThemeTableItem.h"
 #include "lib/libguitheme/widgets/DigitRow.h"
 #include "lib/libguitheme/widgets/LineBool.h"
 #include "lib/libguitheme/widgets/ThemeScrollBar.h"

@@ -1,4 +1,4 @@
-#include "DigitRow.h"
+#include "lib/libguitheme/widgets/DigitRow.h"
 
 #include <fox-1.6/fxkeys.h>
 

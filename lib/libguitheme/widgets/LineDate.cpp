@@ -1,8 +1,8 @@
-#include "LineDate.h"
+#include "lib/libguitheme/widgets/LineDate.h"
 
 #include <cstdlib>
 
-#include "DigitRow.h"
+#include "lib/libguitheme/widgets/DigitRow.h"
 #include "support/NumberText.h"
 
 using namespace FX;

@@ -1,6 +1,6 @@
-#include "LineFloat.h"
+#include "lib/libguitheme/widgets/LineFloat.h"
 
-#include "DigitRow.h"
+#include "lib/libguitheme/widgets/DigitRow.h"
 #include "support/NumberText.h"
 
 using namespace FX;
