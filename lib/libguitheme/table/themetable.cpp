@@ -929,11 +929,11 @@ long ThemeTable::typeKey(FXObject* sender, FXSelector sel, FXEvent* event) {
     case TYPE_INTEGER:
       return mapDigitRow(text, event->code) ? FXTable::onKeyPress(sender, sel, event) : 1;
     case TYPE_REAL:
-      return decimalKey(text, event->code, field ? field->getText() : FXString::null) == TYPED_PASS
+      return decimalKey(text, event->code, field ? field->getText() : FXString::null) == TypedKey::Pass
                  ? FXTable::onKeyPress(sender, sel, event)
                  : 1;
     case TYPE_DATE:
-      return dateKey(text, event->code, field ? field->getCursorPos() : -1) == TYPED_PASS
+      return dateKey(text, event->code, field ? field->getCursorPos() : -1) == TypedKey::Pass
                  ? FXTable::onKeyPress(sender, sel, event)
                  : 1;
     case TYPE_CHOICE:
