@@ -53,16 +53,6 @@ ShortcutStatus createShortcut(const FXString& folder, const FXString& exeName, c
   return status;
 }
 
-void deleteFiles(const FXString& folder, const FXString& pattern) {
-  FXString* names = nullptr;
-  FXint count = FXDir::listFiles(names, folder, pattern);
-  for (FXint i = 0; i < count; i++) {
-    // Folders, ".." and files in use simply stay.
-    deleteOneFile(folder + names[i]);
-  }
-  delete[] names;
-}
-
 void sleepMs(FXuint ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }

@@ -6,7 +6,7 @@
 #include "support/Platform.h"
 
 /*
- * Program paths, the desktop shortcut and file clean-up.
+ * Program paths and the desktop shortcut.
  *
  * The two folders are empty at program start and set once by initPaths,
  * on the GUI thread, before any worker thread exists; afterwards they are
@@ -27,10 +27,6 @@ void initPaths(const FX::FXchar* const* argv);
 /// the icon folder/selvar.ico; a failure is also written to the log
 ShortcutStatus createShortcut(const FX::FXString& folder, const FX::FXString& exeName,
                     const FX::FXString& linkName);
-
-/// Delete the files of folder matching the wildcard pattern; folder must end
-/// in a separator, as each name is appended to it as is
-void deleteFiles(const FX::FXString& folder, const FX::FXString& pattern);
 
 /// Suspend the calling thread for ms milliseconds
 void sleepMs(FX::FXuint ms);

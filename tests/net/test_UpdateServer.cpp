@@ -164,7 +164,9 @@ TEST_P(AwkwardAnswer, ConvertsOrFails) {
     EXPECT_STREQ(text.text(), "untouched");
     EXPECT_EQ(std::string(numberReply.message.text()), message);
     EXPECT_EQ(std::string(textReply.message.text()), message);
-    EXPECT_NE(log().find("  " + message + "\n"), std::string::npos) << log();
+    // The entry ends in one line end, whether or not the answer brought its own.
+    const std::string entry = "  " + message + (message.back() == '\n' ? "" : "\n");
+    EXPECT_NE(log().find(entry), std::string::npos) << log();
   }
 }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <clocale>
@@ -149,61 +148,6 @@ TEST_F(PathsTest, NumbersKeepDotWhateverTheEnvironment) {
   EXPECT_EQ("C.UTF-8", ctype);
   EXPECT_EQ("C", numeric);
   EXPECT_STREQ("2.5", text);
-}
-
-namespace {
-
-// A package folder with a sibling whose name continues the folder's name.
-class DeleteFilesTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    fs::create_directory(folder);
-    for (const char* name : {"pkg.zip", "other.zip", "pkg.txt", ".hidden.zip"}) touch(folder + "/" + name);
-    fs::create_directory(folder + "/sub.zip");
-    touch(dir.file("installpkg.zip"));
-  }
-  void touch(const std::string& path) { std::ofstream(path) << "data"; }
-  std::vector<std::string> left() {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  TempDir dir;
-  std::string folder = dir.file("install");
-};
-
-}  // namespace
-
-TEST_F(DeleteFilesTest, WildcardDeletesVisibleFilesOnly) {
-  deleteFiles((folder + "/").c_str(), "*.zip");
-  EXPECT_EQ((std::vector<std::string>{".hidden.zip", "pkg.txt", "sub.zip"}), left());
-  EXPECT_TRUE(fs::exists(dir.file("installpkg.zip")));
-}
-
-TEST_F(DeleteFilesTest, EverythingPatternLeavesFoldersAndParent) {
-  deleteFiles((folder + "/").c_str(), "*");
-  EXPECT_EQ((std::vector<std::string>{".hidden.zip", "sub.zip"}), left());
-  EXPECT_TRUE(fs::exists(dir.file("installpkg.zip")));
-}
-
-TEST_F(DeleteFilesTest, ExactNameDeletesThatFile) {
-  deleteFiles((folder + "/").c_str(), "pkg.zip");
-  EXPECT_EQ((std::vector<std::string>{".hidden.zip", "other.zip", "pkg.txt", "sub.zip"}), left());
-}
-
-TEST_F(DeleteFilesTest, FolderWithoutSeparatorJoinsNamesBesideIt) {
-  deleteFiles(folder.c_str(), "pkg.zip");
-  EXPECT_EQ((std::vector<std::string>{".hidden.zip", "other.zip", "pkg.txt", "pkg.zip", "sub.zip"}),
-            left());
-  EXPECT_FALSE(fs::exists(dir.file("installpkg.zip")));
-}
-
-TEST_F(DeleteFilesTest, MissingFolderOrNoMatchIsQuiet) {
-  deleteFiles((dir.file("missing") + "/").c_str(), "*");
-  deleteFiles((folder + "/").c_str(), "*.exe");
-  EXPECT_EQ(5u, left().size());
 }
 
 TEST(Paths, SleepWaitsTheGivenTimeAndReturns) {
