@@ -7,6 +7,7 @@
 
 #include "app/StepWatcher.h"
 #include "archive/FXDeltaApply.h"
+#include "support/OwnNames.h"
 
 class FXFTP2;
 
@@ -69,7 +70,7 @@ public:
   bool ready() const;
 
   /// Where the downloaded delta is kept
-  FX::FXString path() const { return folder + "paquet.delta"; }
+  FX::FXString path() const { return folder + OwnNames::deltaPackage; }
 
   /// The downloaded delta, open
   FX::FXInputHandle getHandle() const { return handle; }

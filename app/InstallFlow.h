@@ -17,14 +17,21 @@ class FXFTP2;
  * check, the extraction, the marker file and the shortcut.
  *
  * A front end sets the mode (setInstall or setUpdate) and the shop, then
- * calls the steps in order: lock, recover, checkShop, chooseMajor when the major
- * update is wanted, locatePackage, createFolder, download, extract. Each
+ * calls the steps in order: prepare (checkFolder, lock, recover: what
+ * every run does before it asks anything), checkShop, chooseMajor when the
+ * major update is wanted, locatePackage, createFolder, download, extract.
+ * The front ends differ on purpose between them: the unattended run checks
+ * that the folder of an update is there and never asks about a downgrade;
+ * the wizard asks for the licence before createFolder. Each
  * step returns a Result: DONE, or the kind of failure with the French text
  * the user is shown. The long steps poll their worker every 50 ms and
  * report to a StepWatcher meanwhile. Everything runs on the caller's
  * thread.
  *
- * The package is downloaded into the folder ".selvar-download" that the
+ * The installation folder is spelt once, when it is given
+ * (installFolderPath): every step appends names to it as it is.
+ *
+ * The package is downloaded into the folder OwnNames::download that the
  * flow makes, owner-only, inside the installation folder, and stored there
  * under a name of the flow's choosing (packagePath): the name the server
  * gives is used on the FTP side only, so it can never take the place of an
@@ -124,7 +131,7 @@ public:
   void setShop(const FX::FXString& name) { shop = name; }
 
   /// Change the installation folder (the wizard's field)
-  void setFolder(const FX::FXString& target) { folder = target; }
+  void setFolder(const FX::FXString& target);
 
   /// Change the shortcut's name (the wizard translates it)
   void setShortcutName(const FX::FXString& name) { shortcutName = name; }
@@ -140,6 +147,10 @@ public:
   /// Finish or undo a run of the folder that was killed: DONE with a notice
   /// when one was undone (empty when none was found), FOLDER when it stays
   Result recover();
+
+  /// What every run does first, in this order: checkFolder, lock, recover;
+  /// the first failure, or recover's result
+  Result prepare();
 
   /// For an update, check that the folder is there: without it the
   /// download would fail as if the network had (the wizard does not ask)
@@ -229,9 +240,6 @@ public:
   /// Product name a signed package's trusted comment must give: "selvar-"
   /// and the system the packages are asked for
   FX::FXString productName() const;
-
-  /// The folder as given, with a trailing "/" added when missing
-  static FX::FXString withSlash(const FX::FXString& folder);
 
   /// Release the folder's lock
   ~InstallFlow();

@@ -3,6 +3,7 @@
 #include "archive/FXArchive.h"
 #include "support/HeldFolder.h"
 #include "support/Log.h"
+#include "support/OwnNames.h"
 #include "support/PathGuard.h"
 #include "support/Platform.h"
 #include "thread/WorkerPool.h"
@@ -13,10 +14,6 @@
 #include <string>
 
 using namespace FX;
-
-const FXchar FXInstallJournal::fileName[] = "installer_journal";
-const FXchar FXInstallJournal::workName[] = ".selvar-update";
-const FXchar FXInstallJournal::asideName[] = ".selvar-ecarte-";
 
 namespace {
 
@@ -83,7 +80,7 @@ bool emptyHeld(const HeldFolder& folder, const FXString& path) {
 // A free name of the installer's own in parent for the entry name there.
 bool setAside(const HeldFolder& parent, const FXString& name, FXString& aside) {
   for (FXint n = 1; n <= 1000; ++n) {
-    const FXString candidate = FXInstallJournal::asideName + FXStringVal(n);
+    const FXString candidate = OwnNames::asidePrefix + FXStringVal(n);
     if (renameAt(parent.get(), name, parent.get(), candidate)) {
       aside = candidate;
       return true;
@@ -128,7 +125,7 @@ FXInstallJournal::Removal removeHeldTree(const HeldFolder& parent, const FXStrin
 // mount point at the folder, and the folder above need not be writable (on
 // Windows that is often "c:/", where anyone may create folders).
 FXInstallJournal::FXInstallJournal(const FXString& installFolder)
-    : folder(FXArchive::folderText(installFolder)), work(folder + workName + "/") {}
+    : folder(FXArchive::folderText(installFolder)), work(folder + OwnNames::work + "/") {}
 
 FXString FXInstallJournal::backupOf(FXint index) const {
   return work + "backup/" + FXStringVal(index);
@@ -195,25 +192,19 @@ bool FXInstallJournal::checkWork() const {
   return true;
 }
 
-bool FXInstallJournal::isOwnName(const FXString& name) {
-  return comparecase(name, fileName) == 0 || comparecase(name, "installer_lock") == 0 ||
-         comparecase(name, "installer_version") == 0 ||
-         comparecase(name.left(8), ".selvar-") == 0;
-}
-
 bool FXInstallJournal::removeWork() {
   HeldFolder top;
   if (!top.open(folder)) return entryKind(work) == EntryKind::Missing;
   // The backup folder holds the bulk of the files, all side by side.
   HeldFolder held;
   HeldFolder backup;
-  if (held.openIn(top, workName) && heldPrivately(held.get()) && backup.openIn(held, "backup")) {
+  if (held.openIn(top, OwnNames::work) && heldPrivately(held.get()) && backup.openIn(held, "backup")) {
     std::vector<FXString> files;
     if (listFolderAt(backup.get(), files)) removeFilesTogether(backup, files);
   }
   backup.close();
   held.close();
-  return removeHeldTree(top, workName, work.left(work.length() - 1), nullptr) == Removed;
+  return removeHeldTree(top, OwnNames::work, work.left(work.length() - 1), nullptr) == Removed;
 }
 
 bool FXInstallJournal::writeMoves(const std::vector<Move>& moves) const {

@@ -5,17 +5,19 @@
 
 #include <vector>
 
+#include "support/OwnNames.h"
+
 /*
  * What an installation folder records while FXInstallTransaction replaces
  * its files, so that a run killed half-way can be finished or undone by the
  * next one.
  *
- * The journal file "installer_journal" in the installation folder names the
+ * The journal file (OwnNames::journal) in the installation folder names the
  * phase under way. Each phase is appended as a line and flushed to the disk
  * before the work it announces begins; the last complete line counts, so a
  * line cut short by a crash leaves the phase before it.
  *
- * The work folder ".selvar-update" lies inside the installation folder: on
+ * The work folder (OwnNames::work) lies inside the installation folder: on
  * its file system, so that files move in and out by renaming, and out of
  * reach of whoever may write beside the installation. "staging/" receives
  * the extracted package, "backup/" the files it replaces (named by their
@@ -52,11 +54,6 @@ public:
     FX::FXString path;  ///< "/"-separated, without a leading "/"
   };
 
-  /// Name of the journal file in the installation folder
-  static const FX::FXchar fileName[];
-
-  /// Name of the work folder in the installation folder
-  static const FX::FXchar workName[];
 private:
   FX::FXString folder;  // Installation folder, ending in "/"
   FX::FXString work;    // Work folder, ending in "/"
@@ -77,7 +74,7 @@ public:
   FX::FXString backupOf(FX::FXint index) const;
 
   /// Path of the journal file
-  FX::FXString journalFile() const { return folder + fileName; }
+  FX::FXString journalFile() const { return folder + OwnNames::journal; }
 
   /**
   * Phase the journal file names: None without a file, Staging for a file
@@ -100,11 +97,6 @@ public:
   /// of moves are missing or are what createWork and writeMoves make
   bool checkWork() const;
 
-  /// True when name, at the top of the installation folder, is one of the
-  /// installer's own (its journal, its lock, its version record, ".selvar-"
-  /// names), in any case
-  static bool isOwnName(const FX::FXString& name);
-
   /// Delete the work folder and everything in it; true when none is left
   bool removeWork();
 
@@ -125,15 +117,12 @@ public:
     Left       ///< Something could not be deleted or set aside
   };
 
-  /// Start of the names a folder removeTree will not walk is renamed to
-  static const FX::FXchar asideName[];
-
   /**
   * Delete the entry at path and, for a folder, everything below it: every
   * level is opened, listed and deleted relative to held folders, never
   * through a link, so a folder swapped for a link on the way leads nowhere
   * else. A folder that someone else than this user may write is not walked:
-  * it goes, whole, to a free name asideName + number beside it (given in
+  * it goes, whole, to a free name OwnNames::asidePrefix + number beside it (given in
   * aside) and the log says so.
   */
   static Removal removeTree(const FX::FXString& path, FX::FXString* aside = nullptr);

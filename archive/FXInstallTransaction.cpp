@@ -97,7 +97,7 @@ public:
   // Hold them, the work folder checked once open; false when it is not the installer's own
   bool open(const FXInstallJournal& journal) {
     HeldFolder work;
-    return installed.open(journal.installFolder()) && work.openIn(installed.root(), FXInstallJournal::workName) &&
+    return installed.open(journal.installFolder()) && work.openIn(installed.root(), OwnNames::work) &&
            heldPrivately(work.get()) && staged.openIn(work, "staging") && heldPrivately(staged.root().get()) &&
            backup.openIn(work, "backup") && heldPrivately(backup.get());
   }
@@ -116,8 +116,6 @@ FXInstallTransaction::FXInstallTransaction(const FXString& p, const FXString& fo
       needed(0),
       available(0),
       diverted(false) {}
-
-const FXchar FXInstallTransaction::versionFile[] = "installer_version";
 
 void FXInstallTransaction::setDelta(const FXString& path, FXInputHandle handle) {
   delta = path;
@@ -239,7 +237,7 @@ bool FXInstallTransaction::listFolder(const FXString& relative, std::vector<Move
     const EntryKind kind = entryKind(target);
     const bool there = kind != EntryKind::Missing;
     // The installer's own names are its alone, in any case as on Windows.
-    if (relative.empty() && FXInstallJournal::isOwnName(name)) {
+    if (relative.empty() && OwnNames::isOwnName(name)) {
       logMessage("FXInstallTransaction::run : the package holds '" + name + "', a name of the installer's own\n");
       return false;
     }

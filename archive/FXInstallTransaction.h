@@ -4,6 +4,7 @@
 #include "archive/FXArchive.h"
 #include "archive/FXDeltaApply.h"
 #include "archive/FXInstallJournal.h"
+#include "support/OwnNames.h"
 
 #include <atomic>
 
@@ -31,7 +32,7 @@
  *
  * No path of the installation is followed through a link: a package that
  * would put files into a linked folder, or that holds one of the
- * installer's own names (FXInstallJournal::isOwnName), is refused. The
+ * installer's own names (OwnNames::isOwnName), is refused. The
  * moves, their rollback and the recovery's rename and delete relative to
  * held folders (HeldFolder), each level opened once and never through a
  * link: a folder swapped for a link once the moves have begun is not
@@ -153,7 +154,7 @@ public:
   FXArchive::NameFault getNameFault() const { return nameFault; }
 
   /// Name of the file recording the installed version
-  static const FX::FXchar versionFile[];
+  static constexpr const FX::FXchar* versionFile = OwnNames::version;
 
   /// True for a version text the folder may record and a file name may hold
   static bool plainVersion(const FX::FXString& text);

@@ -35,6 +35,16 @@ void initPaths(const FXchar* const* argv) {
   programFolder = (slash < 0) ? FXString() : path.left(slash);
 }
 
+FXString installFolderPath(const FXString& given) {
+  FXString path = given;
+  path.trim();
+  if (path.empty()) return path;
+  path.substitute('\\', '/');
+  while (!path.empty() && path[path.length() - 1] == '/') path.trunc(path.length() - 1);
+  // The root keeps its one "/", as any other folder gets its own.
+  return path + "/";
+}
+
 ShortcutStatus createShortcut(const FXString& folder, const FXString& exeName, const FXString& linkName) {
   FXString icon = folder + "/" + "selvar" + ".ico";
   FXString target = folder + "/" + exeName;

@@ -339,6 +339,26 @@ TEST_F(FlowSteps, FreshInstallationDownloadsUnpacksAndLeavesTheShortcut) {
   EXPECT_TRUE(fs::exists(target() + "installer_i"));
 }
 
+// The folder as a user types it: every step works inside it, nothing
+// lands beside it under a name glued to the folder's.
+TEST_F(FlowSteps, AFolderGivenWithoutItsSlashIsTheSameFolder) {
+  ASSERT_TRUE(makeZip(tree, servers->ftpRoot() + "/paquet12.zip"));
+  serveVendara("paquet12.zip");
+  steps.setInstall((" " + home() + "/selvar_vendara ").c_str());
+  steps.setShop("Vendara");
+  EXPECT_EQ(text(steps.getFolder()), target());
+  ASSERT_TRUE(steps.checkShop().done());
+  ASSERT_TRUE(steps.locatePackage().done());
+  ASSERT_TRUE(steps.createFolder().done());
+  SeenSteps seen;
+  ASSERT_TRUE(steps.download(seen).done());
+  EXPECT_EQ(text(steps.packagePath()), target() + ".selvar-download/paquet.zip");
+  ASSERT_TRUE(steps.extract(seen).done());
+  for (const auto& [name, content] : packageFiles()) EXPECT_EQ(readFile(target() + name), content) << name;
+  EXPECT_FALSE(fs::exists(home() + "/selvar_vendara.selvar-download"));
+  EXPECT_FALSE(fs::exists(home() + "/selvar_vendara " + "installer_i"));
+}
+
 // A desktop that is a file, not a folder: no one, not even root, can write
 // the shortcut there, and the success text must not promise it.
 TEST_F(FlowSteps, AShortcutNotMadeIsNotPromised) {

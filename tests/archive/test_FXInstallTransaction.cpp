@@ -1,6 +1,7 @@
 #include "archive/FXArchiveZip.h"
 #include "archive/FXInstallTransaction.h"
 #include "archive/FXUncompress.h"
+#include "support/OwnNames.h"
 #include "ArchiveTestUtil.h"
 #include "TransactionTestUtil.h"
 #include "ZipWriter.h"
@@ -840,7 +841,7 @@ TEST_P(WalkOfAnOpenFolder, IsSetAsideUnwalked) {
   EXPECT_TRUE(log.contains("le dossier '" + planted + "' peut être modifié par un autre utilisateur ; il n'est pas "
                            "parcouru, il est mis de côté sous le nom '.selvar-ecarte-2'"))
       << log.text();
-  EXPECT_TRUE(FXInstallJournal::isOwnName(aside));
+  EXPECT_TRUE(OwnNames::isOwnName(aside));
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, WalkOfAnOpenFolder, ::testing::Values(
