@@ -7,7 +7,6 @@
 #include "archive/FXArchiveBuffer.h"
 #include "archive/FXArchiveCustom.h"
 #include "support/Log.h"
-#include "support/Paths.h"
 
 using namespace FX;
 
@@ -299,9 +298,9 @@ void Theming::loadIconTable(FXApp* app, const FXArchive& archive, const std::vec
   }
 }
 
-bool Theming::loadIcons(FXApp* app) {
+bool Theming::loadIcons(FXApp* app, const FXString& folder) {
   FXFileStream stream;
-  if (!stream.open(programFolder + "/theme/icon.z", FXStreamLoad, streamBuffer)) {
+  if (!stream.open(folder + "/theme/icon.z", FXStreamLoad, streamBuffer)) {
     logMessage("Theming::loadIcon : missing icon file\n");
     return false;
   }
@@ -316,9 +315,9 @@ bool Theming::loadIcons(FXApp* app) {
   return true;
 }
 
-bool Theming::loadWidgets(FXApp* app) {
+bool Theming::loadWidgets(FXApp* app, const FXString& folder) {
   FXFileStream stream;
-  if (!stream.open(programFolder + "/theme/widget.z", FXStreamLoad, streamBuffer)) return false;
+  if (!stream.open(folder + "/theme/widget.z", FXStreamLoad, streamBuffer)) return false;
   FXArchiveCustom archive;
   if (!archive.open(&stream)) return false;
   FXArchiveBuffer bytes;
@@ -350,7 +349,7 @@ bool Theming::loadWidgets(FXApp* app) {
   archive.close();
   stream.close();
   FXFileStream file;
-  if (file.open(programFolder + "/theme/accueil.jpg", FXStreamLoad, streamBuffer)) {
+  if (file.open(folder + "/theme/accueil.jpg", FXStreamLoad, streamBuffer)) {
     ThemeImageJPG* image = new ThemeImageJPG(app, nullptr, sharedKeep, 1, 1, 75);
     const PictureRule home{"Theming::loadWidgets", true, sharedKeep, maxHomePixels, 0.0f, false};
     ThemeImageInfo info;
