@@ -46,9 +46,14 @@ FXString installFolderPath(const FXString& given) {
 }
 
 ShortcutStatus createShortcut(const FXString& folder, const FXString& exeName, const FXString& linkName) {
+  return createShortcutOn(desktopFolder, folder, exeName, linkName);
+}
+
+ShortcutStatus createShortcutOn(const FXString& desktop, const FXString& folder, const FXString& exeName,
+                                const FXString& linkName) {
   FXString icon = folder + "/" + "selvar" + ".ico";
   FXString target = folder + "/" + exeName;
-  FXString link = desktopFolder + "/" + linkName + ".lnk";
+  FXString link = desktop + "/" + linkName + ".lnk";
   const ShortcutStatus status = writeShortcut(link, target, "Logiciel Selvar", icon, 0);
   switch (status) {
     case ShortcutStatus::Written:

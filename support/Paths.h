@@ -28,10 +28,15 @@ void initPaths(const FX::FXchar* const* argv);
 /// empty, so that it is refused as blank rather than taken for the root
 FX::FXString installFolderPath(const FX::FXString& given);
 
-/// Put a shortcut named linkName on the desktop, starting folder/exeName with
-/// the icon folder/selvar.ico; a failure is also written to the log
+/// Put a shortcut named linkName on the user's desktop (desktopFolder),
+/// starting folder/exeName with the icon folder/selvar.ico; a failure is
+/// also written to the log
 ShortcutStatus createShortcut(const FX::FXString& folder, const FX::FXString& exeName,
                     const FX::FXString& linkName);
+
+/// createShortcut with the shortcut put in the folder desktop instead
+ShortcutStatus createShortcutOn(const FX::FXString& desktop, const FX::FXString& folder,
+                                const FX::FXString& exeName, const FX::FXString& linkName);
 
 /// Delete the files of folder matching the wildcard pattern; folder must end
 /// in a separator, as each name is appended to it as is

@@ -365,8 +365,9 @@ TEST_F(FlowSteps, AShortcutNotMadeIsNotPromised) {
   ASSERT_TRUE(makeZip(tree, servers->ftpRoot() + "/paquet12.zip"));
   serveVendara("paquet12.zip");
   prepareInstall();
-  writeFile(home() + "/Bureau", "un fichier, pas un dossier");
-  desktopFolder = (home() + "/Bureau").c_str();
+  // The desktop initPaths chose, now a file.
+  fs::remove(home() + "/Desktop");
+  writeFile(home() + "/Desktop", "un fichier, pas un dossier");
 
   SeenSteps seen;
   ASSERT_EQ(steps.download(seen).outcome, InstallFlow::DONE);
