@@ -292,7 +292,9 @@ void InstallFlow::removePackage() {
   packageHandle = noFileHandle();
   delta.release();
   if (!downloadMade) return;
-  FXInstallJournal::removeTree(folder + OwnNames::download);
+  FXInstallJournal::removeInState(folder, OwnNames::download);
+  // A run that recorded nothing leaves no state folder either.
+  FXInstallJournal(folder).removeStateIfEmpty();
   downloadMade = false;
 }
 
@@ -369,14 +371,22 @@ InstallFlow::Result InstallFlow::download(StepWatcher& watcher) {
   // package in it when its note still matches the server's file, and starts
   // it again otherwise. Anything else in its place goes first.
   removePackage();
+  // What an installer before the state folder downloaded is of no use now.
+  if (entryKind(folder + OwnNames::legacyDownload) != EntryKind::Missing) {
+    FXInstallJournal::removeTree(folder + OwnNames::legacyDownload);
+  }
+  // Another user's folder is never walked: it is set aside, and the run stops.
+  FXString aside;
+  const FXInstallJournal::StateFolder state = FXInstallJournal::makeState(folder, &aside);
+  if (state == FXInstallJournal::StateSetAside) return setAside(folder + OwnNames::state, folder + aside);
   const FXString localFolder = folder + OwnNames::download;
+  if (state != FXInstallJournal::StateReady) {
+    return result(FOLDER, "L'installation de SELVAR a échoué.\n\nImpossible de créer le dossier '" + folder +
+                              OwnNames::state + "'.\n");
+  }
   if (entryKind(localFolder) != EntryKind::Folder || !ownedPrivately(localFolder)) {
-    // Another user's folder is never walked: it is set aside, and the run stops.
-    FXString aside;
-    if (FXInstallJournal::removeTree(localFolder, &aside) == FXInstallJournal::SetAside) {
-      return result(FOLDER, "L'installation de SELVAR a échoué.\n\nLe dossier '" + localFolder +
-                                "' peut être modifié par un autre utilisateur : il a été mis de côté sous le nom '" +
-                                folder + aside + "'.\nFaites appel à votre partenaire Selvar.\n");
+    if (FXInstallJournal::removeInState(folder, OwnNames::download, &aside) == FXInstallJournal::SetAside) {
+      return setAside(localFolder, folder + OwnNames::state + "/" + aside);
     }
     if (!makePrivateFolder(downloadFolder())) {
       return result(FOLDER, "L'installation de SELVAR a échoué.\n\nImpossible de créer le dossier '" +
@@ -448,6 +458,14 @@ InstallFlow::Result InstallFlow::download(StepWatcher& watcher) {
   if (success) return result(DONE);
   return result(NETWORK,
                 "L'installation de SELVAR a échoué.\n\nImpossible de télécharger '" + location.file + "'.\n\n");
+}
+
+// The run stops on a folder of the installer's that another user may write:
+// it is no longer where it was.
+InstallFlow::Result InstallFlow::setAside(const FXString& path, const FXString& aside) {
+  return result(FOLDER, "L'installation de SELVAR a échoué.\n\nLe dossier '" + path +
+                            "' peut être modifié par un autre utilisateur : il a été mis de côté sous le nom '" +
+                            aside + "'.\nFaites appel à votre partenaire Selvar.\n");
 }
 
 InstallFlow::Result InstallFlow::extract(StepWatcher& watcher) {

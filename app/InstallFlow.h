@@ -109,6 +109,7 @@ private:
   InstallFlow(const InstallFlow&) = delete;
   InstallFlow& operator=(const InstallFlow&) = delete;
   Result takeLock();
+  static Result setAside(const FX::FXString& path, const FX::FXString& aside);
   bool waitForTransfer(FXFTP2& ftp, StepWatcher& watcher, bool progress,
                        StepWatcher::Step step = StepWatcher::STEP_DOWNLOAD);
   Result unpack(StepWatcher& watcher, bool& notApplied);

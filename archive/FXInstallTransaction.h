@@ -25,7 +25,8 @@
  *
  * The journal lets recover() finish the job after the process was killed:
  * before the last move it undoes everything, after it it only tidies up.
- * run() recovers a folder left that way before it starts. Recovery acts
+ * run() recovers a folder left that way before it starts, as left by this
+ * installer or by one before the state folder (OwnNames). Recovery acts
  * only on what the installer itself wrote: a journal, work folder or move
  * list that is anything else, or a move whose path leaves the folder or
  * goes through a link, makes it touch nothing at all (Refused).
@@ -44,9 +45,10 @@
  * delta that does not fit ends the run with NotApplied before anything
  * is touched, and the caller turns to the full package.
  *
- * The installed version (setVersion) goes into the file "installer_version"
- * with the other moves, so the folder never records a version it does not
- * hold.
+ * The installed version (setVersion) goes into the state folder's record
+ * (OwnNames::version) with the other moves, so the folder never records a
+ * version it does not hold; once it is there, an older installer's record
+ * at the top is removed.
  *
  * Progress counts the unpacked bytes of the extraction and a fixed share
  * for each file moved (about what a move and its clean-up take next to
@@ -125,6 +127,7 @@ private:
   static bool trustedMoves(const FXInstallJournal& journal, const std::vector<FXInstallJournal::Move>& moves);
   static bool rollback(const std::vector<FXInstallJournal::Move>& moves, Held& held, FXInstallTransaction* observer);
   static Recovery recover(FXInstallJournal& journal, FXInstallTransaction* observer, FX::FXString* placed);
+  static Recovery recoverFolder(const FX::FXString& folder, FXInstallTransaction* observer, FX::FXString* placed);
 protected:
   /// Called on the thread running run() at each step; the default does nothing
   virtual void reached(Step step, FX::FXint index);

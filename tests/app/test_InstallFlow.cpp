@@ -310,9 +310,9 @@ TEST_F(FlowSteps, FreshInstallationDownloadsUnpacksAndLeavesTheShortcut) {
   const InstallFlow::Result fetched = steps.download(seen);
   ASSERT_EQ(fetched.outcome, InstallFlow::DONE) << fetched.message.text();
   // Kept under the flow's own name in its own folder, never under the server's.
-  EXPECT_EQ(text(steps.packagePath()), target() + ".selvar-download/paquet.zip");
+  EXPECT_EQ(text(steps.packagePath()), target() + ".selvar/download/paquet.zip");
   EXPECT_EQ(readFile(steps.packagePath().text()), readFile(servers->ftpRoot() + "/paquet12.zip"));
-  EXPECT_FALSE(fs::exists(target() + ".selvar-download/paquet12.zip"));
+  EXPECT_FALSE(fs::exists(target() + ".selvar/download/paquet12.zip"));
   EXPECT_FALSE(fs::exists(target() + "paquet12.zip"));
   EXPECT_GT(seen.downloadSamples, 0);
   EXPECT_EQ(seen.lastTotal, static_cast<FXlong>(fs::file_size(servers->ftpRoot() + "/paquet12.zip")));
@@ -335,7 +335,7 @@ TEST_F(FlowSteps, FreshInstallationDownloadsUnpacksAndLeavesTheShortcut) {
   EXPECT_EQ(fs::status(target() + "docs/lisezmoi.txt").permissions() & fs::perms::owner_exec, fs::perms::none);
 
   steps.removePackage();
-  EXPECT_FALSE(fs::exists(target() + ".selvar-download"));
+  EXPECT_FALSE(fs::exists(target() + ".selvar/download"));
   EXPECT_TRUE(fs::exists(target() + "installer_i"));
 }
 
@@ -352,10 +352,10 @@ TEST_F(FlowSteps, AFolderGivenWithoutItsSlashIsTheSameFolder) {
   ASSERT_TRUE(steps.createFolder().done());
   SeenSteps seen;
   ASSERT_TRUE(steps.download(seen).done());
-  EXPECT_EQ(text(steps.packagePath()), target() + ".selvar-download/paquet.zip");
+  EXPECT_EQ(text(steps.packagePath()), target() + ".selvar/download/paquet.zip");
   ASSERT_TRUE(steps.extract(seen).done());
   for (const auto& [name, content] : packageFiles()) EXPECT_EQ(readFile(target() + name), content) << name;
-  EXPECT_FALSE(fs::exists(home() + "/selvar_vendara.selvar-download"));
+  EXPECT_FALSE(fs::exists(home() + "/selvar_vendara.selvar/download"));
   EXPECT_FALSE(fs::exists(home() + "/selvar_vendara " + "installer_i"));
 }
 
@@ -390,7 +390,7 @@ TEST_F(FlowSteps, UpdateLeavesItsMarkerAndNoShortcut) {
   ASSERT_TRUE(steps.createFolder().done());
   SeenSteps seen;
   ASSERT_TRUE(steps.download(seen).done());
-  EXPECT_EQ(text(steps.packagePath()), target() + ".selvar-download/paquet.sva");
+  EXPECT_EQ(text(steps.packagePath()), target() + ".selvar/download/paquet.sva");
   const InstallFlow::Result unpacked = steps.extract(seen);
   ASSERT_EQ(unpacked.outcome, InstallFlow::DONE) << unpacked.message.text();
   EXPECT_EQ(text(unpacked.message), "La mise à jour de SELVAR est terminée correctement.");
@@ -434,7 +434,7 @@ TEST_P(FailedSteps, EndWithTheirTextAndNoMarker) {
   EXPECT_FALSE(fs::exists(target() + "installer_i"));
   EXPECT_FALSE(fs::exists(desktop() + "Logiciel Selvar.lnk"));
   steps.removePackage();
-  EXPECT_FALSE(fs::exists(target() + ".selvar-download"));
+  EXPECT_FALSE(fs::exists(target() + ".selvar/download"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

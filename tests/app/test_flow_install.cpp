@@ -87,7 +87,7 @@ TEST_P(PackageKind, FreshInstallationFillsTheFolderAndTheDesktop) {
   }
 
   fermer();
-  EXPECT_FALSE(fs::exists(target() + ".selvar-download"));
+  EXPECT_FALSE(fs::exists(target() + ".selvar/download"));
   EXPECT_TRUE(fs::exists(target() + "installer_i"));
   EXPECT_TRUE(fs::exists(target() + "docs/lisezmoi.txt"));
   EXPECT_FALSE(installerWindowOpen());
@@ -319,8 +319,8 @@ TEST_F(InterruptedInstallFlow, TheNextStartRemovesWhatItHadInstalled) {
             "Bienvenue dans l'installation du logiciel Selvar.\n\n"
             "Saisissez le nom de votre magasin, puis cliquez sur 'Suivant'.\n");
   EXPECT_EQ(before, transactiontest::hashTree(target()));
-  EXPECT_FALSE(fs::exists(target() + "installer_journal"));
-  EXPECT_FALSE(fs::exists(target() + ".selvar-update"));
+  EXPECT_FALSE(fs::exists(target() + ".selvar/journal"));
+  EXPECT_FALSE(fs::exists(target() + ".selvar/update"));
 }
 
 TEST_F(FreshFlow, WildcardPackageNameDeletesNothingElse) {
@@ -344,7 +344,7 @@ TEST_F(ThrottledFlow, ClosingDuringTheDownloadEndsCleanly) {
   ASSERT_TRUE(makeCustom(tree, servers->ftpRoot() + "/paquet12.sva"));
   serve("Vendara", 0x10, "paquet12.sva");
   CloseDuringDownload closer;
-  closer.start(app, installer, target() + ".selvar-download/paquet12.sva");
+  closer.start(app, installer, target() + ".selvar/download/paquet12.sva");
   installer->shopField->setText("Vendara");
   next();
   next();

@@ -26,16 +26,18 @@ TEST_P(OwnNameTest, KeptNamesOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, OwnNameTest,
-    ::testing::Values(NameCase{OwnNames::journal, true}, NameCase{OwnNames::lock, true},
-                      NameCase{OwnNames::version, true}, NameCase{OwnNames::work, true},
-                      NameCase{OwnNames::download, true}, NameCase{".selvar-ecarte-12", true},
+    ::testing::Values(NameCase{OwnNames::state, true}, NameCase{OwnNames::lock, true},
+                      NameCase{".SELVAR", true}, NameCase{".selvar-ecarte-12", true},
+                      NameCase{".selvar-plus-tard", true},
+                      // What installers before the state folder kept at the top.
+                      NameCase{OwnNames::legacyJournal, true}, NameCase{OwnNames::legacyVersion, true},
+                      NameCase{OwnNames::legacyWork, true}, NameCase{OwnNames::legacyDownload, true},
                       NameCase{"INSTALLER_Journal", true}, NameCase{".Selvar-Download", true},
-                      NameCase{".selvar-", true}, NameCase{".selvar-plus-tard", true},
-                      // The markers are the installed program's; the package's
-                      // names lie in the download folder.
+                      // The markers are the installed program's; the rest lies in the state folder.
                       NameCase{OwnNames::freshMarker, false}, NameCase{OwnNames::updateMarker, false},
-                      NameCase{OwnNames::zipPackage, false}, NameCase{".selvar", false},
-                      NameCase{"selvar-update", false}, NameCase{"installer_journal.txt", false},
-                      NameCase{"installer_versio", false}, NameCase{"", false}));
+                      NameCase{OwnNames::zipPackage, false}, NameCase{"journal", false}, NameCase{"version", false},
+                      NameCase{".selvar2", false}, NameCase{"selvar-update", false},
+                      NameCase{"installer_journal.txt", false}, NameCase{"installer_versio", false},
+                      NameCase{"", false}));
 
 }  // namespace
