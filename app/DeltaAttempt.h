@@ -13,7 +13,7 @@ class FXFTP2;
 
 /*
  * The delta package an update tries before its full package. It is
- * wanted when the folder records the version installed (installer_version)
+ * wanted when the folder records the version installed (OwnNames::version)
  * and the update brings another: the delta of the package P from version V
  * is "P.from-V.delta" beside P on the FTP server. Asked for its size first
  * (SIZE, in the package's session), then downloaded into the flow's own

@@ -32,7 +32,8 @@ class FXFTP2;
  * (installFolderPath): every step appends names to it as it is.
  *
  * The package is downloaded into the folder OwnNames::download that the
- * flow makes, owner-only, inside the installation folder, and stored there
+ * flow makes, owner-only, in the installer's state folder inside the
+ * installation folder (FXInstallJournal::makeState), and stored there
  * under a name of the flow's choosing (packagePath): the name the server
  * gives is used on the FTP side only, so it can never take the place of an
  * installed file.
@@ -165,7 +166,7 @@ public:
   void chooseMajor() { version = versionMax; }
 
   /// True when the update would install a version below the one the
-  /// folder records (installer_version)
+  /// folder records (OwnNames::version)
   bool isDowngrade() const;
 
   /// The wizard's question before an update to a version below the recorded one

@@ -147,7 +147,7 @@ public:
   /// not noFileHandle(); the caller keeps and closes it) instead of the package
   void setDelta(const FX::FXString& path, FX::FXInputHandle handle);
 
-  /// Have run() record version in "installer_version" as part of its commit
+  /// Have run() record version (OwnNames::version) as part of its commit
   void setVersion(const FX::FXString& v) { version = v; }
 
   /// Why the delta did not fit, after run() returned NotApplied

@@ -317,6 +317,13 @@ protected:
                                    {"selvar-win32", "1", "2"}));
   }
 
+  // The first version installed, and a second whose readme changed packed beside it.
+  void prepareReadmeChange() {
+    Version next = firstVersion();
+    next["lisezmoi.txt"].bytes += "v2";
+    prepare(formats[0], next);
+  }
+
   FXInstallTransaction::Status updateFully() {
     return FXInstallTransaction(newPackage.c_str(), full.c_str()).run();
   }
@@ -489,9 +496,7 @@ TEST_F(DeltaUpdate, ATruncatedDeltaIsRefusedWhereverItIsCut) {
 // ---- the version the folder records ----
 
 TEST_F(DeltaUpdate, TheFolderRecordsTheVersionOfEachSuccessfulRun) {
-  Version next = firstVersion();
-  next["lisezmoi.txt"].bytes += "v2";
-  prepare(formats[0], next);
+  prepareReadmeChange();
   EXPECT_EQ("", std::string(FXInstallTransaction::installedVersion(viaDelta.c_str()).text()));
   FXInstallTransaction transaction(FXString::null, viaDelta.c_str());
   transaction.setDelta(delta.c_str(), noFileHandle());
@@ -514,9 +519,7 @@ TEST_F(DeltaUpdate, TheFolderRecordsTheVersionOfEachSuccessfulRun) {
 // replaced file is, never followed or opened; a folder there stops the run
 // before anything changes, naming it.
 TEST_F(DeltaUpdate, ARecordPlantedAsALinkOrAPipeIsReplacedAndAFolderStopsTheRun) {
-  Version next = firstVersion();
-  next["lisezmoi.txt"].bytes += "v2";
-  prepare(formats[0], next);
+  prepareReadmeChange();
   const std::string record = full + "/.selvar/version";
   fs::create_directories(full + "/.selvar");
   fs::permissions(full + "/.selvar", fs::perms::owner_all);
@@ -570,9 +573,7 @@ TEST(InstalledVersion, OnlyAPlainVersionIsTaken) {
 // The record an installer before the state folder left is read, then
 // replaced by the first run that records a version; a run that fails keeps it.
 TEST_F(DeltaUpdate, AnOlderInstallersRecordMovesIntoTheStateFolder) {
-  Version next = firstVersion();
-  next["lisezmoi.txt"].bytes += "v2";
-  prepare(formats[0], next);
+  prepareReadmeChange();
   const std::string older = full + "/installer_version";
   fs::remove_all(full + "/.selvar");
   writeFile(older, "12\n");
