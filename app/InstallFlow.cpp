@@ -61,7 +61,8 @@ FXString mainExecutableName() {
 }
 
 InstallFlow::InstallFlow()
-    : folder(installFolderPath(defaultInstallFolder())), shortcutName("Logiciel Selvar"), mainExeName(mainExecutableName()),
+    : folder(installFolderPath(defaultInstallFolder())), shortcutName("Logiciel Selvar"),
+      mainExeName(mainExecutableName()),
       newInstallerName(FXString("install_selvar") + "_win32.exe.new"), systemName("win32"),
       updateMode(false), majorAllowed(false), versionMax(0), version(0), productFlags(0), lockHandle(-1),
       locked(false), downloadMade(false), packageHandle(noFileHandle()), packageResumed(false) {}
@@ -281,8 +282,8 @@ FXString InstallFlow::downloadFolder() const {
 // The format follows the server's name, as the extraction decides it by
 // the last three letters; the name itself is the flow's.
 FXString InstallFlow::packagePath() const {
-  return downloadFolder() + (archiveKindOf(location.file, ZipSuffix::LowerCase) == ArchiveKind::Zip ? OwnNames::zipPackage
-                                                                                                  : OwnNames::ownPackage);
+  const bool zip = archiveKindOf(location.file, ZipSuffix::LowerCase) == ArchiveKind::Zip;
+  return downloadFolder() + (zip ? OwnNames::zipPackage : OwnNames::ownPackage);
 }
 
 // Removes what this flow downloaded and nothing else: never a file the

@@ -141,7 +141,8 @@ TEST_F(ShortcutTest, ReplacesAnEarlierShortcut) {
 }
 
 TEST_F(ShortcutTest, MissingDesktopFails) {
-  EXPECT_EQ(ShortcutStatus::NotSaved, createShortcutOn(dir.file("absent").c_str(), "/opt/selvar", "prog", "Logiciel Selvar"));
+  EXPECT_EQ(ShortcutStatus::NotSaved,
+            createShortcutOn(dir.file("absent").c_str(), "/opt/selvar", "prog", "Logiciel Selvar"));
   EXPECT_FALSE(fs::exists(dir.file("absent")));
 }
 
