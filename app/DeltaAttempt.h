@@ -7,10 +7,11 @@
 #include "archive/FXDeltaApply.h"
 #include "net/FXFTP2.h"
 #include "net/PackageFetch.h"
+#include "support/OwnNames.h"
 
 /*
  * The delta package an update tries before its full package. It is
- * wanted when the folder records the version installed (installer_version)
+ * wanted when the folder records the version installed (OwnNames::version)
  * and the update brings another: the delta of the package P from version V
  * is "P.from-V.delta" beside P on the FTP server. Fetched in the
  * package's session the way packages are (PackageFetch): downloaded into
@@ -69,7 +70,7 @@ public:
   bool ready() const;
 
   /// Where the downloaded delta is kept
-  FX::FXString path() const { return folder + "paquet.delta"; }
+  FX::FXString path() const { return folder + OwnNames::deltaPackage; }
 
   /// Name of the delta on the server
   const FX::FXString& remoteName() const { return remote; }

@@ -9,6 +9,7 @@
 #include "net/FtpConfig.h"
 #include "net/UpdateServer.h"
 #include "support/Log.h"
+#include "support/OwnNames.h"
 #include "support/PackageSignature.h"
 #include "support/Paths.h"
 #include "support/Platform.h"
@@ -27,14 +28,6 @@ const char undoneInstall[] =
     "L'installation précédente a été interrompue.\n"
     "Elle a été annulée : les fichiers qu'elle avait installés sont retirés.\n\n";
 
-// Empty files a run leaves in the folder, for the installed program.
-const char freshMarker[] = "installer_i";
-const char updateMarker[] = "installer_u";
-
-// The download folder inside the installation folder: one of the names a
-// package may not hold (FXInstallJournal::isOwnName).
-const char downloadName[] = ".selvar-download";
-
 InstallFlow::Result result(InstallFlow::Outcome outcome, const FXString& message = FXString()) {
   InstallFlow::Result r;
   r.outcome = outcome;
@@ -48,13 +41,10 @@ void allowOwner(const FXString& path) {
   if (entryKind(path) == EntryKind::File) setModeNoFollow(path, (FXStat::mode(path) & 0777) | FXIO::OwnerFull);
 }
 
-// The folder without its trailing separators, "\\" as "/".
+// The folder (as installFolderPath spells it) without its trailing "/",
+// the root as "": the name of the entry itself.
 FXString bareFolder(const FXString& folder) {
-  FXString bare = folder;
-  bare.substitute('\\', '/');
-  bare.trim();
-  while (!bare.empty() && bare[bare.length() - 1] == '/') bare.trunc(bare.length() - 1);
-  return bare;
+  return folder.left(folder.length() - 1);
 }
 
 }  // namespace
@@ -71,7 +61,8 @@ FXString mainExecutableName() {
 }
 
 InstallFlow::InstallFlow()
-    : folder(defaultInstallFolder()), shortcutName("Logiciel Selvar"), mainExeName(mainExecutableName()),
+    : folder(installFolderPath(defaultInstallFolder())), shortcutName("Logiciel Selvar"),
+      mainExeName(mainExecutableName()),
       newInstallerName(FXString("install_selvar") + "_win32.exe.new"), systemName("win32"),
       updateMode(false), majorAllowed(false), versionMax(0), version(0), productFlags(0), lockHandle(-1),
       locked(false), downloadMade(false), packageHandle(noFileHandle()), packageResumed(false) {}
@@ -81,22 +72,20 @@ InstallFlow::~InstallFlow() {
   if (locked) unlockFolder(lockHandle);
 }
 
-FXString InstallFlow::withSlash(const FXString& folder) {
-  FXString slashed(folder);
-  if (slashed.empty() || slashed[slashed.length() - 1] != '/') slashed.append('/');
-  return slashed;
-}
-
 void InstallFlow::setInstall(const FXString& target) {
   updateMode = false;
   majorAllowed = false;
-  folder = target;
+  folder = installFolderPath(target);
+}
+
+void InstallFlow::setFolder(const FXString& target) {
+  folder = installFolderPath(target);
 }
 
 void InstallFlow::setUpdate(const FXString& target, const FXString& name, bool major) {
   updateMode = true;
   majorAllowed = major;
-  folder = target;
+  folder = installFolderPath(target);
   shop = name;
 }
 
@@ -104,7 +93,7 @@ void InstallFlow::setUpdate(const FXString& target, const FXString& name, bool m
 // a drive or the home folder, it would do so across the whole disk.
 InstallFlow::Result InstallFlow::checkFolder() const {
   const FXString bare = bareFolder(folder);
-  const FXString home = bareFolder(FXSystem::getHomeDirectory());
+  const FXString home = bareFolder(installFolderPath(FXSystem::getHomeDirectory()));
   const bool drive = bare.length() == 2 && bare[1] == ':';
   // What the name designates counts, not its spelling: "/.", "/tmp/.." and
   // the home folder with a "/." are these folders all the same.
@@ -158,14 +147,22 @@ InstallFlow::Result InstallFlow::recover() {
     case FXInstallTransaction::Finished:
       // Its files and marker were in place: what came after them is done now.
       // A shortcut that cannot be made is in the log; the folder is whole.
-      if (placed == freshMarker) {
-        createShortcut(folder.left(folder.length() - 1), mainExecutableName(), shortcutName);
+      if (placed == OwnNames::freshMarker) {
+        createShortcut(bareFolder(folder), mainExecutableName(), shortcutName);
       }
       break;
     case FXInstallTransaction::NothingFound:
       break;
   }
   return result(DONE);
+}
+
+InstallFlow::Result InstallFlow::prepare() {
+  const Result checked = checkFolder();
+  if (!checked.done()) return checked;
+  const Result locking = lock();
+  if (!locking.done()) return locking;
+  return recover();
 }
 
 InstallFlow::Result InstallFlow::checkUpdateFolder() const {
@@ -179,10 +176,8 @@ InstallFlow::Result InstallFlow::checkShop() {
   if (shop.empty()) return result(NAME_MISSING, "Vous devez saisir un nom de magasin.\n");
   if (!updateMode) {
     // Without the trailing "/", so that a file of that name counts too.
-    FXString entry = folder;
-    while (entry.length() > 1 && entry[entry.length() - 1] == '/') entry.trunc(entry.length() - 1);
     FXStat info;
-    if (FXStat::statLink(entry, info)) {
+    if (FXStat::statLink(bareFolder(folder), info)) {
       return result(FOLDER, "L'installation a échoué.\n\nLe dossier '" + folder +
                             "' existe déjà.\n\nRenommez ce dossier et relancez l'installation.\n");
     }
@@ -281,14 +276,14 @@ InstallFlow::Result InstallFlow::createFolder() {
 }
 
 FXString InstallFlow::downloadFolder() const {
-  return folder + downloadName + "/";
+  return folder + OwnNames::download + "/";
 }
 
 // The format follows the server's name, as the extraction decides it by
 // the last three letters; the name itself is the flow's.
 FXString InstallFlow::packagePath() const {
-  return downloadFolder() + (archiveKindOf(location.file, ZipSuffix::LowerCase) == ArchiveKind::Zip ? "paquet.zip"
-                                                                                                  : "paquet.sva");
+  const bool zip = archiveKindOf(location.file, ZipSuffix::LowerCase) == ArchiveKind::Zip;
+  return downloadFolder() + (zip ? OwnNames::zipPackage : OwnNames::ownPackage);
 }
 
 // Removes what this flow downloaded and nothing else: never a file the
@@ -298,7 +293,9 @@ void InstallFlow::removePackage() {
   packageHandle = noFileHandle();
   delta.release();
   if (!downloadMade) return;
-  FXInstallJournal::removeTree(folder + downloadName);
+  FXInstallJournal::removeInState(folder, OwnNames::download);
+  // A run that recorded nothing leaves no state folder either.
+  FXInstallJournal(folder).removeStateIfEmpty();
   downloadMade = false;
 }
 
@@ -390,14 +387,22 @@ InstallFlow::Result InstallFlow::download(StepWatcher& watcher) {
   // package in it when its note still matches the server's file, and starts
   // it again otherwise. Anything else in its place goes first.
   removePackage();
-  const FXString localFolder = folder + downloadName;
+  // What an installer before the state folder downloaded is of no use now.
+  if (entryKind(folder + OwnNames::legacyDownload) != EntryKind::Missing) {
+    FXInstallJournal::removeTree(folder + OwnNames::legacyDownload);
+  }
+  // Another user's folder is never walked: it is set aside, and the run stops.
+  FXString aside;
+  const FXInstallJournal::StateFolder state = FXInstallJournal::makeState(folder, &aside);
+  if (state == FXInstallJournal::StateSetAside) return setAside(folder + OwnNames::state, folder + aside);
+  const FXString localFolder = folder + OwnNames::download;
+  if (state != FXInstallJournal::StateReady) {
+    return result(FOLDER, "L'installation de SELVAR a échoué.\n\nImpossible de créer le dossier '" + folder +
+                              OwnNames::state + "'.\n");
+  }
   if (entryKind(localFolder) != EntryKind::Folder || !ownedPrivately(localFolder)) {
-    // Another user's folder is never walked: it is set aside, and the run stops.
-    FXString aside;
-    if (FXInstallJournal::removeTree(localFolder, &aside) == FXInstallJournal::SetAside) {
-      return result(FOLDER, "L'installation de SELVAR a échoué.\n\nLe dossier '" + localFolder +
-                                "' peut être modifié par un autre utilisateur : il a été mis de côté sous le nom '" +
-                                folder + aside + "'.\nFaites appel à votre partenaire Selvar.\n");
+    if (FXInstallJournal::removeInState(folder, OwnNames::download, &aside) == FXInstallJournal::SetAside) {
+      return setAside(localFolder, folder + OwnNames::state + "/" + aside);
     }
     if (!makePrivateFolder(downloadFolder())) {
       return result(FOLDER, "L'installation de SELVAR a échoué.\n\nImpossible de créer le dossier '" +
@@ -465,6 +470,14 @@ InstallFlow::Result InstallFlow::download(StepWatcher& watcher) {
   return result(DONE);
 }
 
+// The run stops on a folder of the installer's that another user may write:
+// it is no longer where it was.
+InstallFlow::Result InstallFlow::setAside(const FXString& path, const FXString& aside) {
+  return result(FOLDER, "L'installation de SELVAR a échoué.\n\nLe dossier '" + path +
+                            "' peut être modifié par un autre utilisateur : il a été mis de côté sous le nom '" +
+                            aside + "'.\nFaites appel à votre partenaire Selvar.\n");
+}
+
 InstallFlow::Result InstallFlow::extract(StepWatcher& watcher) {
   bool notApplied = false;
   if (delta.ready()) {
@@ -492,7 +505,7 @@ InstallFlow::Result InstallFlow::unpack(StepWatcher& watcher, bool& notApplied) 
   notApplied = false;
   // The marker and the version record move in with the files, as part of the commit.
   std::unique_ptr<FXUncompress> extraction(new FXUncompress(
-      viaDelta ? FXString::null : packagePath(), folder, updateMode ? updateMarker : freshMarker,
+      viaDelta ? FXString::null : packagePath(), folder, updateMode ? OwnNames::updateMarker : OwnNames::freshMarker,
       viaDelta ? noFileHandle() : packageHandle, vouched.empty() ? FXStringVal(version) : vouched,
       viaDelta ? delta.path() : FXString::null,
       viaDelta ? delta.getHandle() : noFileHandle()));
@@ -535,7 +548,7 @@ InstallFlow::Result InstallFlow::unpack(StepWatcher& watcher, bool& notApplied) 
   allowOwner(folder + newInstallerName);
   if (updateMode) return result(DONE, "La mise à jour de SELVAR est terminée correctement.");
   // Without its trailing "/": the shortcut puts its own between folder and names.
-  const ShortcutStatus shortcut = createShortcut(folder.left(folder.length() - 1), mainExecutableName(), shortcutName);
+  const ShortcutStatus shortcut = createShortcut(bareFolder(folder), mainExecutableName(), shortcutName);
   if (shortcut != ShortcutStatus::Written) {
     return result(DONE, "L'installation de SELVAR est terminée correctement.\n\n"
                         "Le raccourci sur le bureau n'a pas pu être créé.");

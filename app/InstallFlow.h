@@ -17,15 +17,23 @@
  * check, the extraction, the marker file and the shortcut.
  *
  * A front end sets the mode (setInstall or setUpdate) and the shop, then
- * calls the steps in order: lock, recover, checkShop, chooseMajor when the major
- * update is wanted, locatePackage, createFolder, download, extract. Each
+ * calls the steps in order: prepare (checkFolder, lock, recover: what
+ * every run does before it asks anything), checkShop, chooseMajor when the
+ * major update is wanted, locatePackage, createFolder, download, extract.
+ * The front ends differ on purpose between them: the unattended run checks
+ * that the folder of an update is there and never asks about a downgrade;
+ * the wizard asks for the licence before createFolder. Each
  * step returns a Result: DONE, or the kind of failure with the French text
  * the user is shown. The long steps poll their worker every 50 ms and
  * report to a StepWatcher meanwhile. Everything runs on the caller's
  * thread.
  *
- * The package is downloaded into the folder ".selvar-download" that the
- * flow makes, owner-only, inside the installation folder, and stored there
+ * The installation folder is spelt once, when it is given
+ * (installFolderPath): every step appends names to it as it is.
+ *
+ * The package is downloaded into the folder OwnNames::download that the
+ * flow makes, owner-only, in the installer's state folder inside the
+ * installation folder (FXInstallJournal::makeState), and stored there
  * under a name of the flow's choosing (packagePath): the name the server
  * gives is used on the FTP side only, so it can never take the place of an
  * installed file.
@@ -105,6 +113,7 @@ private:
   InstallFlow(const InstallFlow&) = delete;
   InstallFlow& operator=(const InstallFlow&) = delete;
   Result takeLock();
+  static Result setAside(const FX::FXString& path, const FX::FXString& aside);
   bool waitForTransfer(FXFTP2& ftp, StepWatcher& watcher, PackageFetch::Phase phase, StepWatcher::Step step);
   Result transferFailure(FXFTP2::Failure kind, const FX::FXString& name) const;
   Result unpack(StepWatcher& watcher, bool& notApplied);
@@ -127,7 +136,7 @@ public:
   void setShop(const FX::FXString& name) { shop = name; }
 
   /// Change the installation folder (the wizard's field)
-  void setFolder(const FX::FXString& target) { folder = target; }
+  void setFolder(const FX::FXString& target);
 
   /// Change the shortcut's name (the wizard translates it)
   void setShortcutName(const FX::FXString& name) { shortcutName = name; }
@@ -144,6 +153,10 @@ public:
   /// when one was undone (empty when none was found), FOLDER when it stays
   Result recover();
 
+  /// What every run does first, in this order: checkFolder, lock, recover;
+  /// the first failure, or recover's result
+  Result prepare();
+
   /// For an update, check that the folder is there: without it the
   /// download would fail as if the network had (the wizard does not ask)
   Result checkUpdateFolder() const;
@@ -156,7 +169,7 @@ public:
   void chooseMajor() { version = versionMax; }
 
   /// True when the update would install a version below the one the
-  /// folder records (installer_version)
+  /// folder records (OwnNames::version)
   bool isDowngrade() const;
 
   /// The wizard's question before an update to a version below the recorded one
@@ -232,9 +245,6 @@ public:
   /// Product name a signed package's trusted comment must give: "selvar-"
   /// and the system the packages are asked for
   FX::FXString productName() const;
-
-  /// The folder as given, with a trailing "/" added when missing
-  static FX::FXString withSlash(const FX::FXString& folder);
 
   /// Release the folder's lock
   ~InstallFlow();

@@ -95,12 +95,12 @@ int UnattendedRun::run(const UnattendedOptions& options, const char* const* argv
   folder.trim();
   if (options.action == UnattendedOptions::UPDATE) {
     // The major update needs no choice here: --major is the choice.
-    flow.setUpdate(InstallFlow::withSlash(folder), shop, false);
+    flow.setUpdate(folder, shop, false);
     major = options.major;
     allowDowngrade = options.allowDowngrade;
     logMessage("UnattendedRun::run : update of '" + shop + "' in '" + flow.getFolder() + "'");
   } else {
-    flow.setInstall(InstallFlow::withSlash(folder.empty() ? defaultInstallFolder() : folder));
+    flow.setInstall(folder.empty() ? defaultInstallFolder() : folder);
     flow.setShop(shop);
     logMessage("UnattendedRun::run : installation of '" + shop + "' into '" + flow.getFolder() + "'");
   }
@@ -111,15 +111,13 @@ int UnattendedRun::run(const UnattendedOptions& options, const char* const* argv
 
 // The wizard's road without its pages, with the choices the options made.
 int UnattendedRun::steps() {
-  InstallFlow::Result step = flow.checkFolder();
+  InstallFlow::Result step = flow.prepare();
   if (!step.done()) return finish(step.outcome, step.message);
+  const FXString recovered = step.message;
+  // The wizard does not ask: its download fails as if the network had.
   step = flow.checkUpdateFolder();
   if (!step.done()) return finish(step.outcome, step.message);
-  step = flow.lock();
-  if (!step.done()) return finish(step.outcome, step.message);
-  step = flow.recover();
-  if (!step.done()) return finish(step.outcome, step.message);
-  tell(step.message);
+  tell(recovered);
   line("step shop");
   step = flow.checkShop();
   if (!step.done()) return finish(step.outcome, step.message);

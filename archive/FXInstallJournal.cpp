@@ -3,6 +3,7 @@
 #include "archive/FXArchive.h"
 #include "support/HeldFolder.h"
 #include "support/Log.h"
+#include "support/OwnNames.h"
 #include "support/PathGuard.h"
 #include "support/Platform.h"
 #include "thread/WorkerPool.h"
@@ -13,10 +14,6 @@
 #include <string>
 
 using namespace FX;
-
-const FXchar FXInstallJournal::fileName[] = "installer_journal";
-const FXchar FXInstallJournal::workName[] = ".selvar-update";
-const FXchar FXInstallJournal::asideName[] = ".selvar-ecarte-";
 
 namespace {
 
@@ -83,7 +80,7 @@ bool emptyHeld(const HeldFolder& folder, const FXString& path) {
 // A free name of the installer's own in parent for the entry name there.
 bool setAside(const HeldFolder& parent, const FXString& name, FXString& aside) {
   for (FXint n = 1; n <= 1000; ++n) {
-    const FXString candidate = FXInstallJournal::asideName + FXStringVal(n);
+    const FXString candidate = OwnNames::asidePrefix + FXStringVal(n);
     if (renameAt(parent.get(), name, parent.get(), candidate)) {
       aside = candidate;
       return true;
@@ -127,8 +124,36 @@ FXInstallJournal::Removal removeHeldTree(const HeldFolder& parent, const FXStrin
 // Inside the installation rather than beside it: renames never cross a
 // mount point at the folder, and the folder above need not be writable (on
 // Windows that is often "c:/", where anyone may create folders).
-FXInstallJournal::FXInstallJournal(const FXString& installFolder)
-    : folder(FXArchive::folderText(installFolder)), work(folder + workName + "/") {}
+FXInstallJournal::FXInstallJournal(const FXString& installFolder, Layout layout)
+    : folder(FXArchive::folderText(installFolder)),
+      state(layout == Layout::State ? folder + OwnNames::state + "/" : FXString()),
+      work(folder + (layout == Layout::State ? OwnNames::work : OwnNames::legacyWork) + "/"),
+      journal(folder + (layout == Layout::State ? OwnNames::journal : OwnNames::legacyJournal)) {}
+
+bool FXInstallJournal::found() const {
+  return entryKind(journal) != EntryKind::Missing || entryKind(work) != EntryKind::Missing;
+}
+
+bool FXInstallJournal::openWork(const HeldFolder& installation, HeldFolder& held) const {
+  HeldFolder above;
+  if (state.empty()) {
+    return held.openIn(installation, OwnNames::legacyWork) && heldPrivately(held.get());
+  }
+  return above.openIn(installation, OwnNames::state) && heldPrivately(above.get()) &&
+         held.openIn(above, OwnNames::inState(OwnNames::work)) && heldPrivately(held.get());
+}
+
+FXInstallJournal::StateFolder FXInstallJournal::makeState(const FXString& installFolder, FXString* aside) {
+  const FXString path = FXArchive::folderText(installFolder) + OwnNames::state;
+  const EntryKind kind = entryKind(path);
+  if (kind == EntryKind::Folder && ownedPrivately(path)) return StateReady;
+  if (kind != EntryKind::Missing) {
+    const Removal removal = removeTree(path, aside);
+    if (removal != Removed) return removal == SetAside ? StateSetAside : StateFailed;
+  }
+  // Made owner-only from the start: nobody else gets a moment to write it.
+  return makePrivateFolder(path) ? StateReady : StateFailed;
+}
 
 FXString FXInstallJournal::backupOf(FXint index) const {
   return work + "backup/" + FXStringVal(index);
@@ -163,7 +188,10 @@ bool FXInstallJournal::setPhase(Phase phase) {
     if (p.phase == phase) line = std::string(p.word) + "\n";
   }
   if (line.empty()) return false;
-  if (entryKind(journalFile()) == EntryKind::Missing) line = header + line;
+  if (entryKind(journalFile()) == EntryKind::Missing) {
+    line = header + line;
+    if (!state.empty() && makeState(folder) != StateReady) return false;
+  }
   if (!writePrivateFile(journalFile(), WriteMode::Append, line)) {
     logMessage("FXInstallJournal::setPhase : can't write '" + journalFile() + "'\n");
     return false;
@@ -176,29 +204,25 @@ bool FXInstallJournal::removeJournal() {
 }
 
 bool FXInstallJournal::createWork() {
+  if (!state.empty() && makeState(folder) != StateReady) return false;
   return makePrivateFolder(work) && makePrivateFolder(stagingFolder()) && makePrivateFolder(work + "backup");
 }
 
 bool FXInstallJournal::checkWork() const {
-  const FXString paths[] = {work, stagingFolder(), work + "backup", work + movesName};
-  for (FXint i = 0; i < 4; ++i) {
+  // The state folder first, when the layout has one: nothing below a missing folder.
+  const FXString paths[] = {state, work, stagingFolder(), work + "backup", work + movesName};
+  for (FXint i = state.empty() ? 1 : 0; i < 5; ++i) {
     const EntryKind kind = entryKind(paths[i]);
     if (kind == EntryKind::Missing) {
-      if (i == 0) return true;
+      if (i <= 1) return true;
       continue;
     }
-    if (kind != (i == 3 ? EntryKind::File : EntryKind::Folder) || !ownedPrivately(paths[i])) {
+    if (kind != (i == 4 ? EntryKind::File : EntryKind::Folder) || !ownedPrivately(paths[i])) {
       logMessage("FXInstallJournal::checkWork : '" + paths[i] + "' was not made by the installer\n");
       return false;
     }
   }
   return true;
-}
-
-bool FXInstallJournal::isOwnName(const FXString& name) {
-  return comparecase(name, fileName) == 0 || comparecase(name, "installer_lock") == 0 ||
-         comparecase(name, "installer_version") == 0 ||
-         comparecase(name.left(8), ".selvar-") == 0;
 }
 
 bool FXInstallJournal::removeWork() {
@@ -207,13 +231,33 @@ bool FXInstallJournal::removeWork() {
   // The backup folder holds the bulk of the files, all side by side.
   HeldFolder held;
   HeldFolder backup;
-  if (held.openIn(top, workName) && heldPrivately(held.get()) && backup.openIn(held, "backup")) {
+  if (openWork(top, held) && backup.openIn(held, "backup")) {
     std::vector<FXString> files;
     if (listFolderAt(backup.get(), files)) removeFilesTogether(backup, files);
   }
   backup.close();
   held.close();
-  return removeHeldTree(top, workName, work.left(work.length() - 1), nullptr) == Removed;
+  // The work folder's parent, the state folder held as openWork holds it.
+  if (!state.empty()) {
+    HeldFolder above;
+    if (!above.openIn(top, OwnNames::state) || !heldPrivately(above.get())) {
+      return entryKind(work) == EntryKind::Missing;
+    }
+    top = std::move(above);
+  }
+  const FXString name = state.empty() ? OwnNames::legacyWork : OwnNames::inState(OwnNames::work);
+  return removeHeldTree(top, name, work.left(work.length() - 1), nullptr) == Removed;
+}
+
+void FXInstallJournal::removeStateIfEmpty() const {
+  HeldFolder top;
+  HeldFolder held;
+  if (state.empty() || !top.open(folder) || !held.openIn(top, OwnNames::state)) return;
+  // Listed first: Windows may keep a deletion mark on a folder that is not empty.
+  std::vector<FXString> names;
+  if (!listFolderAt(held.get(), names) || !names.empty()) return;
+  held.close();
+  removeAt(top.get(), OwnNames::state);
 }
 
 bool FXInstallJournal::writeMoves(const std::vector<Move>& moves) const {
@@ -280,6 +324,18 @@ FXInstallJournal::Removal FXInstallJournal::removeTree(const FXString& path, FXS
   HeldFolder parent;
   if (!parent.open(above)) return entryKind(entry) == EntryKind::Missing ? Removed : Left;
   return removeHeldTree(parent, entry.mid(slash + 1, entry.length()), entry, aside);
+}
+
+FXInstallJournal::Removal FXInstallJournal::removeInState(const FXString& installFolder, const FXchar* path,
+                                                         FXString* aside) {
+  const FXString top = FXArchive::folderText(installFolder);
+  HeldFolder installation;
+  HeldFolder state;
+  if (!installation.open(top)) return entryKind(top + path) == EntryKind::Missing ? Removed : Left;
+  if (!state.openIn(installation, OwnNames::state) || !heldPrivately(state.get())) {
+    return entryKindAt(installation.get(), OwnNames::state) == EntryKind::Missing ? Removed : Left;
+  }
+  return removeHeldTree(state, OwnNames::inState(path), top + path, aside);
 }
 
 void FXInstallJournal::setEmptiedHook(void (*hook)(const FXString& folder)) {

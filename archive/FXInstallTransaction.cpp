@@ -97,8 +97,8 @@ public:
   // Hold them, the work folder checked once open; false when it is not the installer's own
   bool open(const FXInstallJournal& journal) {
     HeldFolder work;
-    return installed.open(journal.installFolder()) && work.openIn(installed.root(), FXInstallJournal::workName) &&
-           heldPrivately(work.get()) && staged.openIn(work, "staging") && heldPrivately(staged.root().get()) &&
+    return installed.open(journal.installFolder()) && journal.openWork(installed.root(), work) &&
+           staged.openIn(work, "staging") && heldPrivately(staged.root().get()) &&
            backup.openIn(work, "backup") && heldPrivately(backup.get());
   }
 };
@@ -117,8 +117,6 @@ FXInstallTransaction::FXInstallTransaction(const FXString& p, const FXString& fo
       available(0),
       diverted(false) {}
 
-const FXchar FXInstallTransaction::versionFile[] = "installer_version";
-
 void FXInstallTransaction::setDelta(const FXString& path, FXInputHandle handle) {
   delta = path;
   deltaOpened = handle;
@@ -134,7 +132,9 @@ bool FXInstallTransaction::plainVersion(const FXString& text) {
 }
 
 FXString FXInstallTransaction::installedVersion(const FXString& folder) {
-  const FXString path = FXArchive::folderText(folder) + versionFile;
+  // An older installer's record counts until a run records the version anew.
+  FXString path = FXArchive::folderText(folder) + versionFile;
+  if (entryKind(path) == EntryKind::Missing) path = FXArchive::folderText(folder) + OwnNames::legacyVersion;
   FXInputHandle handle;
   if (entryKind(path) != EntryKind::File || !openReadOnly(path, handle)) return FXString::null;
   FXchar text[80];
@@ -239,7 +239,7 @@ bool FXInstallTransaction::listFolder(const FXString& relative, std::vector<Move
     const EntryKind kind = entryKind(target);
     const bool there = kind != EntryKind::Missing;
     // The installer's own names are its alone, in any case as on Windows.
-    if (relative.empty() && FXInstallJournal::isOwnName(name)) {
+    if (relative.empty() && OwnNames::isOwnName(name)) {
       logMessage("FXInstallTransaction::run : the package holds '" + name + "', a name of the installer's own\n");
       return false;
     }
@@ -409,6 +409,7 @@ FXInstallTransaction::Recovery FXInstallTransaction::recover(FXInstallJournal& j
         logMessage("FXInstallTransaction::recover : can't remove '" + journal.journalFile() + "'\n");
         return Failed;
       }
+      journal.removeStateIfEmpty();
       logMessage("FXInstallTransaction::recover : interrupted run in '" + journal.installFolder() +
                  (phase == FXInstallJournal::Committed ? "' finished\n" : "' undone\n"));
       if (placed && phase == FXInstallJournal::Committed) {
@@ -423,8 +424,21 @@ FXInstallTransaction::Recovery FXInstallTransaction::recover(FXInstallJournal& j
 
 FXInstallTransaction::Recovery FXInstallTransaction::recover(const FXString& folder, FXString* placed) {
   if (placed) placed->clear();
+  return recoverFolder(folder, nullptr, placed);
+}
+
+// What an installer before the state folder left at the top first: this
+// one recovers it before it writes anything of its own, so the two are
+// never there together.
+FXInstallTransaction::Recovery FXInstallTransaction::recoverFolder(const FXString& folder,
+                                                                   FXInstallTransaction* observer, FXString* placed) {
+  FXInstallJournal left(folder, FXInstallJournal::Layout::Legacy);
+  if (left.found()) {
+    const Recovery older = recover(left, observer, placed);
+    if (older != NothingFound) return older;
+  }
   FXInstallJournal journal(folder);
-  return recover(journal, nullptr, placed);
+  return recover(journal, observer, placed);
 }
 
 // The marker goes in with the files, last, when neither the installation
@@ -456,7 +470,9 @@ bool FXInstallTransaction::stageVersion(std::vector<Move>& moves) {
   const EntryKind kind = entryKind(target);
   FXFile file;
   const FXString text = version + "\n";
+  // Staged where it goes: in a state folder of the staging folder's own.
   if (!plainVersion(version) || kind == EntryKind::Folder ||
+      !makePrivateFolder(journal.stagingFolder() + OwnNames::state) ||
       !file.open(staged, FXIO::WriteOnly | FXIO::Create | FXIO::Truncate | FXIO::Exclusive,
                  FXIO::OwnerReadWrite | FXIO::GroupRead | FXIO::OtherRead) ||
       file.writeBlock(text.text(), text.length()) != text.length() || !file.close()) {
@@ -471,6 +487,7 @@ bool FXInstallTransaction::stageVersion(std::vector<Move>& moves) {
 FXInstallTransaction::Status FXInstallTransaction::discard(Status status) {
   journal.removeWork();
   journal.removeJournal();
+  journal.removeStateIfEmpty();
   return status;
 }
 
@@ -479,7 +496,7 @@ FXInstallTransaction::Status FXInstallTransaction::run() {
   total = 0;
   needed = 0;
   available = 0;
-  switch (recover(journal, this, nullptr)) {
+  switch (recoverFolder(journal.installFolder(), this, nullptr)) {
     case Failed:
       return NotRecovered;
     case Refused:
@@ -517,8 +534,12 @@ FXInstallTransaction::Status FXInstallTransaction::run() {
   }
   held = Held();
   reached(Committed, 0);
+  // The older record would outlive this one otherwise; a folder there is someone else's.
+  const FXString older = journal.installFolder() + OwnNames::legacyVersion;
+  if (!version.empty() && entryKind(older) == EntryKind::File) deleteOneFile(older);
   if (!journal.removeWork()) logMessage("FXInstallTransaction::run : can't remove '" + journal.workFolder() + "'\n");
   journal.removeJournal();
+  journal.removeStateIfEmpty();
   done = total.load();
   return Installed;
 }

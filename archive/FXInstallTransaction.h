@@ -4,6 +4,7 @@
 #include "archive/FXArchive.h"
 #include "archive/FXDeltaApply.h"
 #include "archive/FXInstallJournal.h"
+#include "support/OwnNames.h"
 
 #include <atomic>
 
@@ -24,14 +25,15 @@
  *
  * The journal lets recover() finish the job after the process was killed:
  * before the last move it undoes everything, after it it only tidies up.
- * run() recovers a folder left that way before it starts. Recovery acts
+ * run() recovers a folder left that way before it starts, as left by this
+ * installer or by one before the state folder (OwnNames). Recovery acts
  * only on what the installer itself wrote: a journal, work folder or move
  * list that is anything else, or a move whose path leaves the folder or
  * goes through a link, makes it touch nothing at all (Refused).
  *
  * No path of the installation is followed through a link: a package that
  * would put files into a linked folder, or that holds one of the
- * installer's own names (FXInstallJournal::isOwnName), is refused. The
+ * installer's own names (OwnNames::isOwnName), is refused. The
  * moves, their rollback and the recovery's rename and delete relative to
  * held folders (HeldFolder), each level opened once and never through a
  * link: a folder swapped for a link once the moves have begun is not
@@ -43,9 +45,10 @@
  * delta that does not fit ends the run with NotApplied before anything
  * is touched, and the caller turns to the full package.
  *
- * The installed version (setVersion) goes into the file "installer_version"
- * with the other moves, so the folder never records a version it does not
- * hold.
+ * The installed version (setVersion) goes into the state folder's record
+ * (OwnNames::version) with the other moves, so the folder never records a
+ * version it does not hold; once it is there, an older installer's record
+ * at the top is removed.
  *
  * Progress counts the unpacked bytes of the extraction and a fixed share
  * for each file moved (about what a move and its clean-up take next to
@@ -124,6 +127,7 @@ private:
   static bool trustedMoves(const FXInstallJournal& journal, const std::vector<FXInstallJournal::Move>& moves);
   static bool rollback(const std::vector<FXInstallJournal::Move>& moves, Held& held, FXInstallTransaction* observer);
   static Recovery recover(FXInstallJournal& journal, FXInstallTransaction* observer, FX::FXString* placed);
+  static Recovery recoverFolder(const FX::FXString& folder, FXInstallTransaction* observer, FX::FXString* placed);
 protected:
   /// Called on the thread running run() at each step; the default does nothing
   virtual void reached(Step step, FX::FXint index);
@@ -143,7 +147,7 @@ public:
   /// not noFileHandle(); the caller keeps and closes it) instead of the package
   void setDelta(const FX::FXString& path, FX::FXInputHandle handle);
 
-  /// Have run() record version in "installer_version" as part of its commit
+  /// Have run() record version (OwnNames::version) as part of its commit
   void setVersion(const FX::FXString& v) { version = v; }
 
   /// Why the delta did not fit, after run() returned NotApplied
@@ -153,7 +157,7 @@ public:
   FXArchive::NameFault getNameFault() const { return nameFault; }
 
   /// Name of the file recording the installed version
-  static const FX::FXchar versionFile[];
+  static constexpr const FX::FXchar* versionFile = OwnNames::version;
 
   /// True for a version text the folder may record and a file name may hold
   static bool plainVersion(const FX::FXString& text);

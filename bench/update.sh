@@ -49,7 +49,7 @@ measure() {
   "$@" "${program:-$bench}" "$mode" "$work/shop/paquet.zip" "$work/shop" >>"$work/$name" 2>>"$work/$name.split"
   rm "$work/shop/paquet.zip"
   [ -z "$(diff -r "$work/new" "$work/shop")" ] || { echo "$name left different files" >&2; exit 1; }
-  [ ! -e "$work/shop/.selvar-update" ] || { echo "$name left its work folder" >&2; exit 1; }
+  [ ! -e "$work/shop/.selvar/update" ] || { echo "$name left its work folder" >&2; exit 1; }
 }
 
 for ((r = 0; r < RUNS; r++)); do

@@ -92,7 +92,7 @@ inline int run(const uint8_t* data, size_t size, const std::string& work) {
     abort();
   }
   // No work left behind, nothing beside the installation and the delta.
-  if (fs::exists(folder / ".selvar-update") || fs::exists(folder / "installer_journal")) abort();
+  if (fs::exists(folder / ".selvar" / "update") || fs::exists(folder / ".selvar" / "journal")) abort();
   for (const auto& entry : fs::directory_iterator(top)) {
     if (entry.path() != folder && entry.path() != delta) abort();
   }

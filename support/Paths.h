@@ -23,10 +23,20 @@ extern FX::FXString desktopFolder;
 /// the program's argument vector as the toolkit application holds it
 void initPaths(const FX::FXchar* const* argv);
 
-/// Put a shortcut named linkName on the desktop, starting folder/exeName with
-/// the icon folder/selvar.ico; a failure is also written to the log
+/// The installation folder spelt once for every step: blanks around it
+/// dropped, "\\" as "/", ending in exactly one "/"; a blank folder stays
+/// empty, so that it is refused as blank rather than taken for the root
+FX::FXString installFolderPath(const FX::FXString& given);
+
+/// Put a shortcut named linkName on the user's desktop (desktopFolder),
+/// starting folder/exeName with the icon folder/selvar.ico; a failure is
+/// also written to the log
 ShortcutStatus createShortcut(const FX::FXString& folder, const FX::FXString& exeName,
                     const FX::FXString& linkName);
+
+/// createShortcut with the shortcut put in the folder desktop instead
+ShortcutStatus createShortcutOn(const FX::FXString& desktop, const FX::FXString& folder,
+                                const FX::FXString& exeName, const FX::FXString& linkName);
 
 /// Suspend the calling thread for ms milliseconds
 void sleepMs(FX::FXuint ms);

@@ -1,6 +1,7 @@
 // Windows: the shortcut goes through the shell's own link object, and every
 // path crosses to the system as UTF-16 so that accented names survive.
 
+#include "support/OwnNames.h"
 #include "support/Platform.h"
 
 #include <winsock2.h>
@@ -646,7 +647,7 @@ LockStatus lockFolder(const FXString& folder, FXival& handle) {
   FXString path = folder;
   if (path.empty() || path[path.length() - 1] != '/') path.append('/');
   std::wstring wide;
-  if (!toWide(path + "installer_lock", wide, true)) return LockStatus::Failed;
+  if (!toWide(path + OwnNames::lock, wide, true)) return LockStatus::Failed;
   HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
                             FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT,
                             nullptr);

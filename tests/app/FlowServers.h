@@ -175,7 +175,7 @@ inline bool interruptMoves(const std::string& package, const std::string& folder
 // of its own, in a folder of its own, whatever name the server gave.
 inline std::string downloadedPackage(const std::string& target, const std::string& served) {
   const bool zip = served.size() >= 3 && served.compare(served.size() - 3, 3, "zip") == 0;
-  return target + ".selvar-download/paquet." + (zip ? "zip" : "sva");
+  return target + ".selvar/download/paquet." + (zip ? "zip" : "sva");
 }
 
 // A package in the installer's own format, made by the selvar-archive tool.

@@ -310,9 +310,9 @@ TEST_F(FlowSteps, FreshInstallationDownloadsUnpacksAndLeavesTheShortcut) {
   const InstallFlow::Result fetched = steps.download(seen);
   ASSERT_EQ(fetched.outcome, InstallFlow::DONE) << fetched.message.text();
   // Kept under the flow's own name in its own folder, never under the server's.
-  EXPECT_EQ(text(steps.packagePath()), target() + ".selvar-download/paquet.zip");
+  EXPECT_EQ(text(steps.packagePath()), target() + ".selvar/download/paquet.zip");
   EXPECT_EQ(readFile(steps.packagePath().text()), readFile(servers->ftpRoot() + "/paquet12.zip"));
-  EXPECT_FALSE(fs::exists(target() + ".selvar-download/paquet12.zip"));
+  EXPECT_FALSE(fs::exists(target() + ".selvar/download/paquet12.zip"));
   EXPECT_FALSE(fs::exists(target() + "paquet12.zip"));
   EXPECT_GT(seen.downloadSamples, 0);
   EXPECT_EQ(seen.lastTotal, static_cast<FXlong>(fs::file_size(servers->ftpRoot() + "/paquet12.zip")));
@@ -335,8 +335,28 @@ TEST_F(FlowSteps, FreshInstallationDownloadsUnpacksAndLeavesTheShortcut) {
   EXPECT_EQ(fs::status(target() + "docs/lisezmoi.txt").permissions() & fs::perms::owner_exec, fs::perms::none);
 
   steps.removePackage();
-  EXPECT_FALSE(fs::exists(target() + ".selvar-download"));
+  EXPECT_FALSE(fs::exists(target() + ".selvar/download"));
   EXPECT_TRUE(fs::exists(target() + "installer_i"));
+}
+
+// The folder as a user types it: every step works inside it, nothing
+// lands beside it under a name glued to the folder's.
+TEST_F(FlowSteps, AFolderGivenWithoutItsSlashIsTheSameFolder) {
+  ASSERT_TRUE(makeZip(tree, servers->ftpRoot() + "/paquet12.zip"));
+  serveVendara("paquet12.zip");
+  steps.setInstall((" " + home() + "/selvar_vendara ").c_str());
+  steps.setShop("Vendara");
+  EXPECT_EQ(text(steps.getFolder()), target());
+  ASSERT_TRUE(steps.checkShop().done());
+  ASSERT_TRUE(steps.locatePackage().done());
+  ASSERT_TRUE(steps.createFolder().done());
+  SeenSteps seen;
+  ASSERT_TRUE(steps.download(seen).done());
+  EXPECT_EQ(text(steps.packagePath()), target() + ".selvar/download/paquet.zip");
+  ASSERT_TRUE(steps.extract(seen).done());
+  for (const auto& [name, content] : packageFiles()) EXPECT_EQ(readFile(target() + name), content) << name;
+  EXPECT_FALSE(fs::exists(home() + "/selvar_vendara.selvar/download"));
+  EXPECT_FALSE(fs::exists(home() + "/selvar_vendara " + "installer_i"));
 }
 
 // A desktop that is a file, not a folder: no one, not even root, can write
@@ -345,8 +365,9 @@ TEST_F(FlowSteps, AShortcutNotMadeIsNotPromised) {
   ASSERT_TRUE(makeZip(tree, servers->ftpRoot() + "/paquet12.zip"));
   serveVendara("paquet12.zip");
   prepareInstall();
-  writeFile(home() + "/Bureau", "un fichier, pas un dossier");
-  desktopFolder = (home() + "/Bureau").c_str();
+  // The desktop initPaths chose, now a file.
+  fs::remove(home() + "/Desktop");
+  writeFile(home() + "/Desktop", "un fichier, pas un dossier");
 
   SeenSteps seen;
   ASSERT_EQ(steps.download(seen).outcome, InstallFlow::DONE);
@@ -369,7 +390,7 @@ TEST_F(FlowSteps, UpdateLeavesItsMarkerAndNoShortcut) {
   ASSERT_TRUE(steps.createFolder().done());
   SeenSteps seen;
   ASSERT_TRUE(steps.download(seen).done());
-  EXPECT_EQ(text(steps.packagePath()), target() + ".selvar-download/paquet.sva");
+  EXPECT_EQ(text(steps.packagePath()), target() + ".selvar/download/paquet.sva");
   const InstallFlow::Result unpacked = steps.extract(seen);
   ASSERT_EQ(unpacked.outcome, InstallFlow::DONE) << unpacked.message.text();
   EXPECT_EQ(text(unpacked.message), "La mise à jour de SELVAR est terminée correctement.");
@@ -411,10 +432,11 @@ TEST_P(FailedSteps, EndWithTheirTextAndNoMarker) {
   if (c.fault == Fault::WrongPassword) setenv("SELVAR_FTP_PASSWORD", "pas-le-bon", 1);
   if (c.fault == Fault::TlsRequired) setenv("SELVAR_FTP_TLS", "required", 1);
   prepareInstall();
-  const std::string downloads = target() + ".selvar-download/";
+  const std::string downloads = target() + ".selvar/download/";
   if (c.fault == Fault::DownloadBlocked) {
-    // As a killed run leaves it: the installer's own folder, owner-only.
+    // As a killed run leaves it: the installer's own folders, owner-only.
     fs::create_directories(downloads + c.served);
+    fs::permissions(target() + ".selvar", fs::perms::owner_all);
     fs::permissions(downloads, fs::perms::owner_all);
   }
   std::string message = c.message;
@@ -432,7 +454,7 @@ TEST_P(FailedSteps, EndWithTheirTextAndNoMarker) {
   EXPECT_FALSE(fs::exists(target() + "installer_i"));
   EXPECT_FALSE(fs::exists(desktop() + "Logiciel Selvar.lnk"));
   steps.removePackage();
-  EXPECT_FALSE(fs::exists(target() + ".selvar-download"));
+  EXPECT_FALSE(fs::exists(target() + ".selvar/download"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -317,6 +317,13 @@ protected:
                                    {"selvar-win32", "1", "2"}));
   }
 
+  // The first version installed, and a second whose readme changed packed beside it.
+  void prepareReadmeChange() {
+    Version next = firstVersion();
+    next["lisezmoi.txt"].bytes += "v2";
+    prepare(formats[0], next);
+  }
+
   FXInstallTransaction::Status updateFully() {
     return FXInstallTransaction(newPackage.c_str(), full.c_str()).run();
   }
@@ -464,7 +471,7 @@ TEST_P(HostileDelta, IsRefusedBeforeTheInstallationChanges) {
   EXPECT_EQ(installed, hashTree(full));
   EXPECT_FALSE(fs::exists(dir.file("dehors.txt")));
   EXPECT_FALSE(fs::exists("/tmp/dehors.txt"));
-  EXPECT_FALSE(fs::exists(full + "/.selvar-update") || fs::exists(full + "/installer_journal"));
+  EXPECT_FALSE(fs::exists(full + "/.selvar/update") || fs::exists(full + "/.selvar/journal"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileDelta, ::testing::ValuesIn(hostileDeltas()),
@@ -489,9 +496,7 @@ TEST_F(DeltaUpdate, ATruncatedDeltaIsRefusedWhereverItIsCut) {
 // ---- the version the folder records ----
 
 TEST_F(DeltaUpdate, TheFolderRecordsTheVersionOfEachSuccessfulRun) {
-  Version next = firstVersion();
-  next["lisezmoi.txt"].bytes += "v2";
-  prepare(formats[0], next);
+  prepareReadmeChange();
   EXPECT_EQ("", std::string(FXInstallTransaction::installedVersion(viaDelta.c_str()).text()));
   FXInstallTransaction transaction(FXString::null, viaDelta.c_str());
   transaction.setDelta(delta.c_str(), noFileHandle());
@@ -514,10 +519,10 @@ TEST_F(DeltaUpdate, TheFolderRecordsTheVersionOfEachSuccessfulRun) {
 // replaced file is, never followed or opened; a folder there stops the run
 // before anything changes, naming it.
 TEST_F(DeltaUpdate, ARecordPlantedAsALinkOrAPipeIsReplacedAndAFolderStopsTheRun) {
-  Version next = firstVersion();
-  next["lisezmoi.txt"].bytes += "v2";
-  prepare(formats[0], next);
-  const std::string record = full + "/installer_version";
+  prepareReadmeChange();
+  const std::string record = full + "/.selvar/version";
+  fs::create_directories(full + "/.selvar");
+  fs::permissions(full + "/.selvar", fs::perms::owner_all);
   const std::string elsewhere = dir.file("ailleurs.txt");
   writeFile(elsewhere, "précieux");
   for (const char* planted : {"link", "pipe"}) {
@@ -542,23 +547,46 @@ TEST_F(DeltaUpdate, ARecordPlantedAsALinkOrAPipeIsReplacedAndAFolderStopsTheRun)
   transaction.setVersion("3");
   EXPECT_EQ(FXInstallTransaction::NameTaken, transaction.run());
   EXPECT_EQ(before, hashTree(full));
-  EXPECT_NE(std::string::npos, log.text().find("installer_version' is a folder")) << log.text();
+  EXPECT_NE(std::string::npos, log.text().find(".selvar/version' is a folder")) << log.text();
 }
 
+// In the state folder, or where an installer before it left the record.
 TEST(InstalledVersion, OnlyAPlainVersionIsTaken) {
-  TempDir dir;
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"12\n", "12"},          {"1.4.2-rc_1", "1.4.2-rc_1"}, {"", ""},         {"\n", ""},
       {"../12", ""},           {"12 13", ""},                {".12", ""},      {"12/x", ""},
       {std::string(65, '1'), ""}, {std::string(500, '1'), ""},
   };
-  for (const auto& c : cases) {
-    writeFile(dir.file("installer_version"), c.first);
-    EXPECT_EQ(c.second, FXInstallTransaction::installedVersion(dir.path().c_str()).text()) << c.first;
+  for (const char* record : {".selvar/version", "installer_version"}) {
+    SCOPED_TRACE(record);
+    TempDir dir;
+    for (const auto& c : cases) {
+      writeFile(dir.file(record), c.first);
+      EXPECT_EQ(c.second, FXInstallTransaction::installedVersion(dir.path().c_str()).text()) << c.first;
+    }
+    fs::remove(dir.file(record));
+    fs::create_directory(dir.file(record));
+    EXPECT_EQ("", std::string(FXInstallTransaction::installedVersion(dir.path().c_str()).text()));
   }
-  fs::remove(dir.file("installer_version"));
-  fs::create_directory(dir.file("installer_version"));
-  EXPECT_EQ("", std::string(FXInstallTransaction::installedVersion(dir.path().c_str()).text()));
+}
+
+// The record an installer before the state folder left is read, then
+// replaced by the first run that records a version; a run that fails keeps it.
+TEST_F(DeltaUpdate, AnOlderInstallersRecordMovesIntoTheStateFolder) {
+  prepareReadmeChange();
+  const std::string older = full + "/installer_version";
+  fs::remove_all(full + "/.selvar");
+  writeFile(older, "12\n");
+  EXPECT_EQ("12", std::string(FXInstallTransaction::installedVersion(full.c_str()).text()));
+  EXPECT_NE(FXInstallTransaction::Installed,
+            FXInstallTransaction(dir.file("absent.zip").c_str(), full.c_str()).run());
+  EXPECT_EQ("12\n", readFile(older));
+  FXInstallTransaction transaction(newPackage.c_str(), full.c_str());
+  transaction.setVersion("14");
+  ASSERT_EQ(FXInstallTransaction::Installed, transaction.run());
+  EXPECT_EQ("14\n", readFile(full + "/.selvar/version"));
+  EXPECT_FALSE(fs::exists(older));
+  EXPECT_EQ("14", std::string(FXInstallTransaction::installedVersion(full.c_str()).text()));
 }
 
 // ---- a delta run killed half-way ----

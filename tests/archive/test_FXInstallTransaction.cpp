@@ -1,6 +1,7 @@
 #include "archive/FXArchiveZip.h"
 #include "archive/FXInstallTransaction.h"
 #include "archive/FXUncompress.h"
+#include "support/OwnNames.h"
 #include "ArchiveTestUtil.h"
 #include "TransactionTestUtil.h"
 #include "ZipWriter.h"
@@ -44,11 +45,11 @@ TEST_P(WorkFolder, IsHiddenInsideTheInstallation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, WorkFolder, ::testing::Values(
-    WorkCase{"/x/boutique/", "/x/boutique/.selvar-update/"},
-    WorkCase{"/x/boutique", "/x/boutique/.selvar-update/"},
-    WorkCase{"c:\\selvar_vendara\\", "c:/selvar_vendara/.selvar-update/"},
-    WorkCase{"/", "/.selvar-update/"},
-    WorkCase{"c:/", "c:/.selvar-update/"}));
+    WorkCase{"/x/boutique/", "/x/boutique/.selvar/update/"},
+    WorkCase{"/x/boutique", "/x/boutique/.selvar/update/"},
+    WorkCase{"c:\\selvar_vendara\\", "c:/selvar_vendara/.selvar/update/"},
+    WorkCase{"/", "/.selvar/update/"},
+    WorkCase{"c:/", "c:/.selvar/update/"}));
 
 class Journal : public ::testing::Test {
 protected:
@@ -151,8 +152,10 @@ protected:
     return hashTree(copy);
   }
 
+  // The installer's own work, where it keeps it and where installers before the state folder kept it.
   bool leftovers() {
-    return fs::exists(folder + "/.selvar-update") || fs::exists(folder + "/installer_journal");
+    return fs::exists(folder + "/.selvar/update") || fs::exists(folder + "/.selvar/journal") ||
+           fs::exists(folder + "/.selvar-update") || fs::exists(folder + "/installer_journal");
   }
 
   int countFiles(const std::string& root) {
@@ -214,7 +217,7 @@ TEST_F(Transaction, AFreshInstallationFillsTheEmptyFolder) {
   FXInstallTransaction transaction((fresh + "/paquet.zip").c_str(), fresh.c_str());
   EXPECT_EQ(FXInstallTransaction::Installed, transaction.run());
   EXPECT_EQ(hashTree(direct), hashTree(fresh));
-  EXPECT_FALSE(fs::exists(fresh + "/.selvar-update") || fs::exists(fresh + "/installer_journal"));
+  EXPECT_FALSE(fs::exists(fresh + "/.selvar"));
 }
 
 TEST_F(Transaction, ProgressCoversTheExtractionThenEachMove) {
@@ -479,6 +482,7 @@ struct Kill {
   int percent;      // of the step's occurrences, at the last of which the process is killed
   bool failMoves;   // a move three quarters of the way fails, so a rollback runs
   bool endsNew;     // the next start finds the new version in place
+  bool older;       // left as an installer before the state folder leaves it, at the folder's top
 };
 
 std::ostream& operator<<(std::ostream& os, const Kill& k) {
@@ -529,7 +533,13 @@ TEST_P(Killed, TheNextStartFindsTheWholeOldOrTheWholeNewInstallation) {
   // The update's marker is part of what it commits.
   ASSERT_TRUE(interruptRun(package, folder, static_cast<int>(k.step), count, dir.file("pret"), failAt, "installer_u"))
       << "the runner was not killed at the step";
-  ASSERT_TRUE(fs::exists(folder + "/installer_journal"));
+  ASSERT_TRUE(fs::exists(folder + "/.selvar/journal"));
+  if (k.older) {
+    // The same journal and work folder, where the older installer keeps them.
+    fs::rename(folder + "/.selvar/journal", folder + "/installer_journal");
+    fs::rename(folder + "/.selvar/update", folder + "/.selvar-update");
+    fs::remove(folder + "/.selvar");
+  }
 
   // Started again: the recovery comes before anything else.
   FILE* out = popen((quote(runnerPath()) + " recover " + quote(folder)).c_str(), "r");
@@ -547,14 +557,17 @@ TEST_P(Killed, TheNextStartFindsTheWholeOldOrTheWholeNewInstallation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phases, Killed, ::testing::Values(
-    Kill{"extracting", FXInstallTransaction::EntryWritten, 50, false, false},
-    Kill{"staged", FXInstallTransaction::Staged, 100, false, false},
-    Kill{"first_file_set_aside", FXInstallTransaction::MovedAside, 1, false, false},
-    Kill{"between_the_two_renames", FXInstallTransaction::MovedAside, 50, false, false},
-    Kill{"half_moved", FXInstallTransaction::MovedIn, 50, false, false},
-    Kill{"last_move_made", FXInstallTransaction::MovedIn, 100, false, false},
-    Kill{"committed", FXInstallTransaction::Committed, 100, false, true},
-    Kill{"rolling_back", FXInstallTransaction::Restored, 50, true, false}),
+    Kill{"extracting", FXInstallTransaction::EntryWritten, 50, false, false, false},
+    Kill{"staged", FXInstallTransaction::Staged, 100, false, false, false},
+    Kill{"first_file_set_aside", FXInstallTransaction::MovedAside, 1, false, false, false},
+    Kill{"between_the_two_renames", FXInstallTransaction::MovedAside, 50, false, false, false},
+    Kill{"half_moved", FXInstallTransaction::MovedIn, 50, false, false, false},
+    Kill{"last_move_made", FXInstallTransaction::MovedIn, 100, false, false, false},
+    Kill{"committed", FXInstallTransaction::Committed, 100, false, true, false},
+    Kill{"rolling_back", FXInstallTransaction::Restored, 50, true, false, false},
+    Kill{"older_installer_half_moved", FXInstallTransaction::MovedIn, 50, false, false, true},
+    Kill{"older_installer_committed", FXInstallTransaction::Committed, 100, false, true, true},
+    Kill{"older_installer_rolling_back", FXInstallTransaction::Restored, 50, true, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 
@@ -610,8 +623,9 @@ public:
   TempDir dir;
   std::string folder = dir.file("boutique") + "/";
   std::string outside = dir.file("ailleurs") + "/";
-  std::string work = folder + ".selvar-update/";
-  std::string journal = folder + "installer_journal";
+  std::string state = folder + ".selvar/";
+  std::string work = state + "update/";
+  std::string journal = state + "journal";
 
   void SetUp() override {
     writeFile(folder + "ventes.db", "les ventes du magasin");
@@ -623,8 +637,15 @@ public:
     writeFile(outside + "journal", "selvar installer journal 1\nmoving\n");
   }
 
+  // The state folder, owner-only, as the installer makes it.
+  void state_() {
+    fs::create_directories(state);
+    fs::permissions(state, fs::perms::owner_all);
+  }
+
   // The installer's own layout, owner-only, as a run in its moving phase leaves it.
   void work_(const std::vector<std::pair<char, std::string>>& moves, const std::string& phase = "moving") {
+    state_();
     for (const char* sub : {"", "staging", "backup"}) {
       fs::create_directories(work + sub);
       fs::permissions(work + sub, fs::perms::owner_all);
@@ -687,18 +708,29 @@ INSTANTIATE_TEST_SUITE_P(Plantings, Hostile, ::testing::Values(
       escape(h, 'R', "lien/victime.txt");
     }},
     HostileCase{"work_folder_linked_without_journal", [](Hostile& h) {
-      fs::create_directory_symlink(h.outside, h.folder + ".selvar-update");
+      h.state_();
+      fs::create_directory_symlink(h.outside, h.state + "update");
     }},
     HostileCase{"work_folder_linked_after_commit", [](Hostile& h) {
-      fs::create_directory_symlink(h.outside, h.folder + ".selvar-update");
+      h.state_();
+      fs::create_directory_symlink(h.outside, h.state + "update");
       h.privateFile(h.journal, "selvar installer journal 1\ncommitted\n");
+    }},
+    HostileCase{"state_folder_linked_to_a_journal_of_its_own", [](Hostile& h) {
+      fs::permissions(h.outside + "journal", fs::perms::owner_read | fs::perms::owner_write);
+      fs::create_directory_symlink(h.outside, h.folder + ".selvar");
+    }},
+    HostileCase{"state_folder_open_to_all", [](Hostile& h) {
+      h.work_({{'N', "ventes.db"}});
+      fs::permissions(h.state, fs::perms::all);
     }},
     HostileCase{"work_folder_open_to_all", [](Hostile& h) {
       h.work_({{'N', "ventes.db"}});
       fs::permissions(h.work, fs::perms::all);
     }},
     HostileCase{"work_folder_is_a_file", [](Hostile& h) {
-      writeFile(h.folder + ".selvar-update", "pas un dossier");
+      h.state_();
+      writeFile(h.state + "update", "pas un dossier");
       h.privateFile(h.journal, "selvar installer journal 1\nundone\n");
     }},
     HostileCase{"journal_linked_outside", [](Hostile& h) {
@@ -840,7 +872,7 @@ TEST_P(WalkOfAnOpenFolder, IsSetAsideUnwalked) {
   EXPECT_TRUE(log.contains("le dossier '" + planted + "' peut être modifié par un autre utilisateur ; il n'est pas "
                            "parcouru, il est mis de côté sous le nom '.selvar-ecarte-2'"))
       << log.text();
-  EXPECT_TRUE(FXInstallJournal::isOwnName(aside));
+  EXPECT_TRUE(OwnNames::isOwnName(aside));
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, WalkOfAnOpenFolder, ::testing::Values(

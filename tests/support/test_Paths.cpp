@@ -172,3 +172,29 @@ TEST(Paths, SleepWaitsTheGivenTimeAndReturns) {
   sleeper.join();
   EXPECT_GE(outcome->slept, std::chrono::milliseconds(30));
 }
+
+namespace {
+
+struct FolderCase {
+  const char* given;
+  const char* path;
+};
+
+std::ostream& operator<<(std::ostream& os, const FolderCase& c) { return os << "'" << c.given << "'"; }
+
+class InstallFolderPath : public ::testing::TestWithParam<FolderCase> {};
+
+}  // namespace
+
+// One spelling whatever the caller typed: every step appends names to it.
+TEST_P(InstallFolderPath, OneSpelling) {
+  EXPECT_EQ(std::string(installFolderPath(GetParam().given).text()), GetParam().path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, InstallFolderPath,
+    ::testing::Values(FolderCase{"/x/boutique", "/x/boutique/"}, FolderCase{"/x/boutique/", "/x/boutique/"},
+                      FolderCase{"  /x/boutique//  ", "/x/boutique/"},
+                      FolderCase{"c:\\selvar_vendara\\", "c:/selvar_vendara/"},
+                      FolderCase{"c:\\selvar vendara", "c:/selvar vendara/"}, FolderCase{"c:\\", "c:/"},
+                      FolderCase{"/", "/"}, FolderCase{"//", "/"}, FolderCase{"", ""}, FolderCase{"   ", ""}));

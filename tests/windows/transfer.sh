@@ -142,7 +142,7 @@ install() {
   env -u DISPLAY "$@" wine "$exe" --unattended --install "Librairie Petit" --folder "c:/$folder" \
     --accept-licence --log "c:/$folder.log" >"$work/$name.out" 2>"$work/$name.err" || status=$?
   if ((status != 0)) || [ ! -f "$drive_c/$folder/installer_i" ] ||
-    ! diff -r "$work/tree" "$drive_c/$folder" -x installer_i -x installer_version >"$work/$name.diff" 2>&1; then
+    ! diff -r "$work/tree" "$drive_c/$folder" -x installer_i -x .selvar >"$work/$name.diff" 2>&1; then
     echo "--- output:" >&2
     cat "$work/$name.out" "$work/$name.err" >&2
     echo "--- log:" >&2
@@ -234,8 +234,8 @@ env -u DISPLAY SELVAR_UPDATE_SERVER="http://127.0.0.1:$port" SELVAR_FTP_TLS=off 
 touch "$work/ftpd.counts"
 mapfile -t counts <"$work/ftpd.counts"
 if ((status != 0)) || ! tr -d '\r' <"$work/delta.out" | grep -qx "step delta" || grep -q "^fallback" "$work/delta.out" ||
-  [ "$(tr -d '\r\n' <"$drive_c/selvar-resume/installer_version")" != "14" ] ||
-  ! diff -r "$work/tree14" "$drive_c/selvar-resume" -x installer_i -x installer_u -x installer_version \
+  [ "$(tr -d '\r\n' <"$drive_c/selvar-resume/.selvar/version")" != "14" ] ||
+  ! diff -r "$work/tree14" "$drive_c/selvar-resume" -x installer_i -x installer_u -x .selvar \
     >"$work/delta.diff" 2>&1 || ((${#counts[@]} != 1)) || [ "${counts[0]}" != "0 $delta_size" ]; then
   cat "$work/delta.out" "$work/delta.err" "$drive_c/selvar-delta.log" "$work/delta.diff" >&2 2>/dev/null || true
   fail "delta: expected the update to 14 through the delta alone ($delta_size bytes); exit code $status, downloads: ${counts[*]}"
@@ -259,7 +259,7 @@ wait_file 60 "$work/ftpk.counts" $killed || fail "killed: the package was not do
 sleep 2
 kill -9 $killed 2>/dev/null || true
 wait $killed 2>/dev/null || true
-left=$drive_c/selvar-ftps/.selvar-download/paquet.zip
+left=$drive_c/selvar-ftps/.selvar/download/paquet.zip
 [ -f "$left" ] || fail "killed: the killed run left no package under the installer's name ($(ls -A "$(dirname "$left")" 2>&1))"
 status=0
 env -u DISPLAY SELVAR_UPDATE_SERVER="$update_plain" SELVAR_FTP_TLS=off \

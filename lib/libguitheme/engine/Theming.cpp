@@ -7,7 +7,6 @@
 #include "lib/libguitheme/engine/ThemeImageJPG.h"
 #include "lib/libguitheme/engine/ThemeImagePNG.h"
 #include "support/Log.h"
-#include "support/Paths.h"
 
 using namespace FX;
 
@@ -336,9 +335,9 @@ void Theming::loadIconTable(FXApp* app, const FXArchive& archive, const std::vec
   }
 }
 
-bool Theming::loadIcons(FXApp* app) {
+bool Theming::loadIcons(FXApp* app, const FXString& folder) {
   FXFileStream stream;
-  if (!stream.open(programFolder + "/theme/icon.z", FXStreamLoad, streamBuffer)) {
+  if (!stream.open(folder + "/theme/icon.z", FXStreamLoad, streamBuffer)) {
     logMessage("Theming::loadIcon : missing icon file\n");
     return false;
   }
@@ -353,9 +352,9 @@ bool Theming::loadIcons(FXApp* app) {
   return true;
 }
 
-bool Theming::loadWidgets(FXApp* app) {
+bool Theming::loadWidgets(FXApp* app, const FXString& folder) {
   FXFileStream stream;
-  if (!stream.open(programFolder + "/theme/widget.z", FXStreamLoad, streamBuffer)) return false;
+  if (!stream.open(folder + "/theme/widget.z", FXStreamLoad, streamBuffer)) return false;
   FXArchiveCustom archive;
   if (!archive.open(&stream)) return false;
   FXArchiveBuffer bytes;
@@ -387,7 +386,7 @@ bool Theming::loadWidgets(FXApp* app) {
   archive.close();
   stream.close();
   FXFileStream file;
-  if (file.open(programFolder + "/theme/accueil.jpg", FXStreamLoad, streamBuffer)) {
+  if (file.open(folder + "/theme/accueil.jpg", FXStreamLoad, streamBuffer)) {
     ThemeImageJPG* image = new ThemeImageJPG(app, nullptr, ThemeImage::sharedKeep, 1, 1, 75);
     const PictureRule home{"Theming::loadWidgets", true, ThemeImage::sharedKeep, maxHomePixels, 0.0f, false};
     ThemeImageInfo info;
