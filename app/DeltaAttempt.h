@@ -7,6 +7,9 @@
 
 #include "app/StepWatcher.h"
 #include "archive/FXDeltaApply.h"
+#include "archive/InstallStaging.h"
+
+#include <memory>
 
 class FXFTP2;
 
@@ -71,8 +74,8 @@ public:
   /// Where the downloaded delta is kept
   FX::FXString path() const { return folder + "paquet.delta"; }
 
-  /// The downloaded delta, open
-  FX::FXInputHandle getHandle() const { return handle; }
+  /// The staging of the downloaded delta once ready(), else null
+  std::unique_ptr<InstallStaging> staging() const;
 
   /// Give the delta up because applying it failed with result
   void fallBack(FXDeltaApply::Result result, StepWatcher& watcher);
