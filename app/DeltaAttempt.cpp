@@ -96,6 +96,7 @@ FXString DeltaAttempt::reasonKey(FXDeltaApply::Result result) {
     case FXDeltaApply::ResultDiffers: return "result-differs";
     case FXDeltaApply::DiskFull: return "disk-full";
     case FXDeltaApply::NotWritten: return "not-written";
+    case FXDeltaApply::Stopped: return "stopped";
   }
   return "failed";
 }
