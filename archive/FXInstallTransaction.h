@@ -9,7 +9,6 @@
 #include <memory>
 
 class InstallStaging;
-class OpenedPackage;
 
 /*
  * Unpacks a package into an installation folder all or nothing.
@@ -170,8 +169,9 @@ public:
   /// Unpack the package into the installation folder, all or nothing
   Status run();
 
-  /// Have run(), from any thread, give up its extraction soon (NotExtracted,
-  /// nothing changed); once the files are being moved in, it goes on to the end
+  /// Have run(), from any thread, give up its staging soon, a package's
+  /// extraction or a delta's check and build (NotExtracted, nothing
+  /// changed); once the files are being moved in, it goes on to the end
   void stop() { stopAsked = true; }
 
   /// Finish or undo a run of the installation folder that was interrupted;
