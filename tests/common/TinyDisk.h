@@ -17,10 +17,12 @@
 class TinyDisk {
 public:
   TinyDisk(const std::string& folder, const std::string& options) : where(folder) {
-#ifndef _WIN32
     std::filesystem::create_directories(folder);
+#ifndef _WIN32
     const std::string command = "mount -t tmpfs -o " + options + " selvar-test '" + folder + "' 2>/dev/null";
     mounted_ = std::system(command.c_str()) == 0;
+#else
+    (void)options;  // no tmpfs to mount
 #endif
   }
   ~TinyDisk() {
