@@ -1,5 +1,6 @@
 #include "app/DeltaAttempt.h"
 
+#include "archive/DeltaStaging.h"
 #include "archive/FXInstallTransaction.h"
 #include "net/FXFTP2.h"
 #include "net/TransferFile.h"
@@ -49,8 +50,8 @@ FXString DeltaAttempt::bindingRefusal(const FXString& comment) const {
 
 // The manifest's names against what was asked: empty when they agree.
 FXString DeltaAttempt::namesRefusal(bool keySet) const {
-  FXDeltaApply reader(path());
-  reader.setHandle(handle);
+  const OpenedPackage opened = OpenedPackage::of(path(), handle);
+  FXDeltaApply reader(opened);
   if (reader.open() != FXDeltaApply::Applied) return FXString();  // applying it reports it as malformed
   const FXDeltaManifest& manifest = reader.getManifest();
   if (!manifest.named()) return keySet ? "its manifest names no product and versions" : FXString();
@@ -67,6 +68,11 @@ bool DeltaAttempt::accept(const FXString& delta) const {
 
 bool DeltaAttempt::ready() const {
   return !givenUp && handle != noFileHandle();
+}
+
+std::unique_ptr<InstallStaging> DeltaAttempt::staging() const {
+  if (!ready()) return nullptr;
+  return std::unique_ptr<InstallStaging>(new DeltaStaging(OpenedPackage::of(path(), handle)));
 }
 
 bool DeltaAttempt::refuse(const FXString& reason, const FXString& detail, StepWatcher& watcher) {
@@ -90,6 +96,7 @@ FXString DeltaAttempt::reasonKey(FXDeltaApply::Result result) {
     case FXDeltaApply::ResultDiffers: return "result-differs";
     case FXDeltaApply::DiskFull: return "disk-full";
     case FXDeltaApply::NotWritten: return "not-written";
+    case FXDeltaApply::Stopped: return "stopped";
   }
   return "failed";
 }

@@ -5,9 +5,12 @@
 
 #include "app/StepWatcher.h"
 #include "archive/FXDeltaApply.h"
+#include "archive/InstallStaging.h"
 #include "net/FXFTP2.h"
 #include "net/PackageFetch.h"
 #include "support/OwnNames.h"
+
+#include <memory>
 
 /*
  * The delta package an update tries before its full package. It is
@@ -75,8 +78,8 @@ public:
   /// Name of the delta on the server
   const FX::FXString& remoteName() const { return remote; }
 
-  /// The downloaded delta, open
-  FX::FXInputHandle getHandle() const { return handle; }
+  /// The staging of the downloaded delta once ready(), else null
+  std::unique_ptr<InstallStaging> staging() const;
 
   /// Give the delta up because applying it failed with result
   void fallBack(FXDeltaApply::Result result, StepWatcher& watcher);

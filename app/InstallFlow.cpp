@@ -6,6 +6,7 @@
 #include "archive/FXDeltaApply.h"
 #include "archive/FXInstallTransaction.h"
 #include "archive/FXUncompress.h"
+#include "archive/PackageStaging.h"
 #include "net/FtpConfig.h"
 #include "net/UpdateServer.h"
 #include "support/Log.h"
@@ -503,12 +504,13 @@ InstallFlow::Result InstallFlow::extract(StepWatcher& watcher) {
 InstallFlow::Result InstallFlow::unpack(StepWatcher& watcher, bool& notApplied) {
   const bool viaDelta = delta.ready();
   notApplied = false;
+  std::unique_ptr<InstallStaging> staging = delta.staging();
+  // Without a delta ready, the package itself.
+  if (!staging) staging.reset(new PackageStaging(OpenedPackage::of(packagePath(), packageHandle)));
   // The marker and the version record move in with the files, as part of the commit.
-  std::unique_ptr<FXUncompress> extraction(new FXUncompress(
-      viaDelta ? FXString::null : packagePath(), folder, updateMode ? OwnNames::updateMarker : OwnNames::freshMarker,
-      viaDelta ? noFileHandle() : packageHandle, vouched.empty() ? FXStringVal(version) : vouched,
-      viaDelta ? delta.path() : FXString::null,
-      viaDelta ? delta.getHandle() : noFileHandle()));
+  const FXUncompress::Records records{updateMode ? OwnNames::updateMarker : OwnNames::freshMarker,
+                                      vouched.empty() ? FXStringVal(version) : vouched};
+  std::unique_ptr<FXUncompress> extraction(new FXUncompress(std::move(staging), folder, records));
   watcher.started(StepWatcher::STEP_EXTRACTION, "Extraction en cours");
   while (extraction->running() && !watcher.stopped()) {
     watcher.progress(StepWatcher::STEP_EXTRACTION, extraction->getDone(), extraction->getTotal());
@@ -537,6 +539,12 @@ InstallFlow::Result InstallFlow::unpack(StepWatcher& watcher, bool& notApplied) 
       // No package fault: the folder needs someone's hand (and may not be as it was).
       return result(FOLDER, "L'installation de SELVAR a échoué.\n\nImpossible d'extraire '" + location.file +
                                 "'.\n\n" + error + "\n\nFaites appel à votre partenaire Selvar.\n");
+    case FXInstallTransaction::DiskFull:
+    case FXInstallTransaction::NoSpaceLeft:
+      // No package fault either: a smaller download would not fit any better.
+      return result(FOLDER, "L'installation de SELVAR a échoué.\n\nImpossible d'extraire '" + location.file +
+                                "'.\n\n" + error + "\n\nLibérez de la place sur le disque du dossier '" + folder +
+                                "', puis relancez l'installation.\n");
     default:
       break;
   }

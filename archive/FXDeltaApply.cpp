@@ -2,6 +2,7 @@
 
 #include "archive/ContentHash.h"
 #include "archive/FXArchiveZip.h"
+#include "archive/WrittenFile.h"
 #include "archive/ZstdPatch.h"
 #include "support/Log.h"
 #include "support/PathGuard.h"
@@ -55,10 +56,13 @@ bool readInstalled(const FXString& folder, const FXString& path, FXlong limit, s
 struct Checking {
   const FXString& folder;
   const std::vector<FXDeltaManifest::File>& files;
-  std::atomic<size_t> firstBad;  // files.size() while every file holds
+  const std::atomic<bool>* stop;  // Turns true when the check must give up; may be null
+  std::atomic<size_t> firstBad;   // files.size() while every file holds
   FXMutex mutex;
-  FXString why;                  // What is wrong with the file at firstBad
-  Checking(const FXString& f, const std::vector<FXDeltaManifest::File>& l) : folder(f), files(l), firstBad(l.size()) {}
+  FXString why;                   // What is wrong with the file at firstBad
+  Checking(const FXString& f, const std::vector<FXDeltaManifest::File>& l, const std::atomic<bool>* s)
+      : folder(f), files(l), stop(s), firstBad(l.size()) {}
+  bool stopped() const { return stop && *stop; }
 };
 
 // Why an installed file does not hold, or empty when it does.
@@ -81,7 +85,7 @@ FXString checkInstalled(const FXString& folder, const FXDeltaManifest::File& fil
 // File i checked by one worker through its own buffer; false once a file
 // before it is known not to hold.
 bool checkOne(Checking& x, size_t i, std::vector<FXuchar>& piece) {
-  if (i >= x.firstBad) return false;
+  if (i >= x.firstBad || x.stopped()) return false;
   if (x.files[i].source == FXDeltaManifest::Whole) return true;
   const FXString why = checkInstalled(x.folder, x.files[i], piece);
   if (why.empty()) return true;
@@ -111,7 +115,7 @@ bool implausible(const FXArchiveItem* entry, FXlong fileSize) {
 
 }  // namespace
 
-FXDeltaApply::FXDeltaApply(const FXString& d) : delta(d), opened(noFileHandle()) {}
+FXDeltaApply::FXDeltaApply(const OpenedPackage& d) : delta(d), stop(nullptr) {}
 
 FXDeltaApply::~FXDeltaApply() {
   if (container) container->close();
@@ -131,6 +135,7 @@ const FXchar* FXDeltaApply::reasonText(Result result) {
     case ResultDiffers: return "a built file has the wrong hash";
     case DiskFull: return "not enough disk space";
     case NotWritten: return "a built file could not be written";
+    case Stopped: return "stopped";
   }
   return "unknown";
 }
@@ -154,18 +159,10 @@ bool FXDeltaApply::isDelta(FXInputHandle handle) {
 }
 
 FXDeltaApply::Result FXDeltaApply::open() {
-  FXInputHandle copy;
-  bool streaming = opened == noFileHandle() ? stream.open(delta, FXStreamLoad, 16 * 1024)
-                                            : duplicateHandle(opened, copy) && stream.openHandle(copy, 16 * 1024);
+  const bool streaming = delta.read(stream, 16 * 1024);
   container.reset(new FXArchiveZip);
-  if (!streaming || !container->open(&stream)) return fail(Malformed, "can't read '" + delta + "'");
-  FXlong fileSize = 0;
-  if (opened == noFileHandle()) {
-    fileSize = FXStat::size(delta);
-  } else if (duplicateHandle(opened, copy)) {
-    FXFile file(copy, FXIO::Reading);
-    fileSize = file.size();
-  }
+  if (!streaming || !container->open(&stream)) return fail(Malformed, "can't read '" + delta.getName() + "'");
+  const FXlong fileSize = delta.size();
   std::map<std::string, FXArchiveItem*> entries;
   for (FXTreeItem2* item = container->getRoot()->getFirst(); item; item = item->nextInOrder()) {
     FXArchiveItem* entry = static_cast<FXArchiveItem*>(item);
@@ -199,11 +196,12 @@ FXDeltaApply::Result FXDeltaApply::open() {
 }
 
 FXDeltaApply::Result FXDeltaApply::check(const FXString& folder) {
-  Checking x(folder, manifest.files);
+  Checking x(folder, manifest.files, stop);
   const FXint helpers = processorCount() - 1;
   std::vector<std::vector<FXuchar>> pieces(static_cast<size_t>(helpers > 0 ? helpers : 0) + 1);
   WorkerPool::run(x.files.size(), helpers,
                   [&](size_t i, FXint worker) { return checkOne(x, i, pieces[static_cast<size_t>(worker)]); });
+  if (x.stopped()) return fail(Stopped, "while checking '" + folder + "'");
   if (x.firstBad < manifest.files.size()) return fail(BaseDiffers, x.why);
   return Applied;
 }
@@ -236,11 +234,9 @@ FXDeltaApply::Result FXDeltaApply::buildFile(const FXDeltaManifest::File& file, 
   }
   const FXString target = staging + file.path;
   makeParents(staging, file.path);
-  FXFile out;
+  WrittenFile out(stop);
   // Made as an extraction makes it: the permission bits alone.
-  if (!out.open(target, FXIO::Writing, file.mode & permissionBits)) {
-    return fail(NotWritten, "can't create '" + target + "'");
-  }
+  if (!out.create(target, file.mode & permissionBits)) return writeFailed(*out.failure(), "can't create '" + target + "'");
   ContentHash hash;
   const ZstdPatch::Outcome outcome =
       ZstdPatch::apply(base.empty() ? nullptr : base.data(), static_cast<FXival>(base.size()), frame.bytes(),
@@ -249,22 +245,32 @@ FXDeltaApply::Result FXDeltaApply::buildFile(const FXDeltaManifest::File& file, 
                          return out.writeBlock(bytes, n) == n;
                        });
   const bool closed = out.close();
-  if (outcome == ZstdPatch::SinkFailed || !closed) return fail(NotWritten, "can't write '" + target + "'");
+  if (stop && *stop) return fail(Stopped, "at '" + file.path + "'");
+  if (outcome == ZstdPatch::SinkFailed || !closed) {
+    return out.failure() ? writeFailed(*out.failure(), "can't write '" + target + "'")
+                         : fail(NotWritten, "can't write '" + target + "'");
+  }
   if (outcome == ZstdPatch::Refused) return fail(PatchFailed, "'" + file.path + "'");
   if (hash.text() != file.hash) return fail(ResultDiffers, "'" + file.path + "'");
   return Applied;
+}
+
+// A write the system refused: DiskFull when the disk was full, the system's words in the log either way.
+FXDeltaApply::Result FXDeltaApply::writeFailed(const SystemError& error, const FXString& what) {
+  return fail(error.diskFull ? DiskFull : NotWritten, what + " (" + error.text + ")");
 }
 
 FXDeltaApply::Result FXDeltaApply::build(const FXString& folder, const FXString& staging,
                                          const std::function<void(FXlong)>& written) {
   for (const FXString& path : manifest.folders) {
     makeParents(staging, path);
-    if (!FXDir::create(staging + path, permissionBits) && !FXStat::isDirectory(staging + path)) {
-      return fail(NotWritten, "can't create '" + staging + path + "'");
-    }
+    if (FXDir::create(staging + path, permissionBits)) continue;
+    const SystemError error = lastSystemError();
+    if (!FXStat::isDirectory(staging + path)) return writeFailed(error, "can't create '" + staging + path + "'");
   }
   for (const FXDeltaManifest::File& file : manifest.files) {
     if (file.source == FXDeltaManifest::Same) continue;
+    if (stop && *stop) return fail(Stopped, "before '" + file.path + "'");
     const Result result = buildFile(file, folder, staging);
     if (result != Applied) return result;
     if (written) written(file.size);

@@ -1,8 +1,7 @@
 #include "archive/FXInstallTransaction.h"
 
-#include "archive/ArchiveKind.h"
-#include "archive/FXArchiveStream.h"
-#include "archive/FXDeltaManifest.h"
+#include "archive/InstallStaging.h"
+#include "archive/PackageStaging.h"
 #include "support/HeldFolder.h"
 #include "support/Log.h"
 #include "support/PathGuard.h"
@@ -17,29 +16,6 @@ using namespace FX;
 namespace {
 
 using Move = FXInstallJournal::Move;
-
-// Disk space is handed out in blocks: a file of 1 byte takes 4 KiB on the usual file systems.
-const FXulong blockSize = 4096;
-
-FXulong blocksFor(FXlong bytes) {
-  FXulong n = bytes > 0 ? static_cast<FXulong>(bytes) : 0;
-  return (n + blockSize - 1) / blockSize * blockSize;
-}
-
-// Disk space, unpacked bytes and file count of the entries below dir.
-void measure(const FXArchiveItem* dir, FXulong& space, FXlong& bytes, FXint& files) {
-  for (FXTreeItem2* child = dir->getFirst(); child; child = child->getNext()) {
-    const FXArchiveItem* entry = static_cast<const FXArchiveItem*>(child);
-    if (entry->isDirectory()) {
-      space += blockSize;
-      measure(entry, space, bytes, files);
-    } else {
-      space += blocksFor(entry->unpackedSize());
-      bytes += entry->unpackedSize();
-      ++files;
-    }
-  }
-}
 
 bool present(const FXString& path) {
   return entryKind(path) != EntryKind::Missing;
@@ -103,24 +79,19 @@ public:
   }
 };
 
-FXInstallTransaction::FXInstallTransaction(const FXString& p, const FXString& folder)
+FXInstallTransaction::FXInstallTransaction(const FXString& package, const FXString& folder)
+    : FXInstallTransaction(PackageStaging::open(package), folder) {}
+
+FXInstallTransaction::FXInstallTransaction(std::unique_ptr<InstallStaging> what, const FXString& folder)
     : journal(folder),
-      package(p),
-      opened(noFileHandle()),
-      deltaOpened(noFileHandle()),
-      deltaResult(FXDeltaApply::Applied),
-      nameFault(FXArchive::NameFine),
+      staging(std::move(what)),
+      faults{FXArchive::NameFine, FXDeltaApply::Applied},
       done(0),
       total(0),
       stopAsked(false),
       needed(0),
       available(0),
       diverted(false) {}
-
-void FXInstallTransaction::setDelta(const FXString& path, FXInputHandle handle) {
-  delta = path;
-  deltaOpened = handle;
-}
 
 bool FXInstallTransaction::plainVersion(const FXString& text) {
   if (text.empty() || text.length() > 64 || text[0] == '.') return false;
@@ -150,64 +121,24 @@ FXInstallTransaction::~FXInstallTransaction() {}
 
 void FXInstallTransaction::reached(Step, FXint) {}
 
-FXInstallTransaction::Status FXInstallTransaction::extractDelta(FXint& files) {
-  const FXString& folder = journal.installFolder();
-  FXDeltaApply applier(delta);
-  applier.setHandle(deltaOpened);
-  deltaResult = applier.open();
-  if (deltaResult == FXDeltaApply::Applied) deltaResult = applier.check(folder);
-  if (deltaResult != FXDeltaApply::Applied) return NotApplied;
-  files = 0;
-  needed = blockSize * applier.getManifest().folders.size();
-  for (const FXDeltaManifest::File& file : applier.getManifest().files) {
-    if (file.source == FXDeltaManifest::Same) continue;
-    needed += blocksFor(file.size);
-    ++files;
-  }
-  total = applier.builtBytes() + files * moveWeight;
-  FXulong free = 0;
-  if (freeDiskSpace(folder, free)) {
-    available = free;
-    if (needed > free) {
-      logMessage("FXInstallTransaction::run : the delta needs " + FXStringVal(static_cast<FXlong>(needed)) +
-                 " bytes, " + FXStringVal(static_cast<FXlong>(free)) + " free\n");
-      deltaResult = FXDeltaApply::DiskFull;
-      return NotApplied;
-    }
-  }
-  if (!journal.setPhase(FXInstallJournal::Staging) || !journal.createWork()) return NotExtracted;
-  FXint written = 0;
-  deltaResult = applier.build(folder, journal.stagingFolder(), [this, &written](FXlong size) {
-    done += size;
-    reached(EntryWritten, ++written);
-  });
-  return deltaResult == FXDeltaApply::Applied ? Installed : NotApplied;
+// A step of the staging failed: NoSpaceLeft when the system said the disk is full.
+FXInstallTransaction::Status FXInstallTransaction::notStaged(const FXString& what) {
+  const SystemError error = lastSystemError();
+  logMessage("FXInstallTransaction::run : " + what + " (" + error.text + ")\n");
+  return error.diskFull ? NoSpaceLeft : NotExtracted;
 }
 
 FXInstallTransaction::Status FXInstallTransaction::extract(FXint& files) {
-  if (!delta.empty()) return extractDelta(files);
-  // The bytes read are those of the open file when there is one: the
-  // package checked before is the package unpacked, whatever its name
-  // designates meanwhile.
-  FXArchiveStream stream;
-  FXInputHandle copy;
-  if (opened == noFileHandle()) {
-    stream.open(package, FXStreamLoad, 8192);
-  } else if (duplicateHandle(opened, copy)) {
-    stream.openHandle(copy, 8192);
-  }
-  std::unique_ptr<FXArchive> archive = newArchiveFor(package, ZipSuffix::LowerCase);
-  if (!archive->open(&stream)) {
-    logMessage("FXInstallTransaction::run : can't read '" + package + "'\n");
-    nameFault = archive->getNameFault();
-    return nameFault == FXArchive::NameFine ? BadFormat : NameRefused;
-  }
-  FXlong bytes = 0;
-  files = 0;
-  measure(archive->getRoot(), needed, bytes, files);
-  total = bytes + files * moveWeight;
+  const FXString& folder = journal.installFolder();
+  InstallStaging::Size size{0, 0, 0};
+  Status status = staging->read(folder, stopAsked, size, faults);
+  if (status != Installed) return status;
+  if (stopAsked) return NotExtracted;
+  needed = size.space;
+  files = size.files;
+  total = size.bytes + files * moveWeight;
   FXulong free = 0;
-  if (freeDiskSpace(journal.installFolder(), free)) {
+  if (freeDiskSpace(folder, free)) {
     available = free;
     if (needed > free) {
       logMessage("FXInstallTransaction::run : " + FXStringVal(static_cast<FXlong>(needed)) + " bytes needed, " +
@@ -215,18 +146,13 @@ FXInstallTransaction::Status FXInstallTransaction::extract(FXint& files) {
       return DiskFull;
     }
   }
-  if (!journal.setPhase(FXInstallJournal::Staging)) return NotExtracted;
-  if (!journal.createWork()) {
-    logMessage("FXInstallTransaction::run : can't create '" + journal.workFolder() + "'\n");
-    return NotExtracted;
-  }
+  if (!journal.setPhase(FXInstallJournal::Staging)) return notStaged("can't write '" + journal.journalFile() + "'");
+  if (!journal.createWork()) return notStaged("can't create '" + journal.workFolder() + "'");
   FXint written = 0;
-  archive->setWritten([this, &written](FXlong size) {
-    done += size;
+  return staging->write(folder, journal.stagingFolder(), [this, &written](FXlong bytes) {
+    done += bytes;
     reached(EntryWritten, ++written);
-  });
-  archive->setStop(&stopAsked);
-  return archive->toDir(journal.stagingFolder()) ? Installed : NotExtracted;
+  }, stopAsked, faults);
 }
 
 // The staged folder relative (empty or ending in "/"), depth first: a new
@@ -514,9 +440,10 @@ FXInstallTransaction::Status FXInstallTransaction::run() {
   Status status = extract(files);
   if (status != Installed) return discard(status);
   std::vector<Move> moves;
-  if (!listMoves(moves) || !stageVersion(moves) || !stageMarker(moves) || !journal.writeMoves(moves) ||
+  if (!listMoves(moves)) return discard(NotExtracted);
+  if (!stageVersion(moves) || !stageMarker(moves) || !journal.writeMoves(moves) ||
       !journal.setPhase(FXInstallJournal::Moving)) {
-    return discard(NotExtracted);
+    return discard(notStaged("the moves can't be staged"));
   }
   reached(Staged, static_cast<FXint>(moves.size()));
   Held held;

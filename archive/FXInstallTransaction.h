@@ -7,13 +7,16 @@
 #include "support/OwnNames.h"
 
 #include <atomic>
+#include <memory>
+
+class InstallStaging;
 
 /*
  * Unpacks a package into an installation folder all or nothing.
  *
  * The package is first extracted whole into the staging folder inside the
  * installation (FXInstallJournal), every entry checked by its format as
- * toDir does. Only then are the files moved into place, one rename each;
+ * toDir does, the format told by the file's first bytes (PackageStaging). Only then are the files moved into place, one rename each;
  * a file being replaced is renamed into the backup folder first and the new
  * one takes its permissions. When a move fails, the moves made so far are
  * undone from the backup. In the end the work folder and the journal are
@@ -39,11 +42,14 @@
  * link: a folder swapped for a link once the moves have begun is not
  * followed, and the run undoes its moves and ends Diverted.
  *
- * Given a delta package (setDelta), the run stages from it instead of
- * from the package: only the changed and added files, built from the
+ * Given a delta package (DeltaStaging), the run stages from it instead
+ * of from a package: only the changed and added files, built from the
  * installed ones, all checked before anything moves (FXDeltaApply). A
  * delta that does not fit ends the run with NotApplied before anything
- * is touched, and the caller turns to the full package.
+ * is touched, and the caller turns to the full package. A disk too small
+ * for what is to be staged (DiskFull), or filled up while it was written
+ * (NoSpaceLeft), ends either run alike: the full package would not fit
+ * either.
  *
  * The installed version (setVersion) goes into the state folder's record
  * (OwnNames::version) with the other moves, so the folder never records a
@@ -71,7 +77,14 @@ public:
     NameTaken,      ///< A folder holds the name of the version record; nothing was changed
     Diverted,       ///< A folder of the installation stopped being a real one while the files moved in
                     ///< (swapped for a link, say); the moves were undone, nothing beyond it was touched
-    NameRefused     ///< An entry's name passes the caps of FXArchive (getNameFault); nothing was changed
+    NameRefused,    ///< An entry's name passes the caps of FXArchive (getNameFault); nothing was changed
+    NoSpaceLeft     ///< The disk filled up while the files were staged; nothing was changed
+  };
+
+  /// Why what was to be staged could not be
+  struct Faults {
+    FXArchive::NameFault name;  ///< Cap an entry's name passed (NameRefused)
+    FXDeltaApply::Result delta; ///< Why the delta did not fit (NotApplied)
   };
 
   /// Outcome of recover()
@@ -99,14 +112,10 @@ private:
   class Held;                      // The folders the moves go between, held open
 private:
   FXInstallJournal journal;        // Journal and work folder of the installation
-  FX::FXString package;            // Archive file to unpack
+  std::unique_ptr<InstallStaging> staging;  // What the run stages
   FX::FXString marker;             // Marker file the run leaves, empty for none
-  FX::FXInputHandle opened;        // The package already open, or no handle
-  FX::FXString delta;              // Delta package to stage from instead, empty for none
-  FX::FXInputHandle deltaOpened;   // The delta already open, or no handle
   FX::FXString version;            // Version the run records, empty for none
-  FXDeltaApply::Result deltaResult;  // Why the delta did not fit
-  FXArchive::NameFault nameFault;    // Cap an entry's name passed
+  Faults faults;                   // Why staging failed
   std::atomic<FX::FXlong> done;    // Progress so far
   std::atomic<FX::FXlong> total;   // Progress at the end; 0 until the package is read
   std::atomic<bool> stopAsked;     // The extraction into the staging folder is to give up
@@ -117,7 +126,7 @@ private:
   FXInstallTransaction(const FXInstallTransaction&) = delete;
   FXInstallTransaction& operator=(const FXInstallTransaction&) = delete;
   Status extract(FX::FXint& files);
-  Status extractDelta(FX::FXint& files);
+  Status notStaged(const FX::FXString& what);
   bool stageVersion(std::vector<FXInstallJournal::Move>& moves);
   bool listMoves(std::vector<FXInstallJournal::Move>& moves);
   bool listFolder(const FX::FXString& relative, std::vector<FXInstallJournal::Move>& moves);
@@ -132,29 +141,24 @@ protected:
   /// Called on the thread running run() at each step; the default does nothing
   virtual void reached(Step step, FX::FXint index);
 public:
-  /// Transaction unpacking package into the installation folder (with or without its trailing "/")
+  /// Transaction unpacking the package file at package into the installation folder (with or without its trailing "/")
   FXInstallTransaction(const FX::FXString& package, const FX::FXString& folder);
+
+  /// Transaction moving what staging stages into the installation folder
+  FXInstallTransaction(std::unique_ptr<InstallStaging> staging, const FX::FXString& folder);
 
   /// Have run() leave the empty marker file name (rw-rw-rw-) at the top of
   /// the folder when none is there, as part of its commit
   void setMarker(const FX::FXString& name) { marker = name; }
 
-  /// Read the package through the file open on handle (from its start)
-  /// rather than by its name; the caller keeps and closes handle
-  void setPackageHandle(FX::FXInputHandle handle) { opened = handle; }
-
-  /// Stage from the delta package file path (open on handle when that is
-  /// not noFileHandle(); the caller keeps and closes it) instead of the package
-  void setDelta(const FX::FXString& path, FX::FXInputHandle handle);
-
   /// Have run() record version (OwnNames::version) as part of its commit
   void setVersion(const FX::FXString& v) { version = v; }
 
   /// Why the delta did not fit, after run() returned NotApplied
-  FXDeltaApply::Result getDeltaResult() const { return deltaResult; }
+  FXDeltaApply::Result getDeltaResult() const { return faults.delta; }
 
   /// Which cap an entry's name passed, after run() returned NameRefused
-  FXArchive::NameFault getNameFault() const { return nameFault; }
+  FXArchive::NameFault getNameFault() const { return faults.name; }
 
   /// Name of the file recording the installed version
   static constexpr const FX::FXchar* versionFile = OwnNames::version;
@@ -169,8 +173,9 @@ public:
   /// Unpack the package into the installation folder, all or nothing
   Status run();
 
-  /// Have run(), from any thread, give up its extraction soon (NotExtracted,
-  /// nothing changed); once the files are being moved in, it goes on to the end
+  /// Have run(), from any thread, give up its staging soon, a package's
+  /// extraction or a delta's check and build (NotExtracted, nothing
+  /// changed); once the files are being moved in, it goes on to the end
   void stop() { stopAsked = true; }
 
   /// Finish or undo a run of the installation folder that was interrupted;

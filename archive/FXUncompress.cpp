@@ -2,6 +2,8 @@
 
 #include "support/Log.h"
 
+#include <utility>
+
 using namespace FX;
 
 namespace {
@@ -28,13 +30,16 @@ FXString capPassed(FXArchive::NameFault fault) {
 
 }  // namespace
 
-FXUncompress::FXUncompress(const FXString& p, const FXString& d, const FXString& marker, FXInputHandle opened,
-                           const FXString& version, const FXString& delta, FXInputHandle deltaOpened)
-    : transaction(p, d), status(FXInstallTransaction::NotExtracted) {
-  transaction.setMarker(marker);
-  transaction.setPackageHandle(opened);
-  transaction.setVersion(version);
-  if (!delta.empty()) transaction.setDelta(delta, deltaOpened);
+FXUncompress::FXUncompress(const FXString& package, const FXString& destination)
+    : transaction(package, destination), status(FXInstallTransaction::NotExtracted) {
+  start();
+}
+
+FXUncompress::FXUncompress(std::unique_ptr<InstallStaging> staging, const FXString& destination,
+                           const Records& records)
+    : transaction(std::move(staging), destination), status(FXInstallTransaction::NotExtracted) {
+  transaction.setMarker(records.marker);
+  transaction.setVersion(records.version);
   start();
 }
 
@@ -70,6 +75,9 @@ FXString FXUncompress::errorFor(FXInstallTransaction::Status status, const FXIns
     case FXInstallTransaction::DiskFull:
       return "FXUncompress : espace disque insuffisant (" + megabytes(t.getNeeded(), true) + " Mo nécessaires, " +
              megabytes(t.getAvailable(), false) + " Mo disponibles)";
+    case FXInstallTransaction::NoSpaceLeft:
+      return "FXUncompress : le disque s'est rempli pendant l'extraction (" + megabytes(t.getNeeded(), true) +
+             " Mo nécessaires)";
     case FXInstallTransaction::NotRolledBack:
       return "FXUncompress : échec d'extraction, l'installation précédente n'a pas pu être rétablie";
     case FXInstallTransaction::NotRecovered:

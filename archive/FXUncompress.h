@@ -2,19 +2,21 @@
 #define SELVAR_FXUNCOMPRESS_H
 
 #include "archive/FXInstallTransaction.h"
+#include "archive/InstallStaging.h"
 #include "support/Platform.h"
 #include "thread/SyncGuiThread.h"
 
 /*
  * One-shot extraction thread: unpacks a package into a folder on a worker
  * thread, started by the constructor, all or nothing (FXInstallTransaction).
- * A package whose name ends in "zip" is read as ZIP, any other as the
- * custom format. The owner polls running() and the progress, then reads
- * the error text: empty after success, "FXUncompress : format incorrect"
- * when the package could not be read, "FXUncompress : échec d'extraction"
- * when writing the files failed, a text on the disk space when the disk is
- * too small, "FXUncompress : nom d'entrée refusé" and the cap when an
- * entry's name is too long or too deep; after any failure the folder holds what it held before.
+ * A package is read as ZIP or as the custom format by its first bytes. The
+ * owner polls running() and the progress, then reads the error text: empty
+ * after success, "FXUncompress : format incorrect" when the package could
+ * not be read, "FXUncompress : échec d'extraction" when writing the files
+ * failed, a text on the disk space when the disk is too small or filled up,
+ * "FXUncompress : nom d'entrée refusé" and the cap when an entry's name is
+ * too long or too deep; after any failure the folder holds what it held
+ * before.
  */
 class FXUncompress : public SyncGuiThread {
 private:
@@ -26,15 +28,18 @@ protected:
   /// Unpack the package; 0 after success, 1 after a failure
   virtual FX::FXint run();
 public:
-  /// Copy the paths and start the thread at once; the run leaves the
-  /// marker file named marker when given (FXInstallTransaction::setMarker),
-  /// reads the package through opened when given (setPackageHandle),
-  /// records version when given (setVersion) and stages from the delta
-  /// package at delta, open on deltaOpened, when given (setDelta)
-  FXUncompress(const FX::FXString& package, const FX::FXString& destination,
-               const FX::FXString& marker = FX::FXString::null, FX::FXInputHandle opened = noFileHandle(),
-               const FX::FXString& version = FX::FXString::null, const FX::FXString& delta = FX::FXString::null,
-               FX::FXInputHandle deltaOpened = noFileHandle());
+  /// What a run leaves beside the files, as part of its commit
+  struct Records {
+    FX::FXString marker;   ///< Marker file to leave (FXInstallTransaction::setMarker), empty for none
+    FX::FXString version;  ///< Version to record (FXInstallTransaction::setVersion), empty for none
+  };
+
+  /// Unpack the package file at package into destination; the thread starts at once
+  FXUncompress(const FX::FXString& package, const FX::FXString& destination);
+
+  /// Move what staging stages (a package or a delta) into destination,
+  /// leaving records; the thread starts at once
+  FXUncompress(std::unique_ptr<InstallStaging> staging, const FX::FXString& destination, const Records& records);
 
   /// Text of the failure, empty while running and after success
   FX::FXString getError() const;

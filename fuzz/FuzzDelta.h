@@ -12,6 +12,7 @@
 #include <string>
 #include <system_error>
 
+#include "archive/DeltaStaging.h"
 #include "archive/FXDeltaManifest.h"
 #include "archive/FXInstallTransaction.h"
 #include "support/Platform.h"
@@ -84,8 +85,7 @@ inline int run(const uint8_t* data, size_t size, const std::string& work) {
   const fs::path delta = top / "paquet.from-1.delta";
   std::ofstream(delta, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   const std::map<std::string, std::string> before = snapshot(folder);
-  FXInstallTransaction transaction(FX::FXString::null, folder.string().c_str());
-  transaction.setDelta(delta.string().c_str(), noFileHandle());
+  FXInstallTransaction transaction(DeltaStaging::open(delta.string().c_str()), folder.string().c_str());
   const FXInstallTransaction::Status status = transaction.run();
   if (status != FXInstallTransaction::Installed && status != FXInstallTransaction::NotApplied &&
       status != FXInstallTransaction::NotExtracted && status != FXInstallTransaction::DiskFull) {

@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <vector>
 
 using namespace FX;
@@ -76,6 +77,13 @@ void release(T*& object) {
 
 FXString defaultInstallFolder() {
   return "c:/selvar_vendara/";
+}
+
+SystemError lastSystemError() {
+  const DWORD code = GetLastError();
+  std::string text = std::error_code(static_cast<int>(code), std::system_category()).message();
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+  return SystemError{code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL, FXString(text.c_str())};
 }
 
 bool deleteOneFile(const FXString& path) {

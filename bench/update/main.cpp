@@ -14,8 +14,10 @@
 #include <memory>
 
 #include "archive/ArchiveKind.h"
+#include "archive/DeltaStaging.h"
 #include "archive/FXArchiveStream.h"
 #include "archive/FXInstallTransaction.h"
+#include "archive/PackageStaging.h"
 #include "support/Platform.h"
 
 using namespace FX;
@@ -58,8 +60,7 @@ int main(int argc, char** argv) {
   FXlong start = FXThread::time();
   bool ok;
   if (strcmp(argv[1], "direct") != 0) {
-    TimedTransaction transaction(viaDelta ? FXString::null : FXString(argv[2]), argv[3]);
-    if (viaDelta) transaction.setDelta(argv[2], noFileHandle());
+    TimedTransaction transaction(viaDelta ? DeltaStaging::open(argv[2]) : PackageStaging::open(argv[2]), argv[3]);
     ok = transaction.run() == FXInstallTransaction::Installed;
     FXlong end = FXThread::time();
     if (ok) {

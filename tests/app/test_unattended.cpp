@@ -9,6 +9,7 @@
 #include "app/FlowHarness.h"
 #include "archive/ZipWriter.h"
 #include "common/Minisign.h"
+#include "common/TinyDisk.h"
 #include "common/Wait.h"
 
 using namespace flow;
@@ -1033,6 +1034,60 @@ TEST_F(DeltaUpdate, ADeltaThatCannotBeWrittenEndsTheRunWithTheFolderCode) {
   EXPECT_EQ(readFile(folder + "version.txt"), "12");
   EXPECT_FALSE(fs::exists(downloads));
 }
+
+// A disk too small for the delta, or one that fills up while the files are
+// unpacked: the run ends with the folder's code and says to make room,
+// without a larger download that would not fit either; the system's own
+// words are in the log, and the installation is as it was.
+class FullDisk;
+
+struct FullDiskCase {
+  const char* name;
+  bool delta;                        // the delta from 12 is on the server
+  std::function<void(TinyDisk&)> fill;
+  const char* said;                  // in the text for the user
+  const char* logged;
+  std::vector<std::string> fallback;
+};
+
+std::ostream& operator<<(std::ostream& out, const FullDiskCase& c) { return out << c.name; }
+
+class FullDisk : public DeltaUpdate, public ::testing::WithParamInterface<FullDiskCase> {
+protected:
+  TinyDisk disk{dir.path() + "/disque", "size=16m,nr_inodes=4000"};
+};
+
+TEST_P(FullDisk, EndsWithTheFolderCodeAndNoLargerDownload) {
+  const FullDiskCase& c = GetParam();
+  if (!disk.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  if (c.delta) publishDelta();
+  const std::string installed = dir.path() + "/disque/installe/";
+  fs::copy(folder, installed, fs::copy_options::recursive);
+  c.fill(disk);
+  const Tree before = hashTree(installed);
+  const Outcome r = run({"--unattended", "--update", installed, "Boutique", "--major"});
+  EXPECT_EQ(r.code, 6) << r.out << r.err;
+  EXPECT_EQ(r.lines("result"), std::vector<std::string>{"result folder 6"});
+  EXPECT_EQ(r.lines("fallback"), c.fallback) << r.out;
+  const std::vector<std::string> steps = r.lines("step");
+  ASSERT_FALSE(steps.empty()) << r.out;
+  EXPECT_EQ(steps.back(), "step extraction");
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), "step download"), c.delta ? 0 : 1) << r.out;
+  EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Libérez de la place sur le disque du dossier '" + installed + "'"), std::string::npos) << r.err;
+  EXPECT_NE(readFile(log()).find(c.logged), std::string::npos) << readFile(log());
+  EXPECT_EQ(before, hashTree(installed));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, FullDisk,
+    ::testing::Values(
+        FullDiskCase{"delta_too_large", true, [](TinyDisk& d) { d.leaveBytes(150000); },
+                     "FXUncompress : espace disque insuffisant (", "bytes needed", {}},
+        FullDiskCase{"filled_during_the_extraction", false, [](TinyDisk& d) { d.leaveEntries(10); },
+                     "FXUncompress : le disque s'est rempli pendant l'extraction",
+                     "FXArchive::toDir : No space left on device", {"fallback no-delta"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Signed packages: a delta signed with another key is refused like a
 // package would be, and the signed package is installed instead.

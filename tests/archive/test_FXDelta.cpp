@@ -1,13 +1,16 @@
 #include "archive/ContentHash.h"
+#include "archive/DeltaStaging.h"
 #include "archive/FXArchiveCustom.h"
 #include "archive/FXArchiveZip.h"
 #include "archive/FXDeltaMaker.h"
 #include "archive/FXDeltaManifest.h"
 #include "archive/FXInstallTransaction.h"
+#include "archive/PackageStaging.h"
 #include "archive/ZstdPatch.h"
 #include "ArchiveTestUtil.h"
 #include "TransactionTestUtil.h"
 #include "ZipWriter.h"
+#include "common/TinyDisk.h"
 #include "support/Platform.h"
 
 #include <gtest/gtest.h>
@@ -329,8 +332,7 @@ protected:
   }
 
   FXInstallTransaction::Status updateByDelta(FXDeltaApply::Result* why = nullptr) {
-    FXInstallTransaction transaction(FXString::null, viaDelta.c_str());
-    transaction.setDelta(delta.c_str(), noFileHandle());
+    FXInstallTransaction transaction(DeltaStaging::open(delta.c_str()), viaDelta.c_str());
     FXInstallTransaction::Status status = transaction.run();
     if (why) *why = transaction.getDeltaResult();
     return status;
@@ -464,8 +466,7 @@ TEST_P(HostileDelta, IsRefusedBeforeTheInstallationChanges) {
   writeVersion(full, firstVersion());
   const Tree installed = hashTree(full);
   writeFile(delta, makeZip(GetParam().entries));
-  FXInstallTransaction transaction(FXString::null, full.c_str());
-  transaction.setDelta(delta.c_str(), noFileHandle());
+  FXInstallTransaction transaction(DeltaStaging::open(delta.c_str()), full.c_str());
   EXPECT_EQ(FXInstallTransaction::NotApplied, transaction.run());
   EXPECT_EQ(GetParam().why, transaction.getDeltaResult());
   EXPECT_EQ(installed, hashTree(full));
@@ -493,19 +494,91 @@ TEST_F(DeltaUpdate, ATruncatedDeltaIsRefusedWhereverItIsCut) {
   }
 }
 
+// ---- stop and a full disk ----
+
+// A delta run asked to stop once its first file is built.
+class StoppingTransaction : public FXInstallTransaction {
+public:
+  using FXInstallTransaction::FXInstallTransaction;
+  void reached(Step step, FXint index) override {
+    if (step == EntryWritten && index == 1) stop();
+  }
+};
+
+TEST_F(DeltaUpdate, AStopHalfWayThroughTheBuildChangesNothing) {
+  Version next = firstVersion();
+  for (int i = 0; i < 4; ++i) next["ajout/" + std::to_string(i) + ".bin"] = {makeBytes(30000, 20 + i, false), 0644};
+  prepare(formats[0], next);
+  const Tree installed = hashTree(viaDelta);
+  StoppingTransaction transaction(DeltaStaging::open(delta.c_str()), viaDelta.c_str());
+  EXPECT_EQ(FXInstallTransaction::NotExtracted, transaction.run());
+  EXPECT_TRUE(log.contains("FXDeltaApply : stopped")) << log.text();
+  EXPECT_EQ(installed, hashTree(viaDelta));
+  EXPECT_FALSE(fs::exists(viaDelta + "/.selvar-update") || fs::exists(viaDelta + "/installer_journal"));
+}
+
+// A disk too small for what is to be staged, or filled up while it is
+// written, ends a package's run and a delta's alike, the folder as it was:
+// the delta is no misfit, and the full package would not fit any better.
+struct FullDiskCase {
+  const char* name;
+  bool byDelta;
+  std::function<void(TinyDisk&)> fill;
+  FXInstallTransaction::Status status;
+  const char* logged;
+};
+
+std::ostream& operator<<(std::ostream& os, const FullDiskCase& c) {
+  return os << c.name;
+}
+
+class FullDisk : public DeltaUpdate, public ::testing::WithParamInterface<FullDiskCase> {
+protected:
+  TinyDisk disk{dir.file("disque"), "size=16m,nr_inodes=4000"};
+};
+
+TEST_P(FullDisk, EndsTheRunWithTheFolderAsItWas) {
+  const FullDiskCase& c = GetParam();
+  if (!disk.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  full = dir.file("disque/complete");
+  viaDelta = dir.file("disque/delta");
+  Version next = firstVersion();
+  for (int i = 0; i < 20; ++i) next["ajout/" + std::to_string(i) + ".txt"] = {makeBytes(3000, 40 + i, false), 0644};
+  next["gros.bin"] = {makeBytes(400000, 7, true), 0644};
+  prepare(formats[0], next);
+  const std::string folder = c.byDelta ? viaDelta : full;
+  const Tree installed = hashTree(folder);
+  c.fill(disk);
+  FXInstallTransaction transaction(c.byDelta ? DeltaStaging::open(delta.c_str()) : PackageStaging::open(newPackage.c_str()),
+                                   folder.c_str());
+  EXPECT_EQ(c.status, transaction.run());
+  EXPECT_TRUE(log.contains(c.logged)) << log.text();
+  EXPECT_EQ(installed, hashTree(folder));
+  EXPECT_FALSE(fs::exists(folder + "/.selvar-update") || fs::exists(folder + "/installer_journal"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, FullDisk,
+    ::testing::Values(
+        FullDiskCase{"package_filling_the_disk", false, [](TinyDisk& d) { d.leaveEntries(8); },
+                     FXInstallTransaction::NoSpaceLeft, "FXArchive::toDir : No space left on device"},
+        FullDiskCase{"delta_filling_the_disk", true, [](TinyDisk& d) { d.leaveEntries(8); },
+                     FXInstallTransaction::NoSpaceLeft, "FXDeltaApply : not enough disk space: can't create"},
+        FullDiskCase{"delta_too_large_for_the_disk", true, [](TinyDisk& d) { d.leaveBytes(100000); },
+                     FXInstallTransaction::DiskFull, "bytes needed"}),
+    [](const ::testing::TestParamInfo<FullDiskCase>& info) { return std::string(info.param.name); });
+
 // ---- the version the folder records ----
 
 TEST_F(DeltaUpdate, TheFolderRecordsTheVersionOfEachSuccessfulRun) {
   prepareReadmeChange();
   EXPECT_EQ("", std::string(FXInstallTransaction::installedVersion(viaDelta.c_str()).text()));
-  FXInstallTransaction transaction(FXString::null, viaDelta.c_str());
-  transaction.setDelta(delta.c_str(), noFileHandle());
+  FXInstallTransaction transaction(DeltaStaging::open(delta.c_str()), viaDelta.c_str());
   transaction.setVersion("14");
   ASSERT_EQ(FXInstallTransaction::Installed, transaction.run());
   EXPECT_EQ("14", std::string(FXInstallTransaction::installedVersion(viaDelta.c_str()).text()));
   // A run that does not fit records nothing: the version stays.
-  FXInstallTransaction again(FXString::null, viaDelta.c_str());
-  again.setDelta(delta.c_str(), noFileHandle());
+  FXInstallTransaction again(DeltaStaging::open(delta.c_str()), viaDelta.c_str());
   again.setVersion("15");
   EXPECT_EQ(FXInstallTransaction::NotApplied, again.run());
   EXPECT_EQ("14", std::string(FXInstallTransaction::installedVersion(viaDelta.c_str()).text()));

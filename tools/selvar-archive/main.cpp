@@ -2,6 +2,7 @@
 // installer's own archive classes.
 
 #include "archive/ArchiveKind.h"
+#include "archive/DeltaStaging.h"
 #include "archive/FXArchiveStream.h"
 #include "archive/FXDeltaMaker.h"
 #include "archive/FXInstallTransaction.h"
@@ -175,8 +176,7 @@ int delta(const FXString& oldPackage, const FXString& newPackage, const FXString
 int applyDelta(const FXString& folder, const FXString& deltaPath) {
   LogFile log;
   if (!FXStat::isDirectory(folder)) return failure(log, std::string("not a folder: ") + folder.text());
-  FXInstallTransaction transaction(FXString::null, folder);
-  transaction.setDelta(deltaPath, noFileHandle());
+  FXInstallTransaction transaction(DeltaStaging::open(deltaPath), folder);
   const FXInstallTransaction::Status status = transaction.run();
   if (status == FXInstallTransaction::NotApplied) {
     return failure(log, std::string("the delta does not fit: ") + FXDeltaApply::reasonText(transaction.getDeltaResult()));

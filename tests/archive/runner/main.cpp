@@ -15,7 +15,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "archive/DeltaStaging.h"
 #include "archive/FXInstallTransaction.h"
+#include "archive/PackageStaging.h"
 #include "support/Paths.h"
 #include "support/Platform.h"
 
@@ -27,7 +29,9 @@ class PausingTransaction : public FXInstallTransaction {
 public:
   PausingTransaction(const FXString& package, const FXString& folder, int step, int count, const FXString& ready,
                      int fail)
-      : FXInstallTransaction(package, folder), step(step), count(count), ready(ready), fail(fail) {}
+      : FXInstallTransaction(package.right(6) == ".delta" ? DeltaStaging::open(package) : PackageStaging::open(package),
+                             folder),
+        step(step), count(count), ready(ready), fail(fail) {}
 
 protected:
   void reached(Step s, FXint) override {
@@ -64,7 +68,6 @@ int main(int argc, char** argv) {
     PausingTransaction transaction(argv[2], argv[3], atoi(argv[4]), atoi(argv[5]), argv[6],
                                    argc >= 8 ? atoi(argv[7]) : -1);
     if (argc == 9) transaction.setMarker(argv[8]);
-    if (FXString(argv[2]).right(6) == ".delta") transaction.setDelta(argv[2], noFileHandle());
     printf("%d\n", static_cast<int>(transaction.run()));
     return 0;
   }
