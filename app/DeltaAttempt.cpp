@@ -1,7 +1,7 @@
 #include "app/DeltaAttempt.h"
 
 #include "archive/DeltaStaging.h"
-#include "archive/FXInstallTransaction.h"
+#include "archive/InstallTransaction.h"
 #include "net/FXFTP2.h"
 #include "net/TransferFile.h"
 #include "support/Log.h"
@@ -31,7 +31,7 @@ void DeltaAttempt::plan(const FXString& installation, const FXString& productNam
   product = productName;
   toVersion = FXStringVal(version);
   // Only a version recorded by the installer itself, which a file name may hold.
-  fromVersion = FXInstallTransaction::installedVersion(installation);
+  fromVersion = InstallTransaction::installedVersion(installation);
   if (fromVersion.empty() || fromVersion == toVersion) return;
   remote = package + ".from-" + fromVersion + ".delta";
 }
@@ -51,9 +51,9 @@ FXString DeltaAttempt::bindingRefusal(const FXString& comment) const {
 // The manifest's names against what was asked: empty when they agree.
 FXString DeltaAttempt::namesRefusal(bool keySet) const {
   const OpenedPackage opened = OpenedPackage::of(path(), handle);
-  FXDeltaApply reader(opened);
-  if (reader.open() != FXDeltaApply::Applied) return FXString();  // applying it reports it as malformed
-  const FXDeltaManifest& manifest = reader.getManifest();
+  DeltaApply reader(opened);
+  if (reader.open() != DeltaApply::Applied) return FXString();  // applying it reports it as malformed
+  const DeltaManifest& manifest = reader.getManifest();
   if (!manifest.named()) return keySet ? "its manifest names no product and versions" : FXString();
   if (manifest.product != product || manifest.fromVersion != fromVersion || manifest.toVersion != toVersion) {
     return "its manifest is for " + manifest.product + " " + manifest.fromVersion + " to " + manifest.toVersion;
@@ -87,22 +87,22 @@ bool DeltaAttempt::refuse(const FXString& reason, const FXString& detail, StepWa
   return false;
 }
 
-FXString DeltaAttempt::reasonKey(FXDeltaApply::Result result) {
+FXString DeltaAttempt::reasonKey(DeltaApply::Result result) {
   switch (result) {
-    case FXDeltaApply::Applied: return "applied";
-    case FXDeltaApply::Malformed: return "malformed";
-    case FXDeltaApply::BaseDiffers: return "base-differs";
-    case FXDeltaApply::PatchFailed: return "patch-failed";
-    case FXDeltaApply::ResultDiffers: return "result-differs";
-    case FXDeltaApply::DiskFull: return "disk-full";
-    case FXDeltaApply::NotWritten: return "not-written";
-    case FXDeltaApply::Stopped: return "stopped";
+    case DeltaApply::Applied: return "applied";
+    case DeltaApply::Malformed: return "malformed";
+    case DeltaApply::BaseDiffers: return "base-differs";
+    case DeltaApply::PatchFailed: return "patch-failed";
+    case DeltaApply::ResultDiffers: return "result-differs";
+    case DeltaApply::DiskFull: return "disk-full";
+    case DeltaApply::NotWritten: return "not-written";
+    case DeltaApply::Stopped: return "stopped";
   }
   return "failed";
 }
 
-void DeltaAttempt::fallBack(FXDeltaApply::Result result, StepWatcher& watcher) {
-  refuse(reasonKey(result), FXDeltaApply::reasonText(result), watcher);
+void DeltaAttempt::fallBack(DeltaApply::Result result, StepWatcher& watcher) {
+  refuse(reasonKey(result), DeltaApply::reasonText(result), watcher);
 }
 
 FXFTP2::Failure DeltaAttempt::fetch(FXFTP2& ftp, const FXString& key, StepWatcher& watcher,

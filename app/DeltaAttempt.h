@@ -4,7 +4,7 @@
 #include <fox-1.6/fx.h>
 
 #include "app/StepWatcher.h"
-#include "archive/FXDeltaApply.h"
+#include "archive/DeltaApply.h"
 #include "archive/InstallStaging.h"
 #include "net/FXFTP2.h"
 #include "net/PackageFetch.h"
@@ -82,10 +82,10 @@ public:
   std::unique_ptr<InstallStaging> staging() const;
 
   /// Give the delta up because applying it failed with result
-  void fallBack(FXDeltaApply::Result result, StepWatcher& watcher);
+  void fallBack(DeltaApply::Result result, StepWatcher& watcher);
 
   /// Short key of an application's result, as fellBack() receives it
-  static FX::FXString reasonKey(FXDeltaApply::Result result);
+  static FX::FXString reasonKey(DeltaApply::Result result);
 
   /// Close the delta, so that its folder can go (Windows deletes no open file)
   void release();

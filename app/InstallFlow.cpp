@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "archive/ArchiveKind.h"
-#include "archive/FXDeltaApply.h"
-#include "archive/FXInstallTransaction.h"
+#include "archive/DeltaApply.h"
 #include "archive/FXUncompress.h"
+#include "archive/InstallTransaction.h"
 #include "archive/PackageStaging.h"
 #include "net/FtpConfig.h"
 #include "net/UpdateServer.h"
@@ -135,24 +135,24 @@ InstallFlow::Result InstallFlow::lock() {
 // folder is put back as it was before anything else happens.
 InstallFlow::Result InstallFlow::recover() {
   FXString placed;
-  switch (FXInstallTransaction::recover(folder, &placed)) {
-    case FXInstallTransaction::Refused:
+  switch (InstallTransaction::recover(folder, &placed)) {
+    case InstallTransaction::Refused:
       return result(FOLDER, "La mise à jour de SELVAR a échoué.\n\nLe dossier '" + folder +
                             "' contient des fichiers de travail que l'installateur n'a pas écrits.\n"
                             "Rien n'a été modifié. Faites appel à votre partenaire Selvar.\n\n");
-    case FXInstallTransaction::Undone:
+    case InstallTransaction::Undone:
       return result(DONE, updateMode ? undoneUpdate : undoneInstall);
-    case FXInstallTransaction::Failed:
+    case InstallTransaction::Failed:
       return result(FOLDER, "La mise à jour de SELVAR a échoué.\n\nUne mise à jour interrompue n'a pas pu être "
                             "annulée dans le dossier '" + folder + "'.\n\n");
-    case FXInstallTransaction::Finished:
+    case InstallTransaction::Finished:
       // Its files and marker were in place: what came after them is done now.
       // A shortcut that cannot be made is in the log; the folder is whole.
       if (placed == OwnNames::freshMarker) {
         createShortcut(bareFolder(folder), mainExecutableName(), shortcutName);
       }
       break;
-    case FXInstallTransaction::NothingFound:
+    case InstallTransaction::NothingFound:
       break;
   }
   return result(DONE);
@@ -218,7 +218,7 @@ FXString InstallFlow::productName() const {
 
 // The version the folder records, or 0 when it records none the installer wrote.
 FXint InstallFlow::installedVersion() const {
-  const FXString recorded = FXInstallTransaction::installedVersion(folder);
+  const FXString recorded = InstallTransaction::installedVersion(folder);
   return TrustedComment::versionText(recorded) ? FXIntVal(recorded) : 0;
 }
 
@@ -294,9 +294,9 @@ void InstallFlow::removePackage() {
   packageHandle = noFileHandle();
   delta.release();
   if (!downloadMade) return;
-  FXInstallJournal::removeInState(folder, OwnNames::download);
+  InstallJournal::removeInState(folder, OwnNames::download);
   // A run that recorded nothing leaves no state folder either.
-  FXInstallJournal(folder).removeStateIfEmpty();
+  InstallJournal(folder).removeStateIfEmpty();
   downloadMade = false;
 }
 
@@ -390,19 +390,19 @@ InstallFlow::Result InstallFlow::download(StepWatcher& watcher) {
   removePackage();
   // What an installer before the state folder downloaded is of no use now.
   if (entryKind(folder + OwnNames::legacyDownload) != EntryKind::Missing) {
-    FXInstallJournal::removeTree(folder + OwnNames::legacyDownload);
+    InstallJournal::removeTree(folder + OwnNames::legacyDownload);
   }
   // Another user's folder is never walked: it is set aside, and the run stops.
   FXString aside;
-  const FXInstallJournal::StateFolder state = FXInstallJournal::makeState(folder, &aside);
-  if (state == FXInstallJournal::StateSetAside) return setAside(folder + OwnNames::state, folder + aside);
+  const InstallJournal::StateFolder state = InstallJournal::makeState(folder, &aside);
+  if (state == InstallJournal::StateSetAside) return setAside(folder + OwnNames::state, folder + aside);
   const FXString localFolder = folder + OwnNames::download;
-  if (state != FXInstallJournal::StateReady) {
+  if (state != InstallJournal::StateReady) {
     return result(FOLDER, "L'installation de SELVAR a échoué.\n\nImpossible de créer le dossier '" + folder +
                               OwnNames::state + "'.\n");
   }
   if (entryKind(localFolder) != EntryKind::Folder || !ownedPrivately(localFolder)) {
-    if (FXInstallJournal::removeInState(folder, OwnNames::download, &aside) == FXInstallJournal::SetAside) {
+    if (InstallJournal::removeInState(folder, OwnNames::download, &aside) == InstallJournal::SetAside) {
       return setAside(localFolder, folder + OwnNames::state + "/" + aside);
     }
     if (!makePrivateFolder(downloadFolder())) {
@@ -462,7 +462,7 @@ InstallFlow::Result InstallFlow::download(StepWatcher& watcher) {
   }
   // Its manifest and data entries are no files of the program: a delta
   // served in the package's place is never unpacked into the folder.
-  if (archiveKindOf(location.file, ZipSuffix::LowerCase) == ArchiveKind::Zip && FXDeltaApply::isDelta(packageHandle)) {
+  if (archiveKindOf(location.file, ZipSuffix::LowerCase) == ArchiveKind::Zip && DeltaApply::isDelta(packageHandle)) {
     removePackage();
     return result(PACKAGE, "L'installation de SELVAR a échoué.\n\nLe fichier '" + location.file +
                                "' est un paquet de différences (delta), pas un paquet complet.\n"
@@ -521,26 +521,26 @@ InstallFlow::Result InstallFlow::unpack(StepWatcher& watcher, bool& notApplied) 
   // The destructor waits for the thread when the watcher cut the polling short.
   const bool ended = !extraction->running();
   const FXString error = ended ? extraction->getError() : FXString();
-  const FXInstallTransaction::Status status = ended ? extraction->getStatus() : FXInstallTransaction::Installed;
-  const FXDeltaApply::Result deltaResult = ended ? extraction->getDeltaResult() : FXDeltaApply::Applied;
+  const InstallTransaction::Status status = ended ? extraction->getStatus() : InstallTransaction::Installed;
+  const DeltaApply::Result deltaResult = ended ? extraction->getDeltaResult() : DeltaApply::Applied;
   extraction.reset();
   if (watcher.stopped()) return result(STOPPED);
-  if (viaDelta && status == FXInstallTransaction::NotApplied) {
+  if (viaDelta && status == InstallTransaction::NotApplied) {
     notApplied = true;
     delta.fallBack(deltaResult, watcher);
     return result(DONE);
   }
   switch (status) {
-    case FXInstallTransaction::NotRolledBack:
-    case FXInstallTransaction::NotRecovered:
-    case FXInstallTransaction::NotTrusted:
-    case FXInstallTransaction::NameTaken:
-    case FXInstallTransaction::Diverted:
+    case InstallTransaction::NotRolledBack:
+    case InstallTransaction::NotRecovered:
+    case InstallTransaction::NotTrusted:
+    case InstallTransaction::NameTaken:
+    case InstallTransaction::Diverted:
       // No package fault: the folder needs someone's hand (and may not be as it was).
       return result(FOLDER, "L'installation de SELVAR a échoué.\n\nImpossible d'extraire '" + location.file +
                                 "'.\n\n" + error + "\n\nFaites appel à votre partenaire Selvar.\n");
-    case FXInstallTransaction::DiskFull:
-    case FXInstallTransaction::NoSpaceLeft:
+    case InstallTransaction::DiskFull:
+    case InstallTransaction::NoSpaceLeft:
       // No package fault either: a smaller download would not fit any better.
       return result(FOLDER, "L'installation de SELVAR a échoué.\n\nImpossible d'extraire '" + location.file +
                                 "'.\n\n" + error + "\n\nLibérez de la place sur le disque du dossier '" + folder +

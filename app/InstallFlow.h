@@ -33,7 +33,7 @@
  *
  * The package is downloaded into the folder OwnNames::download that the
  * flow makes, owner-only, in the installer's state folder inside the
- * installation folder (FXInstallJournal::makeState), and stored there
+ * installation folder (InstallJournal::makeState), and stored there
  * under a name of the flow's choosing (packagePath): the name the server
  * gives is used on the FTP side only, so it can never take the place of an
  * installed file.

@@ -12,40 +12,40 @@ std::unique_ptr<InstallStaging> DeltaStaging::open(const FXString& path) {
   return std::unique_ptr<InstallStaging>(new DeltaStaging(OpenedPackage::open(path)));
 }
 
-FXInstallTransaction::Status DeltaStaging::outcome(FXDeltaApply::Result result,
-                                                   FXInstallTransaction::Faults& faults) const {
+InstallTransaction::Status DeltaStaging::outcome(DeltaApply::Result result,
+                                                   InstallTransaction::Faults& faults) const {
   faults.delta = result;
   switch (result) {
-    case FXDeltaApply::Applied:
-      return FXInstallTransaction::Installed;
-    case FXDeltaApply::Stopped:
-      return FXInstallTransaction::NotExtracted;
-    case FXDeltaApply::DiskFull:
-      return FXInstallTransaction::NoSpaceLeft;
+    case DeltaApply::Applied:
+      return InstallTransaction::Installed;
+    case DeltaApply::Stopped:
+      return InstallTransaction::NotExtracted;
+    case DeltaApply::DiskFull:
+      return InstallTransaction::NoSpaceLeft;
     default:
-      return FXInstallTransaction::NotApplied;
+      return InstallTransaction::NotApplied;
   }
 }
 
-FXInstallTransaction::Status DeltaStaging::read(const FXString& folder, const std::atomic<bool>& stop, Size& size,
-                                                FXInstallTransaction::Faults& faults) {
+InstallTransaction::Status DeltaStaging::read(const FXString& folder, const std::atomic<bool>& stop, Size& size,
+                                                InstallTransaction::Faults& faults) {
   applier.setStop(&stop);
-  FXDeltaApply::Result result = applier.open();
-  if (result == FXDeltaApply::Applied) result = applier.check(folder);
-  if (result != FXDeltaApply::Applied) return outcome(result, faults);
+  DeltaApply::Result result = applier.open();
+  if (result == DeltaApply::Applied) result = applier.check(folder);
+  if (result != DeltaApply::Applied) return outcome(result, faults);
   size.space = blockSize * applier.getManifest().folders.size();
-  for (const FXDeltaManifest::File& file : applier.getManifest().files) {
-    if (file.source == FXDeltaManifest::Same) continue;
+  for (const DeltaManifest::File& file : applier.getManifest().files) {
+    if (file.source == DeltaManifest::Same) continue;
     size.space += blocksFor(file.size);
     ++size.files;
   }
   size.bytes = applier.builtBytes();
-  return FXInstallTransaction::Installed;
+  return InstallTransaction::Installed;
 }
 
-FXInstallTransaction::Status DeltaStaging::write(const FXString& folder, const FXString& staging,
+InstallTransaction::Status DeltaStaging::write(const FXString& folder, const FXString& staging,
                                                  const std::function<void(FXlong)>& written,
-                                                 const std::atomic<bool>& stop, FXInstallTransaction::Faults& faults) {
+                                                 const std::atomic<bool>& stop, InstallTransaction::Faults& faults) {
   applier.setStop(&stop);
   return outcome(applier.build(folder, staging, written), faults);
 }

@@ -33,34 +33,34 @@ std::unique_ptr<InstallStaging> PackageStaging::open(const FXString& path) {
   return std::unique_ptr<InstallStaging>(new PackageStaging(OpenedPackage::open(path)));
 }
 
-FXInstallTransaction::Status PackageStaging::read(const FXString&, const std::atomic<bool>&, Size& size,
-                                                  FXInstallTransaction::Faults& faults) {
+InstallTransaction::Status PackageStaging::read(const FXString&, const std::atomic<bool>&, Size& size,
+                                                  InstallTransaction::Faults& faults) {
   const FXString& name = package.getName();
   if (!package.isOpen()) {
-    logMessage("FXInstallTransaction::run : can't open '" + name + "'\n");
-    return FXInstallTransaction::BadFormat;
+    logMessage("InstallTransaction::run : can't open '" + name + "'\n");
+    return InstallTransaction::BadFormat;
   }
   archive = newArchiveOf(package.getKind());
   if (!archive) {
-    logMessage("FXInstallTransaction::run : '" + name +
+    logMessage("InstallTransaction::run : '" + name +
                "' is neither a ZIP archive nor one of the installer's own format (by its first bytes)\n");
-    return FXInstallTransaction::BadFormat;
+    return InstallTransaction::BadFormat;
   }
   package.read(stream, 8192);
   if (!archive->open(&stream)) {
-    logMessage("FXInstallTransaction::run : can't read '" + name + "'\n");
+    logMessage("InstallTransaction::run : can't read '" + name + "'\n");
     faults.name = archive->getNameFault();
-    return faults.name == FXArchive::NameFine ? FXInstallTransaction::BadFormat : FXInstallTransaction::NameRefused;
+    return faults.name == FXArchive::NameFine ? InstallTransaction::BadFormat : InstallTransaction::NameRefused;
   }
   measure(archive->getRoot(), size);
-  return FXInstallTransaction::Installed;
+  return InstallTransaction::Installed;
 }
 
-FXInstallTransaction::Status PackageStaging::write(const FXString&, const FXString& staging,
+InstallTransaction::Status PackageStaging::write(const FXString&, const FXString& staging,
                                                    const std::function<void(FXlong)>& written,
-                                                   const std::atomic<bool>& stop, FXInstallTransaction::Faults&) {
+                                                   const std::atomic<bool>& stop, InstallTransaction::Faults&) {
   archive->setWritten(written);
   archive->setStop(&stop);
-  if (archive->toDir(staging)) return FXInstallTransaction::Installed;
-  return archive->diskWasFull() ? FXInstallTransaction::NoSpaceLeft : FXInstallTransaction::NotExtracted;
+  if (archive->toDir(staging)) return InstallTransaction::Installed;
+  return archive->diskWasFull() ? InstallTransaction::NoSpaceLeft : InstallTransaction::NotExtracted;
 }

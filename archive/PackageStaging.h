@@ -27,14 +27,14 @@ public:
   static std::unique_ptr<InstallStaging> open(const FX::FXString& path);
 
   /// Read the package's entries; BadFormat or NameRefused when they cannot be
-  virtual FXInstallTransaction::Status read(const FX::FXString& folder, const std::atomic<bool>& stop, Size& size,
-                                            FXInstallTransaction::Faults& faults) override;
+  virtual InstallTransaction::Status read(const FX::FXString& folder, const std::atomic<bool>& stop, Size& size,
+                                            InstallTransaction::Faults& faults) override;
 
   /// Extract every entry into staging
-  virtual FXInstallTransaction::Status write(const FX::FXString& folder, const FX::FXString& staging,
+  virtual InstallTransaction::Status write(const FX::FXString& folder, const FX::FXString& staging,
                                              const std::function<void(FX::FXlong)>& written,
                                              const std::atomic<bool>& stop,
-                                             FXInstallTransaction::Faults& faults) override;
+                                             InstallTransaction::Faults& faults) override;
 
   /// Release the package
   virtual ~PackageStaging();

@@ -30,7 +30,7 @@ public:
   /// The state folder, owner-only
   static constexpr const FX::FXchar state[] = ".selvar";
 
-  /// Journal of a transaction under way (FXInstallJournal)
+  /// Journal of a transaction under way (InstallJournal)
   static constexpr const FX::FXchar journal[] = ".selvar/journal";
 
   /// Work folder of a transaction: staging, backup, list of moves

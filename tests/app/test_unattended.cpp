@@ -385,7 +385,7 @@ TEST_F(Unattended, AnInstallationKilledAfterItsCommitIsFinishedByTheNextStart) {
   const std::string folder = dir.path() + "/magasin/";
   fs::create_directories(folder);
   ASSERT_TRUE(makeZip(tree, folder + "paquet.zip"));
-  ASSERT_TRUE(transactiontest::interruptRun(folder + "paquet.zip", folder, FXInstallTransaction::Committed, 1,
+  ASSERT_TRUE(transactiontest::interruptRun(folder + "paquet.zip", folder, InstallTransaction::Committed, 1,
                                             dir.path() + "/pret", -1, "installer_i"));
   ASSERT_TRUE(fs::exists(folder + ".selvar/journal"));
   ASSERT_FALSE(fs::exists(desktop() + "Logiciel Selvar.lnk"));

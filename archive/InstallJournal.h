@@ -1,5 +1,5 @@
-#ifndef SELVAR_FXINSTALLJOURNAL_H
-#define SELVAR_FXINSTALLJOURNAL_H
+#ifndef SELVAR_INSTALLJOURNAL_H
+#define SELVAR_INSTALLJOURNAL_H
 
 #include <fox-1.6/fx.h>
 
@@ -10,7 +10,7 @@
 class HeldFolder;
 
 /*
- * What an installation folder records while FXInstallTransaction replaces
+ * What an installation folder records while InstallTransaction replaces
  * its files, so that a run killed half-way can be finished or undone by the
  * next one.
  *
@@ -34,7 +34,7 @@ class HeldFolder;
  * this user and writable by no one else (checkWork); each file is opened
  * without following a link and checked once open.
  */
-class FXInstallJournal {
+class InstallJournal {
 public:
   /// Phase of a transaction, as the journal file names it
   enum Phase {
@@ -73,7 +73,7 @@ private:
   FX::FXString journal;  // Journal file
 public:
   /// Journal of the installation folder (with or without its trailing "/")
-  explicit FXInstallJournal(const FX::FXString& folder, Layout layout = Layout::State);
+  explicit InstallJournal(const FX::FXString& folder, Layout layout = Layout::State);
 
   /// True when the journal file or the work folder is there
   bool found() const;

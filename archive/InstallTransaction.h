@@ -1,9 +1,9 @@
-#ifndef SELVAR_FXINSTALLTRANSACTION_H
-#define SELVAR_FXINSTALLTRANSACTION_H
+#ifndef SELVAR_INSTALLTRANSACTION_H
+#define SELVAR_INSTALLTRANSACTION_H
 
+#include "archive/DeltaApply.h"
 #include "archive/FXArchive.h"
-#include "archive/FXDeltaApply.h"
-#include "archive/FXInstallJournal.h"
+#include "archive/InstallJournal.h"
 #include "support/OwnNames.h"
 
 #include <atomic>
@@ -15,7 +15,7 @@ class InstallStaging;
  * Unpacks a package into an installation folder all or nothing.
  *
  * The package is first extracted whole into the staging folder inside the
- * installation (FXInstallJournal), every entry checked by its format as
+ * installation (InstallJournal), every entry checked by its format as
  * toDir does, the format told by the file's first bytes (PackageStaging). Only then are the files moved into place, one rename each;
  * a file being replaced is renamed into the backup folder first and the new
  * one takes its permissions. When a move fails, the moves made so far are
@@ -44,7 +44,7 @@ class InstallStaging;
  *
  * Given a delta package (DeltaStaging), the run stages from it instead
  * of from a package: only the changed and added files, built from the
- * installed ones, all checked before anything moves (FXDeltaApply). A
+ * installed ones, all checked before anything moves (DeltaApply). A
  * delta that does not fit ends the run with NotApplied before anything
  * is touched, and the caller turns to the full package. A disk too small
  * for what is to be staged (DiskFull), or filled up while it was written
@@ -61,7 +61,7 @@ class InstallStaging;
  * writing bytes), so done reaches total when the last file is in place.
  * getDone() and getTotal() may be read from another thread while run() works.
  */
-class FXInstallTransaction {
+class InstallTransaction {
 public:
   /// Outcome of run()
   enum Status {
@@ -84,7 +84,7 @@ public:
   /// Why what was to be staged could not be
   struct Faults {
     FXArchive::NameFault name;  ///< Cap an entry's name passed (NameRefused)
-    FXDeltaApply::Result delta; ///< Why the delta did not fit (NotApplied)
+    DeltaApply::Result delta; ///< Why the delta did not fit (NotApplied)
   };
 
   /// Outcome of recover()
@@ -111,7 +111,7 @@ public:
 private:
   class Held;                      // The folders the moves go between, held open
 private:
-  FXInstallJournal journal;        // Journal and work folder of the installation
+  InstallJournal journal;        // Journal and work folder of the installation
   std::unique_ptr<InstallStaging> staging;  // What the run stages
   FX::FXString marker;             // Marker file the run leaves, empty for none
   FX::FXString version;            // Version the run records, empty for none
@@ -123,29 +123,29 @@ private:
   FX::FXulong available;           // Free disk space found, once checked
   bool diverted;                   // A folder on a move's way was no real folder any more
 private:
-  FXInstallTransaction(const FXInstallTransaction&) = delete;
-  FXInstallTransaction& operator=(const FXInstallTransaction&) = delete;
+  InstallTransaction(const InstallTransaction&) = delete;
+  InstallTransaction& operator=(const InstallTransaction&) = delete;
   Status extract(FX::FXint& files);
   Status notStaged(const FX::FXString& what);
-  bool stageVersion(std::vector<FXInstallJournal::Move>& moves);
-  bool listMoves(std::vector<FXInstallJournal::Move>& moves);
-  bool listFolder(const FX::FXString& relative, std::vector<FXInstallJournal::Move>& moves);
-  bool makeMoves(const std::vector<FXInstallJournal::Move>& moves, Held& held);
-  bool stageMarker(std::vector<FXInstallJournal::Move>& moves);
+  bool stageVersion(std::vector<InstallJournal::Move>& moves);
+  bool listMoves(std::vector<InstallJournal::Move>& moves);
+  bool listFolder(const FX::FXString& relative, std::vector<InstallJournal::Move>& moves);
+  bool makeMoves(const std::vector<InstallJournal::Move>& moves, Held& held);
+  bool stageMarker(std::vector<InstallJournal::Move>& moves);
   Status discard(Status status);
-  static bool trustedMoves(const FXInstallJournal& journal, const std::vector<FXInstallJournal::Move>& moves);
-  static bool rollback(const std::vector<FXInstallJournal::Move>& moves, Held& held, FXInstallTransaction* observer);
-  static Recovery recover(FXInstallJournal& journal, FXInstallTransaction* observer, FX::FXString* placed);
-  static Recovery recoverFolder(const FX::FXString& folder, FXInstallTransaction* observer, FX::FXString* placed);
+  static bool trustedMoves(const InstallJournal& journal, const std::vector<InstallJournal::Move>& moves);
+  static bool rollback(const std::vector<InstallJournal::Move>& moves, Held& held, InstallTransaction* observer);
+  static Recovery recover(InstallJournal& journal, InstallTransaction* observer, FX::FXString* placed);
+  static Recovery recoverFolder(const FX::FXString& folder, InstallTransaction* observer, FX::FXString* placed);
 protected:
   /// Called on the thread running run() at each step; the default does nothing
   virtual void reached(Step step, FX::FXint index);
 public:
   /// Transaction unpacking the package file at package into the installation folder (with or without its trailing "/")
-  FXInstallTransaction(const FX::FXString& package, const FX::FXString& folder);
+  InstallTransaction(const FX::FXString& package, const FX::FXString& folder);
 
   /// Transaction moving what staging stages into the installation folder
-  FXInstallTransaction(std::unique_ptr<InstallStaging> staging, const FX::FXString& folder);
+  InstallTransaction(std::unique_ptr<InstallStaging> staging, const FX::FXString& folder);
 
   /// Have run() leave the empty marker file name (rw-rw-rw-) at the top of
   /// the folder when none is there, as part of its commit
@@ -155,7 +155,7 @@ public:
   void setVersion(const FX::FXString& v) { version = v; }
 
   /// Why the delta did not fit, after run() returned NotApplied
-  FXDeltaApply::Result getDeltaResult() const { return faults.delta; }
+  DeltaApply::Result getDeltaResult() const { return faults.delta; }
 
   /// Which cap an entry's name passed, after run() returned NameRefused
   FXArchive::NameFault getNameFault() const { return faults.name; }
@@ -199,7 +199,7 @@ public:
   const FX::FXString& getFolder() const { return journal.installFolder(); }
 
   /// Nothing to release: a finished run leaves no work behind
-  virtual ~FXInstallTransaction();
+  virtual ~InstallTransaction();
 };
 
 #endif

@@ -1,4 +1,4 @@
-#include "archive/FXDeltaApply.h"
+#include "archive/DeltaApply.h"
 
 #include "archive/ContentHash.h"
 #include "archive/FXArchiveZip.h"
@@ -55,27 +55,27 @@ bool readInstalled(const FXString& folder, const FXString& path, FXlong limit, s
 // does not hold, in that order, is the one reported.
 struct Checking {
   const FXString& folder;
-  const std::vector<FXDeltaManifest::File>& files;
+  const std::vector<DeltaManifest::File>& files;
   const std::atomic<bool>* stop;  // Turns true when the check must give up; may be null
   std::atomic<size_t> firstBad;   // files.size() while every file holds
   FXMutex mutex;
   FXString why;                   // What is wrong with the file at firstBad
-  Checking(const FXString& f, const std::vector<FXDeltaManifest::File>& l, const std::atomic<bool>* s)
+  Checking(const FXString& f, const std::vector<DeltaManifest::File>& l, const std::atomic<bool>* s)
       : folder(f), files(l), stop(s), firstBad(l.size()) {}
   bool stopped() const { return stop && *stop; }
 };
 
 // Why an installed file does not hold, or empty when it does.
-FXString checkInstalled(const FXString& folder, const FXDeltaManifest::File& file, std::vector<FXuchar>& piece) {
+FXString checkInstalled(const FXString& folder, const DeltaManifest::File& file, std::vector<FXuchar>& piece) {
   ContentHash content;
   FXlong size = 0;
-  const bool read = readInstalled(folder, file.path, FXDeltaManifest::maxFileSize, piece,
+  const bool read = readInstalled(folder, file.path, DeltaManifest::maxFileSize, piece,
                                   [&](const FXuchar* bytes, FXival n) {
                                     content.add(bytes, n);
                                     size += n;
                                   });
   if (!read) return "can't read '" + file.path + "'";
-  const bool same = file.source == FXDeltaManifest::Same;
+  const bool same = file.source == DeltaManifest::Same;
   if (content.text() != (same ? file.hash : file.base) || (same && size != file.size)) {
     return "'" + file.path + "' differs";
   }
@@ -86,7 +86,7 @@ FXString checkInstalled(const FXString& folder, const FXDeltaManifest::File& fil
 // before it is known not to hold.
 bool checkOne(Checking& x, size_t i, std::vector<FXuchar>& piece) {
   if (i >= x.firstBad || x.stopped()) return false;
-  if (x.files[i].source == FXDeltaManifest::Whole) return true;
+  if (x.files[i].source == DeltaManifest::Whole) return true;
   const FXString why = checkInstalled(x.folder, x.files[i], piece);
   if (why.empty()) return true;
   FXMutexLock lock(x.mutex);
@@ -115,18 +115,18 @@ bool implausible(const FXArchiveItem* entry, FXlong fileSize) {
 
 }  // namespace
 
-FXDeltaApply::FXDeltaApply(const OpenedPackage& d) : delta(d), stop(nullptr) {}
+DeltaApply::DeltaApply(const OpenedPackage& d) : delta(d), stop(nullptr) {}
 
-FXDeltaApply::~FXDeltaApply() {
+DeltaApply::~DeltaApply() {
   if (container) container->close();
 }
 
-FXDeltaApply::Result FXDeltaApply::fail(Result result, const FXString& what) {
-  logMessage("FXDeltaApply : " + FXString(reasonText(result)) + ": " + what + "\n");
+DeltaApply::Result DeltaApply::fail(Result result, const FXString& what) {
+  logMessage("DeltaApply : " + FXString(reasonText(result)) + ": " + what + "\n");
   return result;
 }
 
-const FXchar* FXDeltaApply::reasonText(Result result) {
+const FXchar* DeltaApply::reasonText(Result result) {
   switch (result) {
     case Applied: return "applied";
     case Malformed: return "the delta is malformed or unsafe";
@@ -140,7 +140,7 @@ const FXchar* FXDeltaApply::reasonText(Result result) {
   return "unknown";
 }
 
-bool FXDeltaApply::isDelta(FXInputHandle handle) {
+bool DeltaApply::isDelta(FXInputHandle handle) {
   static const char start[] = "selvar-delta ";
   FXInputHandle copy;
   FXArchiveStream probe;
@@ -149,16 +149,16 @@ bool FXDeltaApply::isDelta(FXInputHandle handle) {
   if (!zip.open(&probe)) return false;
   for (FXTreeItem2* item = zip.getRoot()->getFirst(); item; item = item->getNext()) {
     FXArchiveItem* entry = static_cast<FXArchiveItem*>(item);
-    if (entry->isDirectory() || entry->path() != FXDeltaManifest::entryName) continue;
+    if (entry->isDirectory() || entry->path() != DeltaManifest::entryName) continue;
     FXArchiveBuffer text;
-    return entry->unpackedSize() <= FXDeltaManifest::maxManifestSize && entry->read(text, 0) &&
+    return entry->unpackedSize() <= DeltaManifest::maxManifestSize && entry->read(text, 0) &&
            text.length() >= static_cast<FXint>(sizeof(start) - 1) &&
            memcmp(text.bytes(), start, sizeof(start) - 1) == 0;
   }
   return false;
 }
 
-FXDeltaApply::Result FXDeltaApply::open() {
+DeltaApply::Result DeltaApply::open() {
   const bool streaming = delta.read(stream, 16 * 1024);
   container.reset(new FXArchiveZip);
   if (!streaming || !container->open(&stream)) return fail(Malformed, "can't read '" + delta.getName() + "'");
@@ -172,8 +172,8 @@ FXDeltaApply::Result FXDeltaApply::open() {
       return fail(Malformed, "the entry '" + entry->path() + "' is there twice");
     }
   }
-  auto found = entries.find(FXDeltaManifest::entryName);
-  if (found == entries.end() || found->second->unpackedSize() > FXDeltaManifest::maxManifestSize) {
+  auto found = entries.find(DeltaManifest::entryName);
+  if (found == entries.end() || found->second->unpackedSize() > DeltaManifest::maxManifestSize) {
     return fail(Malformed, "no manifest");
   }
   FXArchiveBuffer text;
@@ -183,9 +183,9 @@ FXDeltaApply::Result FXDeltaApply::open() {
     return fail(Malformed, reason);
   }
   data.assign(static_cast<size_t>(manifest.dataCount()), nullptr);
-  for (const FXDeltaManifest::File& file : manifest.files) {
+  for (const DeltaManifest::File& file : manifest.files) {
     if (file.data < 0) continue;
-    auto entry = entries.find(FXDeltaManifest::dataEntry(file.data).text());
+    auto entry = entries.find(DeltaManifest::dataEntry(file.data).text());
     // A frame never needs more room than its result's bound: anything larger is not one.
     if (entry == entries.end() || entry->second->unpackedSize() > ZstdPatch::frameBound(file.size) + 64) {
       return fail(Malformed, "no fitting data for '" + file.path + "'");
@@ -195,7 +195,7 @@ FXDeltaApply::Result FXDeltaApply::open() {
   return Applied;
 }
 
-FXDeltaApply::Result FXDeltaApply::check(const FXString& folder) {
+DeltaApply::Result DeltaApply::check(const FXString& folder) {
   Checking x(folder, manifest.files, stop);
   const FXint helpers = processorCount() - 1;
   std::vector<std::vector<FXuchar>> pieces(static_cast<size_t>(helpers > 0 ? helpers : 0) + 1);
@@ -206,15 +206,15 @@ FXDeltaApply::Result FXDeltaApply::check(const FXString& folder) {
   return Applied;
 }
 
-FXlong FXDeltaApply::builtBytes() const {
+FXlong DeltaApply::builtBytes() const {
   FXlong bytes = 0;
-  for (const FXDeltaManifest::File& file : manifest.files) {
-    if (file.source != FXDeltaManifest::Same) bytes += file.size;
+  for (const DeltaManifest::File& file : manifest.files) {
+    if (file.source != DeltaManifest::Same) bytes += file.size;
   }
   return bytes;
 }
 
-FXDeltaApply::Result FXDeltaApply::buildFile(const FXDeltaManifest::File& file, const FXString& folder,
+DeltaApply::Result DeltaApply::buildFile(const DeltaManifest::File& file, const FXString& folder,
                                              const FXString& staging) {
   FXArchiveBuffer frame;
   if (!data[static_cast<size_t>(file.data)]->read(frame, 0)) {
@@ -222,10 +222,10 @@ FXDeltaApply::Result FXDeltaApply::buildFile(const FXDeltaManifest::File& file, 
   }
   // The base is read again, and checked again, as it is used.
   std::vector<FXuchar> base;
-  if (file.source == FXDeltaManifest::Patch) {
+  if (file.source == DeltaManifest::Patch) {
     ContentHash hash;
     std::vector<FXuchar> piece;
-    const bool read = readInstalled(folder, file.path, FXDeltaManifest::maxFileSize, piece,
+    const bool read = readInstalled(folder, file.path, DeltaManifest::maxFileSize, piece,
                                     [&](const FXuchar* bytes, FXival n) {
                                       hash.add(bytes, n);
                                       base.insert(base.end(), bytes, bytes + n);
@@ -256,11 +256,11 @@ FXDeltaApply::Result FXDeltaApply::buildFile(const FXDeltaManifest::File& file, 
 }
 
 // A write the system refused: DiskFull when the disk was full, the system's words in the log either way.
-FXDeltaApply::Result FXDeltaApply::writeFailed(const SystemError& error, const FXString& what) {
+DeltaApply::Result DeltaApply::writeFailed(const SystemError& error, const FXString& what) {
   return fail(error.diskFull ? DiskFull : NotWritten, what + " (" + error.text + ")");
 }
 
-FXDeltaApply::Result FXDeltaApply::build(const FXString& folder, const FXString& staging,
+DeltaApply::Result DeltaApply::build(const FXString& folder, const FXString& staging,
                                          const std::function<void(FXlong)>& written) {
   for (const FXString& path : manifest.folders) {
     makeParents(staging, path);
@@ -268,8 +268,8 @@ FXDeltaApply::Result FXDeltaApply::build(const FXString& folder, const FXString&
     const SystemError error = lastSystemError();
     if (!FXStat::isDirectory(staging + path)) return writeFailed(error, "can't create '" + staging + path + "'");
   }
-  for (const FXDeltaManifest::File& file : manifest.files) {
-    if (file.source == FXDeltaManifest::Same) continue;
+  for (const DeltaManifest::File& file : manifest.files) {
+    if (file.source == DeltaManifest::Same) continue;
     if (stop && *stop) return fail(Stopped, "before '" + file.path + "'");
     const Result result = buildFile(file, folder, staging);
     if (result != Applied) return result;

@@ -1,9 +1,9 @@
-#ifndef SELVAR_FXDELTAAPPLY_H
-#define SELVAR_FXDELTAAPPLY_H
+#ifndef SELVAR_DELTAAPPLY_H
+#define SELVAR_DELTAAPPLY_H
 
+#include "archive/DeltaManifest.h"
 #include "archive/FXArchive.h"
 #include "archive/FXArchiveStream.h"
-#include "archive/FXDeltaManifest.h"
 #include "archive/OpenedPackage.h"
 
 #include <atomic>
@@ -11,7 +11,7 @@
 #include <memory>
 
 /*
- * Builds, from a delta package (FXDeltaMaker) and the installation it was
+ * Builds, from a delta package (DeltaMaker) and the installation it was
  * made for, the files that differ from what a full update would leave, in
  * a staging folder; the installation itself is only read.
  *
@@ -26,7 +26,7 @@
  * link. Every failure is a result naming its reason; a write the full disk
  * refused is DiskFull, with the system's words in the log.
  */
-class FXDeltaApply {
+class DeltaApply {
 public:
   /// Outcome of each step
   enum Result {
@@ -45,16 +45,16 @@ private:
   FXArchiveStream stream;                // Stream on the delta
   std::unique_ptr<FXArchive> container;  // The delta's ZIP archive
   std::vector<FXArchiveItem*> data;      // Data entry k at index k
-  FXDeltaManifest manifest;              // What the delta holds
+  DeltaManifest manifest;              // What the delta holds
 private:
-  FXDeltaApply(const FXDeltaApply&) = delete;
-  FXDeltaApply& operator=(const FXDeltaApply&) = delete;
+  DeltaApply(const DeltaApply&) = delete;
+  DeltaApply& operator=(const DeltaApply&) = delete;
   Result fail(Result result, const FX::FXString& what);
   Result writeFailed(const SystemError& error, const FX::FXString& what);
-  Result buildFile(const FXDeltaManifest::File& file, const FX::FXString& folder, const FX::FXString& staging);
+  Result buildFile(const DeltaManifest::File& file, const FX::FXString& folder, const FX::FXString& staging);
 public:
   /// Applier of the delta package open as delta, which the caller keeps while the applier lives
-  explicit FXDeltaApply(const OpenedPackage& delta);
+  explicit DeltaApply(const OpenedPackage& delta);
 
   /// Have check and build give up (Stopped) soon after *flag turns true, on
   /// any thread: no file is started after it, and one being written ends at
@@ -73,7 +73,7 @@ public:
                const std::function<void(FX::FXlong)>& written);
 
   /// The manifest read by open()
-  const FXDeltaManifest& getManifest() const { return manifest; }
+  const DeltaManifest& getManifest() const { return manifest; }
 
   /// Bytes build() writes
   FX::FXlong builtBytes() const;
@@ -88,7 +88,7 @@ public:
   static bool isDelta(FX::FXInputHandle handle);
 
   /// Release the delta
-  ~FXDeltaApply();
+  ~DeltaApply();
 };
 
 #endif

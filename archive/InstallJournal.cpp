@@ -1,4 +1,4 @@
-#include "archive/FXInstallJournal.h"
+#include "archive/InstallJournal.h"
 
 #include "archive/FXArchive.h"
 #include "support/HeldFolder.h"
@@ -24,14 +24,14 @@ const FXlong journalLimit = 1 << 16;   // far above any journal this class write
 const FXlong movesLimit = 64LL << 20;  // 65535 entries of paths up to 1 KiB
 
 const struct {
-  FXInstallJournal::Phase phase;
+  InstallJournal::Phase phase;
   const FXchar* word;
 } phaseWords[] = {
-    {FXInstallJournal::Staging, "staging"},
-    {FXInstallJournal::Moving, "moving"},
-    {FXInstallJournal::RollingBack, "rolling-back"},
-    {FXInstallJournal::Undone, "undone"},
-    {FXInstallJournal::Committed, "committed"},
+    {InstallJournal::Staging, "staging"},
+    {InstallJournal::Moving, "moving"},
+    {InstallJournal::RollingBack, "rolling-back"},
+    {InstallJournal::Undone, "undone"},
+    {InstallJournal::Committed, "committed"},
 };
 
 // Deleting a file often waits on the disk (for the blocks it frees) without
@@ -91,7 +91,7 @@ bool setAside(const HeldFolder& parent, const FXString& name, FXString& aside) {
 }
 
 // Deletes the entry name of the held parent, path as it was reached.
-FXInstallJournal::Removal removeHeldTree(const HeldFolder& parent, const FXString& name, const FXString& path,
+InstallJournal::Removal removeHeldTree(const HeldFolder& parent, const FXString& name, const FXString& path,
                                          FXString* aside) {
   if (entryKindAt(parent.get(), name) == EntryKind::Folder) {
     HeldFolder folder;
@@ -100,15 +100,15 @@ FXInstallJournal::Removal removeHeldTree(const HeldFolder& parent, const FXStrin
         folder.close();
         FXString moved;
         if (!setAside(parent, name, moved)) {
-          logMessage("FXInstallJournal::removeTree : le dossier '" + path +
+          logMessage("InstallJournal::removeTree : le dossier '" + path +
                      "' peut être modifié par un autre utilisateur ; il n'a pas pu être mis de côté\n");
-          return FXInstallJournal::Left;
+          return InstallJournal::Left;
         }
-        logMessage("FXInstallJournal::removeTree : le dossier '" + path +
+        logMessage("InstallJournal::removeTree : le dossier '" + path +
                    "' peut être modifié par un autre utilisateur ; il n'est pas parcouru, il est mis de côté sous "
                    "le nom '" + moved + "'\n");
         if (aside) *aside = moved;
-        return FXInstallJournal::SetAside;
+        return InstallJournal::SetAside;
       }
       emptyHeld(folder, path);
       // Released first: a folder still open is not deleted at once everywhere.
@@ -116,7 +116,7 @@ FXInstallJournal::Removal removeHeldTree(const HeldFolder& parent, const FXStrin
     }
   }
   removeAt(parent.get(), name);
-  return entryKindAt(parent.get(), name) == EntryKind::Missing ? FXInstallJournal::Removed : FXInstallJournal::Left;
+  return entryKindAt(parent.get(), name) == EntryKind::Missing ? InstallJournal::Removed : InstallJournal::Left;
 }
 
 }  // namespace
@@ -124,17 +124,17 @@ FXInstallJournal::Removal removeHeldTree(const HeldFolder& parent, const FXStrin
 // Inside the installation rather than beside it: renames never cross a
 // mount point at the folder, and the folder above need not be writable (on
 // Windows that is often "c:/", where anyone may create folders).
-FXInstallJournal::FXInstallJournal(const FXString& installFolder, Layout layout)
+InstallJournal::InstallJournal(const FXString& installFolder, Layout layout)
     : folder(FXArchive::folderText(installFolder)),
       state(layout == Layout::State ? folder + OwnNames::state + "/" : FXString()),
       work(folder + (layout == Layout::State ? OwnNames::work : OwnNames::legacyWork) + "/"),
       journal(folder + (layout == Layout::State ? OwnNames::journal : OwnNames::legacyJournal)) {}
 
-bool FXInstallJournal::found() const {
+bool InstallJournal::found() const {
   return entryKind(journal) != EntryKind::Missing || entryKind(work) != EntryKind::Missing;
 }
 
-bool FXInstallJournal::openWork(const HeldFolder& installation, HeldFolder& held) const {
+bool InstallJournal::openWork(const HeldFolder& installation, HeldFolder& held) const {
   HeldFolder above;
   if (state.empty()) {
     return held.openIn(installation, OwnNames::legacyWork) && heldPrivately(held.get());
@@ -143,7 +143,7 @@ bool FXInstallJournal::openWork(const HeldFolder& installation, HeldFolder& held
          held.openIn(above, OwnNames::inState(OwnNames::work)) && heldPrivately(held.get());
 }
 
-FXInstallJournal::StateFolder FXInstallJournal::makeState(const FXString& installFolder, FXString* aside) {
+InstallJournal::StateFolder InstallJournal::makeState(const FXString& installFolder, FXString* aside) {
   const FXString path = FXArchive::folderText(installFolder) + OwnNames::state;
   const EntryKind kind = entryKind(path);
   if (kind == EntryKind::Folder && ownedPrivately(path)) return StateReady;
@@ -155,18 +155,18 @@ FXInstallJournal::StateFolder FXInstallJournal::makeState(const FXString& instal
   return makePrivateFolder(path) ? StateReady : StateFailed;
 }
 
-FXString FXInstallJournal::backupOf(FXint index) const {
+FXString InstallJournal::backupOf(FXint index) const {
   return work + "backup/" + FXStringVal(index);
 }
 
-bool FXInstallJournal::readPhase(Phase& phase) const {
+bool InstallJournal::readPhase(Phase& phase) const {
   if (entryKind(journalFile()) == EntryKind::Missing) {
     phase = None;
     return true;
   }
   std::string text;
   if (!readPrivateFile(journalFile(), journalLimit, text)) {
-    logMessage("FXInstallJournal::readPhase : can't read '" + journalFile() + "'\n");
+    logMessage("InstallJournal::readPhase : can't read '" + journalFile() + "'\n");
     return false;
   }
   // Only the first line is ever written without an earlier one to fall back to.
@@ -182,7 +182,7 @@ bool FXInstallJournal::readPhase(Phase& phase) const {
   return true;
 }
 
-bool FXInstallJournal::setPhase(Phase phase) {
+bool InstallJournal::setPhase(Phase phase) {
   std::string line;
   for (const auto& p : phaseWords) {
     if (p.phase == phase) line = std::string(p.word) + "\n";
@@ -193,22 +193,22 @@ bool FXInstallJournal::setPhase(Phase phase) {
     if (!state.empty() && makeState(folder) != StateReady) return false;
   }
   if (!writePrivateFile(journalFile(), WriteMode::Append, line)) {
-    logMessage("FXInstallJournal::setPhase : can't write '" + journalFile() + "'\n");
+    logMessage("InstallJournal::setPhase : can't write '" + journalFile() + "'\n");
     return false;
   }
   return true;
 }
 
-bool FXInstallJournal::removeJournal() {
+bool InstallJournal::removeJournal() {
   return FXFile::remove(journalFile()) || entryKind(journalFile()) == EntryKind::Missing;
 }
 
-bool FXInstallJournal::createWork() {
+bool InstallJournal::createWork() {
   if (!state.empty() && makeState(folder) != StateReady) return false;
   return makePrivateFolder(work) && makePrivateFolder(stagingFolder()) && makePrivateFolder(work + "backup");
 }
 
-bool FXInstallJournal::checkWork() const {
+bool InstallJournal::checkWork() const {
   // The state folder first, when the layout has one: nothing below a missing folder.
   const FXString paths[] = {state, work, stagingFolder(), work + "backup", work + movesName};
   for (FXint i = state.empty() ? 1 : 0; i < 5; ++i) {
@@ -218,14 +218,14 @@ bool FXInstallJournal::checkWork() const {
       continue;
     }
     if (kind != (i == 4 ? EntryKind::File : EntryKind::Folder) || !ownedPrivately(paths[i])) {
-      logMessage("FXInstallJournal::checkWork : '" + paths[i] + "' was not made by the installer\n");
+      logMessage("InstallJournal::checkWork : '" + paths[i] + "' was not made by the installer\n");
       return false;
     }
   }
   return true;
 }
 
-bool FXInstallJournal::removeWork() {
+bool InstallJournal::removeWork() {
   HeldFolder top;
   if (!top.open(folder)) return entryKind(work) == EntryKind::Missing;
   // The backup folder holds the bulk of the files, all side by side.
@@ -249,7 +249,7 @@ bool FXInstallJournal::removeWork() {
   return removeHeldTree(top, name, work.left(work.length() - 1), nullptr) == Removed;
 }
 
-void FXInstallJournal::removeStateIfEmpty() const {
+void InstallJournal::removeStateIfEmpty() const {
   HeldFolder top;
   HeldFolder held;
   if (state.empty() || !top.open(folder) || !held.openIn(top, OwnNames::state)) return;
@@ -260,7 +260,7 @@ void FXInstallJournal::removeStateIfEmpty() const {
   removeAt(top.get(), OwnNames::state);
 }
 
-bool FXInstallJournal::writeMoves(const std::vector<Move>& moves) const {
+bool InstallJournal::writeMoves(const std::vector<Move>& moves) const {
   // Kind, length in decimal, ":", path: a name may hold any byte, a line feed included.
   std::string bytes;
   for (const Move& move : moves) {
@@ -270,13 +270,13 @@ bool FXInstallJournal::writeMoves(const std::vector<Move>& moves) const {
   }
   bytes += movesEnd;
   if (!writePrivateFile(work + movesName, WriteMode::CreateNew, bytes)) {
-    logMessage("FXInstallJournal::writeMoves : can't write '" + work + movesName + "'\n");
+    logMessage("InstallJournal::writeMoves : can't write '" + work + movesName + "'\n");
     return false;
   }
   return true;
 }
 
-bool FXInstallJournal::readMoves(std::vector<Move>& moves) const {
+bool InstallJournal::readMoves(std::vector<Move>& moves) const {
   moves.clear();
   std::string bytes;
   if (!readPrivateFile(work + movesName, movesLimit, bytes)) return false;
@@ -301,7 +301,7 @@ bool FXInstallJournal::readMoves(std::vector<Move>& moves) const {
   return false;  // no end mark: cut short
 }
 
-std::vector<FXString> FXInstallJournal::entriesOf(const FXString& folder) {
+std::vector<FXString> InstallJournal::entriesOf(const FXString& folder) {
   FXString* names = nullptr;
   FXint count = FXDir::listFiles(names, folder, "*",
                                  FXDir::AllFiles | FXDir::AllDirs | FXDir::HiddenFiles | FXDir::HiddenDirs |
@@ -314,7 +314,7 @@ std::vector<FXString> FXInstallJournal::entriesOf(const FXString& folder) {
   return entries;
 }
 
-FXInstallJournal::Removal FXInstallJournal::removeTree(const FXString& path, FXString* aside) {
+InstallJournal::Removal InstallJournal::removeTree(const FXString& path, FXString* aside) {
   FXString entry = path;
   entry.substitute('\\', '/');
   while (entry.length() > 1 && entry[entry.length() - 1] == '/') entry.trunc(entry.length() - 1);
@@ -326,7 +326,7 @@ FXInstallJournal::Removal FXInstallJournal::removeTree(const FXString& path, FXS
   return removeHeldTree(parent, entry.mid(slash + 1, entry.length()), entry, aside);
 }
 
-FXInstallJournal::Removal FXInstallJournal::removeInState(const FXString& installFolder, const FXchar* path,
+InstallJournal::Removal InstallJournal::removeInState(const FXString& installFolder, const FXchar* path,
                                                          FXString* aside) {
   const FXString top = FXArchive::folderText(installFolder);
   HeldFolder installation;
@@ -338,6 +338,6 @@ FXInstallJournal::Removal FXInstallJournal::removeInState(const FXString& instal
   return removeHeldTree(state, OwnNames::inState(path), top + path, aside);
 }
 
-void FXInstallJournal::setEmptiedHook(void (*hook)(const FXString& folder)) {
+void InstallJournal::setEmptiedHook(void (*hook)(const FXString& folder)) {
   emptiedHook = hook;
 }
