@@ -107,24 +107,24 @@ void DeltaAttempt::fallBack(DeltaApply::Result result, StepWatcher& watcher) {
 
 FXFTP2::Failure DeltaAttempt::fetch(FXFTP2& ftp, const FXString& key, StepWatcher& watcher,
                                    const PackageFetch::Wait& wait) {
-  if (!wanted()) return FXFTP2::FAIL_NONE;
+  if (!wanted()) return FXFTP2::NoFailure;
   PackageFetch fetching(TransferFile("", folder, remote), path(), key);
   switch (fetching.run(ftp, wait)) {
-    case PackageFetch::STOPPED:
-      return FXFTP2::FAIL_STOPPED;
-    case PackageFetch::FAILED:
-      if (fetching.getFailure() == FXFTP2::FAIL_MISSING) {
+    case PackageFetch::Stopped:
+      return FXFTP2::Stopped;
+    case PackageFetch::Failed:
+      if (fetching.getFailure() == FXFTP2::Missing) {
         refuse("no-delta", "not on the server", watcher);
-        return FXFTP2::FAIL_NONE;
+        return FXFTP2::NoFailure;
       }
       logMessage("DeltaAttempt : '" + remote + "' not downloaded, the full package would meet the same: the run ends");
       release();
       givenUp = true;
       return fetching.getFailure();
-    case PackageFetch::REFUSED:
+    case PackageFetch::Refused:
       refuse("signature", "its signature is refused", watcher);
-      return FXFTP2::FAIL_NONE;
-    case PackageFetch::FETCHED:
+      return FXFTP2::NoFailure;
+    case PackageFetch::Fetched:
       break;
   }
   handle = fetching.takeHandle();
@@ -133,14 +133,14 @@ FXFTP2::Failure DeltaAttempt::fetch(FXFTP2& ftp, const FXString& key, StepWatche
     const FXString binding = bindingRefusal(fetching.getComment());
     if (!binding.empty()) {
       refuse("signature", binding, watcher);
-      return FXFTP2::FAIL_NONE;
+      return FXFTP2::NoFailure;
     }
   }
   const FXString names = namesRefusal(!key.empty());
   if (!names.empty()) {
     refuse("names", names, watcher);
-    return FXFTP2::FAIL_NONE;
+    return FXFTP2::NoFailure;
   }
   accept(path());
-  return FXFTP2::FAIL_NONE;
+  return FXFTP2::NoFailure;
 }

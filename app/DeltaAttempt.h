@@ -64,9 +64,9 @@ public:
   bool wanted() const { return !remote.empty() && !givenUp; }
 
   /// Download the delta (and its signature when key is not empty) and
-  /// check it: FAIL_NONE when it is ready (ready()) or was given up, else
+  /// check it: NoFailure when it is ready (ready()) or was given up, else
   /// the kind of the failure that ends the run. The caller has told the
-  /// watcher of the step (STEP_DELTA)
+  /// watcher of the step (Delta)
   FXFTP2::Failure fetch(FXFTP2& ftp, const FX::FXString& key, StepWatcher& watcher, const PackageFetch::Wait& wait);
 
   /// True once fetched and not given up since

@@ -100,30 +100,30 @@ InstallFlow::Result InstallFlow::checkFolder() const {
   // the home folder with a "/." are these folders all the same.
   const bool designated = fileSystemRoot(folder) || (!home.empty() && sameEntry(folder, home));
   if (bare.empty() || drive || (!home.empty() && comparecase(bare, home) == 0) || designated) {
-    return result(BAD_FOLDER, "Le dossier '" + folder + "' ne peut pas être un dossier d'installation.\n"
+    return result(BadFolder, "Le dossier '" + folder + "' ne peut pas être un dossier d'installation.\n"
                               "Indiquez le dossier du logiciel Selvar.\n");
   }
-  return result(DONE);
+  return result(Done);
 }
 
 InstallFlow::Result InstallFlow::takeLock() {
-  if (locked) return result(DONE);
+  if (locked) return result(Done);
   switch (lockFolder(folder, lockHandle)) {
     case LockStatus::Locked:
       locked = true;
-      return result(DONE);
+      return result(Done);
     case LockStatus::Busy:
-      return result(BUSY, "Une autre installation est en cours dans ce dossier.\n");
+      return result(Busy, "Une autre installation est en cours dans ce dossier.\n");
     case LockStatus::Failed:
       break;
   }
-  return result(FOLDER, "L'installation de SELVAR a échoué.\n\nImpossible de réserver le dossier '" + folder + "'.\n");
+  return result(Folder, "L'installation de SELVAR a échoué.\n\nImpossible de réserver le dossier '" + folder + "'.\n");
 }
 
 // Before the recovery: a second run would take the first one's live
 // journal for an interrupted run and undo it underneath.
 InstallFlow::Result InstallFlow::lock() {
-  if (entryKind(folder) == EntryKind::Missing) return result(DONE);
+  if (entryKind(folder) == EntryKind::Missing) return result(Done);
   if (writableByOthers(folder)) {
     logMessage("Attention : d'autres utilisateurs peuvent modifier le dossier d'installation '" + folder +
                "' ; seuls son propriétaire, les administrateurs et le système devraient pouvoir y écrire.");
@@ -137,13 +137,13 @@ InstallFlow::Result InstallFlow::recover() {
   FXString placed;
   switch (InstallTransaction::recover(folder, &placed)) {
     case InstallTransaction::Refused:
-      return result(FOLDER, "La mise à jour de SELVAR a échoué.\n\nLe dossier '" + folder +
+      return result(Folder, "La mise à jour de SELVAR a échoué.\n\nLe dossier '" + folder +
                             "' contient des fichiers de travail que l'installateur n'a pas écrits.\n"
                             "Rien n'a été modifié. Faites appel à votre partenaire Selvar.\n\n");
     case InstallTransaction::Undone:
-      return result(DONE, updateMode ? undoneUpdate : undoneInstall);
+      return result(Done, updateMode ? undoneUpdate : undoneInstall);
     case InstallTransaction::Failed:
-      return result(FOLDER, "La mise à jour de SELVAR a échoué.\n\nUne mise à jour interrompue n'a pas pu être "
+      return result(Folder, "La mise à jour de SELVAR a échoué.\n\nUne mise à jour interrompue n'a pas pu être "
                             "annulée dans le dossier '" + folder + "'.\n\n");
     case InstallTransaction::Finished:
       // Its files and marker were in place: what came after them is done now.
@@ -155,7 +155,7 @@ InstallFlow::Result InstallFlow::recover() {
     case InstallTransaction::NothingFound:
       break;
   }
-  return result(DONE);
+  return result(Done);
 }
 
 InstallFlow::Result InstallFlow::prepare() {
@@ -168,18 +168,18 @@ InstallFlow::Result InstallFlow::prepare() {
 
 InstallFlow::Result InstallFlow::checkUpdateFolder() const {
   if (updateMode && !FXStat::isDirectory(folder)) {
-    return result(FOLDER, "La mise à jour de SELVAR a échoué.\n\nLe dossier '" + folder + "' n'existe pas.\n");
+    return result(Folder, "La mise à jour de SELVAR a échoué.\n\nLe dossier '" + folder + "' n'existe pas.\n");
   }
-  return result(DONE);
+  return result(Done);
 }
 
 InstallFlow::Result InstallFlow::checkShop() {
-  if (shop.empty()) return result(NAME_MISSING, "Vous devez saisir un nom de magasin.\n");
+  if (shop.empty()) return result(NameMissing, "Vous devez saisir un nom de magasin.\n");
   if (!updateMode) {
     // Without the trailing "/", so that a file of that name counts too.
     FXStat info;
     if (FXStat::statLink(bareFolder(folder), info)) {
-      return result(FOLDER, "L'installation a échoué.\n\nLe dossier '" + folder +
+      return result(Folder, "L'installation a échoué.\n\nLe dossier '" + folder +
                             "' existe déjà.\n\nRenommez ce dossier et relancez l'installation.\n");
     }
   }
@@ -188,10 +188,10 @@ InstallFlow::Result InstallFlow::checkShop() {
   const ServerReply asked = rechercherServeur(shop, version, versionMax, productFlags);
   if (version == 0) version = versionMax;
   if (version == 0 || productFlags == 0) {
-    return result(asked.grade == ServerReply::SILENT ? NETWORK : UNKNOWN_SHOP,
+    return result(asked.grade == ServerReply::Silent ? Network : UnknownShop,
                   "L'installation a échoué.\n\nLe magasin '" + shop + "' est inconnu.\n\n");
   }
-  return result(DONE);
+  return result(Done);
 }
 
 FXString InstallFlow::shopText() const {
@@ -235,8 +235,8 @@ FXString InstallFlow::downgradeQuestion() const {
 // The server's answer is plain HTTP: a version below the installed one is
 // installed only when someone asked for it knowingly.
 InstallFlow::Result InstallFlow::checkDowngrade(bool allowed) const {
-  if (!isDowngrade() || allowed) return result(DONE);
-  return result(DOWNGRADE, "La mise à jour de SELVAR a été refusée.\n\nLe serveur propose la version " +
+  if (!isDowngrade() || allowed) return result(Done);
+  return result(Downgrade, "La mise à jour de SELVAR a été refusée.\n\nLe serveur propose la version " +
                                FXStringVal(version) + ", plus ancienne que la version " +
                                FXStringVal(installedVersion()) + " installée dans '" + folder +
                                "'.\nRien n'a été modifié. Un retour à une version antérieure doit être "
@@ -249,7 +249,7 @@ InstallFlow::Result InstallFlow::locatePackage() {
   location = PackageLocation::parse(answer);
   if (updateMode) delta.plan(folder, productName(), version, location.file, downloadFolder());
   if (location.fileUsable() && location.serverUsable()) return trustHost();
-  return result(asked.grade == ServerReply::SILENT ? NETWORK : UNKNOWN_SHOP,
+  return result(asked.grade == ServerReply::Silent ? Network : UnknownShop,
                 "L'installation de SELVAR a échoué.\n\nImpossible de télécharger '" + location.file + "'.\n\n");
 }
 
@@ -258,20 +258,20 @@ bool InstallFlow::zipPackage() const {
   return archiveKindOf(location.file, ZipSuffix::LowerCase) == ArchiveKind::Zip;
 }
 
-// DONE when the download account may go to the server the answer names.
+// Done when the download account may go to the server the answer names.
 InstallFlow::Result InstallFlow::trustHost() const {
-  if (location.accountAllowed()) return result(DONE);
+  if (location.accountAllowed()) return result(Done);
   const FXString message = "Le serveur de téléchargement '" + location.server() +
                            "' n'est pas un serveur de confiance : le compte de téléchargement ne lui est pas "
                            "envoyé.\nSi c'est bien le serveur de l'éditeur, ajoutez-le au réglage ftpHosts.";
   logMessage(message);
-  return result(NETWORK, "L'installation de SELVAR a échoué.\n\n" + message + "\n\n");
+  return result(Network, "L'installation de SELVAR a échoué.\n\n" + message + "\n\n");
 }
 
 InstallFlow::Result InstallFlow::createFolder() {
-  if (updateMode) return result(DONE);
+  if (updateMode) return result(Done);
   if (!makeInstallFolder(folder)) {
-    return result(FOLDER, "L'installation a échoué.\n\nImpossible de créer le dossier '" + folder + "'.\n");
+    return result(Folder, "L'installation a échoué.\n\nImpossible de créer le dossier '" + folder + "'.\n");
   }
   return takeLock();
 }
@@ -305,8 +305,8 @@ void InstallFlow::removePackage() {
 // package's signature check is a step of its own.
 bool InstallFlow::waitForTransfer(FXFTP2& ftp, StepWatcher& watcher, PackageFetch::Phase phase,
                                   StepWatcher::Step step) {
-  if (phase == PackageFetch::PHASE_CHECK) {
-    if (step == StepWatcher::STEP_DOWNLOAD) watcher.started(StepWatcher::STEP_SIGNATURE, "Vérification de la signature");
+  if (phase == PackageFetch::SignatureCheck) {
+    if (step == StepWatcher::Download) watcher.started(StepWatcher::Signature, "Vérification de la signature");
     watcher.idle();
     return !watcher.stopped();
   }
@@ -314,7 +314,7 @@ bool InstallFlow::waitForTransfer(FXFTP2& ftp, StepWatcher& watcher, PackageFetc
   while (ftp.isPending() && !watcher.stopped()) {
     watcher.idle();
     sleepMs(50);
-    if (phase == PackageFetch::PHASE_FILE) watcher.progress(step, ftp.getDone(), ftp.getTotal());
+    if (phase == PackageFetch::FileTransfer) watcher.progress(step, ftp.getDone(), ftp.getTotal());
     if (ftp.getAttempt() > attempt) {
       attempt = ftp.getAttempt();
       watcher.retrying(step, attempt, FXFTP2::maxAttempts);
@@ -327,21 +327,21 @@ bool InstallFlow::waitForTransfer(FXFTP2& ftp, StepWatcher& watcher, PackageFetc
 InstallFlow::Result InstallFlow::transferFailure(FXFTP2::Failure kind, const FXString& name) const {
   const FXString failed = "L'installation de SELVAR a échoué.\n\nImpossible de télécharger '" + name + "'";
   switch (kind) {
-    case FXFTP2::FAIL_STOPPED:
-      return result(STOPPED);
-    case FXFTP2::FAIL_LOCAL:
-      return result(FOLDER, failed + " : impossible d'écrire dans le dossier '" + downloadFolder() +
+    case FXFTP2::Stopped:
+      return result(Stopped);
+    case FXFTP2::LocalFile:
+      return result(Folder, failed + " : impossible d'écrire dans le dossier '" + downloadFolder() +
                                 "' (disque plein ou accès refusé).\n\n");
-    case FXFTP2::FAIL_LOGIN:
-      return result(NETWORK, failed + " : le serveur de téléchargement refuse le compte.\n"
+    case FXFTP2::LoginRefused:
+      return result(Network, failed + " : le serveur de téléchargement refuse le compte.\n"
                                       "Vérifiez les réglages ftpUser et ftpPassword.\n\n");
-    case FXFTP2::FAIL_TLS:
-      return result(NETWORK, failed + " : la connexion chiffrée au serveur de téléchargement a échoué.\n"
+    case FXFTP2::TlsRefused:
+      return result(Network, failed + " : la connexion chiffrée au serveur de téléchargement a échoué.\n"
                                       "Vérifiez les réglages ftpTls et caFile.\n\n");
-    case FXFTP2::FAIL_MISSING:
-      return result(NETWORK, failed + " : le fichier est introuvable sur le serveur de téléchargement.\n\n");
+    case FXFTP2::Missing:
+      return result(Network, failed + " : le fichier est introuvable sur le serveur de téléchargement.\n\n");
     default:
-      return result(NETWORK, failed + ".\n\n");
+      return result(Network, failed + ".\n\n");
   }
 }
 
@@ -398,7 +398,7 @@ InstallFlow::Result InstallFlow::download(StepWatcher& watcher) {
   if (state == InstallJournal::StateSetAside) return setAside(folder + OwnNames::state, folder + aside);
   const FXString localFolder = folder + OwnNames::download;
   if (state != InstallJournal::StateReady) {
-    return result(FOLDER, "L'installation de SELVAR a échoué.\n\nImpossible de créer le dossier '" + folder +
+    return result(Folder, "L'installation de SELVAR a échoué.\n\nImpossible de créer le dossier '" + folder +
                               OwnNames::state + "'.\n");
   }
   if (entryKind(localFolder) != EntryKind::Folder || !ownedPrivately(localFolder)) {
@@ -406,19 +406,19 @@ InstallFlow::Result InstallFlow::download(StepWatcher& watcher) {
       return setAside(localFolder, folder + OwnNames::state + "/" + aside);
     }
     if (!makePrivateFolder(downloadFolder())) {
-      return result(FOLDER, "L'installation de SELVAR a échoué.\n\nImpossible de créer le dossier '" +
+      return result(Folder, "L'installation de SELVAR a échoué.\n\nImpossible de créer le dossier '" +
                                 downloadFolder() + "'.\n");
     }
   }
   downloadMade = true;
   const bool deltaWanted = delta.wanted();
-  watcher.started(deltaWanted ? StepWatcher::STEP_DELTA : StepWatcher::STEP_DOWNLOAD, "Téléchargement en cours");
+  watcher.started(deltaWanted ? StepWatcher::Delta : StepWatcher::Download, "Téléchargement en cours");
   // With the vendor's key set, a package is unpacked only once its signature holds.
   FXString key = Settings::packageKey();
   key.trim();
   // The server's answer names the file and the host: neither is used unless sound.
   if (!location.fileUsable() || !location.serverUsable()) {
-    return transferFailure(FXFTP2::FAIL_UNREACHABLE, location.file);
+    return transferFailure(FXFTP2::Unreachable, location.file);
   }
   const Result trust = trustHost();
   if (!trust.done()) return trust;
@@ -426,29 +426,29 @@ InstallFlow::Result InstallFlow::download(StepWatcher& watcher) {
   if (deltaWanted) {
     const FXFTP2::Failure failed =
         delta.fetch(*ftp, key, watcher, [this, &watcher](FXFTP2& transfer, PackageFetch::Phase phase) {
-          return waitForTransfer(transfer, watcher, phase, StepWatcher::STEP_DELTA);
+          return waitForTransfer(transfer, watcher, phase, StepWatcher::Delta);
         });
-    if (watcher.stopped()) return result(STOPPED);
-    if (failed != FXFTP2::FAIL_NONE) return transferFailure(failed, delta.remoteName());
-    if (delta.ready()) return result(DONE);
+    if (watcher.stopped()) return result(Stopped);
+    if (failed != FXFTP2::NoFailure) return transferFailure(failed, delta.remoteName());
+    if (delta.ready()) return result(Done);
     // The package's own download, its progress from the start.
-    watcher.started(StepWatcher::STEP_DOWNLOAD, "Téléchargement en cours");
+    watcher.started(StepWatcher::Download, "Téléchargement en cours");
   }
   // Relative to the account's start folder; received under the server's
   // name, then kept under the flow's. Bytes of two files joined would go
   // unnoticed in a format without checksums, unless signed.
   const bool checked = !key.empty() || zipPackage();
   PackageFetch fetch(TransferFile("", downloadFolder(), location.file), packagePath(), key,
-                     checked ? FXFTP2::RESUME_ALLOWED : FXFTP2::RESUME_NEVER);
+                     checked ? FXFTP2::ResumeAllowed : FXFTP2::ResumeNever);
   const PackageFetch::Status fetched =
       fetch.run(*ftp, [this, &watcher](FXFTP2& transfer, PackageFetch::Phase phase) {
-        return waitForTransfer(transfer, watcher, phase, StepWatcher::STEP_DOWNLOAD);
+        return waitForTransfer(transfer, watcher, phase, StepWatcher::Download);
       });
   packageResumed = fetch.wasResumed();
-  if (watcher.stopped() || fetched == PackageFetch::STOPPED) return result(STOPPED);
-  if (fetched == PackageFetch::FAILED) return transferFailure(fetch.getFailure(), location.file);
+  if (watcher.stopped() || fetched == PackageFetch::Stopped) return result(Stopped);
+  if (fetched == PackageFetch::Failed) return transferFailure(fetch.getFailure(), location.file);
   FXString refusal;
-  if (fetched == PackageFetch::REFUSED) {
+  if (fetched == PackageFetch::Refused) {
     refusal = signatureRefusal(fetch.getSignature());
   } else {
     // Open from now on: the extraction reads what the signature check read.
@@ -457,24 +457,24 @@ InstallFlow::Result InstallFlow::download(StepWatcher& watcher) {
   }
   if (!refusal.empty()) {
     removePackage();
-    return result(SIGNATURE, "L'installation de SELVAR a échoué.\n\n" + refusal +
+    return result(Signature, "L'installation de SELVAR a échoué.\n\n" + refusal +
                              "\n\nLe paquet a été supprimé, rien n'a été installé.\n");
   }
   // Its manifest and data entries are no files of the program: a delta
   // served in the package's place is never unpacked into the folder.
   if (archiveKindOf(location.file, ZipSuffix::LowerCase) == ArchiveKind::Zip && DeltaApply::isDelta(packageHandle)) {
     removePackage();
-    return result(PACKAGE, "L'installation de SELVAR a échoué.\n\nLe fichier '" + location.file +
+    return result(Package, "L'installation de SELVAR a échoué.\n\nLe fichier '" + location.file +
                                "' est un paquet de différences (delta), pas un paquet complet.\n"
                                "Il a été supprimé, rien n'a été installé.\n");
   }
-  return result(DONE);
+  return result(Done);
 }
 
 // The run stops on a folder of the installer's that another user may write:
 // it is no longer where it was.
 InstallFlow::Result InstallFlow::setAside(const FXString& path, const FXString& aside) {
-  return result(FOLDER, "L'installation de SELVAR a échoué.\n\nLe dossier '" + path +
+  return result(Folder, "L'installation de SELVAR a échoué.\n\nLe dossier '" + path +
                             "' peut être modifié par un autre utilisateur : il a été mis de côté sous le nom '" +
                             aside + "'.\nFaites appel à votre partenaire Selvar.\n");
 }
@@ -489,7 +489,7 @@ InstallFlow::Result InstallFlow::extract(StepWatcher& watcher) {
     if (!fetched.done()) return fetched;
   }
   const Result unpacked = unpack(watcher, notApplied);
-  if (unpacked.outcome != PACKAGE || !packageResumed || !zipPackage()) return unpacked;
+  if (unpacked.outcome != Package || !packageResumed || !zipPackage()) return unpacked;
   // Its checks may have caught bytes of two files joined: once more, whole
   // (the download starts by removing the folder, the part and its note).
   logMessage("Le paquet repris '" + location.file +
@@ -511,24 +511,24 @@ InstallFlow::Result InstallFlow::unpack(StepWatcher& watcher, bool& notApplied) 
   const FXUncompress::Records records{updateMode ? OwnNames::updateMarker : OwnNames::freshMarker,
                                       vouched.empty() ? FXStringVal(version) : vouched};
   std::unique_ptr<FXUncompress> extraction(new FXUncompress(std::move(staging), folder, records));
-  watcher.started(StepWatcher::STEP_EXTRACTION, "Extraction en cours");
+  watcher.started(StepWatcher::Extraction, "Extraction en cours");
   while (extraction->running() && !watcher.stopped()) {
-    watcher.progress(StepWatcher::STEP_EXTRACTION, extraction->getDone(), extraction->getTotal());
+    watcher.progress(StepWatcher::Extraction, extraction->getDone(), extraction->getTotal());
     watcher.idle();
     sleepMs(50);
   }
-  watcher.progress(StepWatcher::STEP_EXTRACTION, extraction->getDone(), extraction->getTotal());
+  watcher.progress(StepWatcher::Extraction, extraction->getDone(), extraction->getTotal());
   // The destructor waits for the thread when the watcher cut the polling short.
   const bool ended = !extraction->running();
   const FXString error = ended ? extraction->getError() : FXString();
   const InstallTransaction::Status status = ended ? extraction->getStatus() : InstallTransaction::Installed;
   const DeltaApply::Result deltaResult = ended ? extraction->getDeltaResult() : DeltaApply::Applied;
   extraction.reset();
-  if (watcher.stopped()) return result(STOPPED);
+  if (watcher.stopped()) return result(Stopped);
   if (viaDelta && status == InstallTransaction::NotApplied) {
     notApplied = true;
     delta.fallBack(deltaResult, watcher);
-    return result(DONE);
+    return result(Done);
   }
   switch (status) {
     case InstallTransaction::NotRolledBack:
@@ -537,30 +537,30 @@ InstallFlow::Result InstallFlow::unpack(StepWatcher& watcher, bool& notApplied) 
     case InstallTransaction::NameTaken:
     case InstallTransaction::Diverted:
       // No package fault: the folder needs someone's hand (and may not be as it was).
-      return result(FOLDER, "L'installation de SELVAR a échoué.\n\nImpossible d'extraire '" + location.file +
+      return result(Folder, "L'installation de SELVAR a échoué.\n\nImpossible d'extraire '" + location.file +
                                 "'.\n\n" + error + "\n\nFaites appel à votre partenaire Selvar.\n");
     case InstallTransaction::DiskFull:
     case InstallTransaction::NoSpaceLeft:
       // No package fault either: a smaller download would not fit any better.
-      return result(FOLDER, "L'installation de SELVAR a échoué.\n\nImpossible d'extraire '" + location.file +
+      return result(Folder, "L'installation de SELVAR a échoué.\n\nImpossible d'extraire '" + location.file +
                                 "'.\n\n" + error + "\n\nLibérez de la place sur le disque du dossier '" + folder +
                                 "', puis relancez l'installation.\n");
     default:
       break;
   }
   if (!error.empty()) {
-    return result(PACKAGE,
+    return result(Package,
                   "L'installation de SELVAR a échoué.\n\nImpossible d'extraire '" + location.file + "'.\n\n" + error);
   }
   allowOwner(folder + mainExeName);
   allowOwner(folder + newInstallerName);
-  if (updateMode) return result(DONE, "La mise à jour de SELVAR est terminée correctement.");
+  if (updateMode) return result(Done, "La mise à jour de SELVAR est terminée correctement.");
   // Without its trailing "/": the shortcut puts its own between folder and names.
   const ShortcutStatus shortcut = createShortcut(bareFolder(folder), mainExecutableName(), shortcutName);
   if (shortcut != ShortcutStatus::Written) {
-    return result(DONE, "L'installation de SELVAR est terminée correctement.\n\n"
+    return result(Done, "L'installation de SELVAR est terminée correctement.\n\n"
                         "Le raccourci sur le bureau n'a pas pu être créé.");
   }
-  return result(DONE, "L'installation de SELVAR est terminée correctement.\n\n"
+  return result(Done, "L'installation de SELVAR est terminée correctement.\n\n"
                       "Un raccourci est créé sur le bureau.");
 }

@@ -23,7 +23,7 @@
  * The front ends differ on purpose between them: the unattended run checks
  * that the folder of an update is there and never asks about a downgrade;
  * the wizard asks for the licence before createFolder. Each
- * step returns a Result: DONE, or the kind of failure with the French text
+ * step returns a Result: Done, or the kind of failure with the French text
  * the user is shown. The long steps poll their worker every 50 ms and
  * report to a StepWatcher meanwhile. Everything runs on the caller's
  * thread.
@@ -63,23 +63,23 @@
  *
  * One run at a time per folder: lock (or createFolder, for a folder it
  * makes) takes the folder's exclusive lock, held until the flow is
- * destroyed; a second run of the same folder stops at once with BUSY.
+ * destroyed; a second run of the same folder stops at once with Busy.
  */
 class InstallFlow {
 public:
   /// Kinds of outcome of a step
   enum Outcome {
-    DONE,           ///< The step succeeded
-    NAME_MISSING,   ///< No shop name was given
-    UNKNOWN_SHOP,   ///< The server knows no such shop, or no usable package for its version
-    NETWORK,        ///< The update server did not answer, or the package could not be downloaded
-    PACKAGE,        ///< The package could not be read or unpacked; the folder is as it was
-    FOLDER,         ///< The folder exists already, cannot be made, or an interrupted run could not be undone
-    SIGNATURE,      ///< The package's signature was refused; the package is deleted
-    STOPPED,        ///< The watcher gave the step up before its end
-    BUSY,           ///< Another run works in the folder; nothing was touched
-    BAD_FOLDER,     ///< The folder is blank, a file system's root or the home folder
-    DOWNGRADE       ///< The update would install a version below the recorded one, which was not asked for
+    Done,         ///< The step succeeded
+    NameMissing,  ///< No shop name was given
+    UnknownShop,  ///< The server knows no such shop, or no usable package for its version
+    Network,      ///< The update server did not answer, or the package could not be downloaded
+    Package,      ///< The package could not be read or unpacked; the folder is as it was
+    Folder,       ///< The folder exists already, cannot be made, or an interrupted run could not be undone
+    Signature,    ///< The package's signature was refused; the package is deleted
+    Stopped,      ///< The watcher gave the step up before its end
+    Busy,         ///< Another run works in the folder; nothing was touched
+    BadFolder,    ///< The folder is blank, a file system's root or the home folder
+    Downgrade     ///< The update would install a version below the recorded one, which was not asked for
   };
 
   /// Outcome of a step with the text for the user (empty when there is nothing to say)
@@ -87,7 +87,7 @@ public:
     Outcome outcome;        ///< What happened
     FX::FXString message;   ///< French text for the user
     /// True when the step succeeded
-    bool done() const { return outcome == DONE; }
+    bool done() const { return outcome == Done; }
   };
 private:
   FX::FXString shop;              // Shop name as the server knows it
@@ -142,15 +142,15 @@ public:
   void setShortcutName(const FX::FXString& name) { shortcutName = name; }
 
   /// Refuse a folder no installation may go to: blank, the root of a file
-  /// system or the home folder (BAD_FOLDER)
+  /// system or the home folder (BadFolder)
   Result checkFolder() const;
 
-  /// Take the folder's exclusive lock when the folder exists: BUSY when
-  /// another run holds it, FOLDER when it cannot be taken
+  /// Take the folder's exclusive lock when the folder exists: Busy when
+  /// another run holds it, Folder when it cannot be taken
   Result lock();
 
-  /// Finish or undo a run of the folder that was killed: DONE with a notice
-  /// when one was undone (empty when none was found), FOLDER when it stays
+  /// Finish or undo a run of the folder that was killed: Done with a notice
+  /// when one was undone (empty when none was found), Folder when it stays
   Result recover();
 
   /// What every run does first, in this order: checkFolder, lock, recover;
@@ -162,7 +162,7 @@ public:
   Result checkUpdateFolder() const;
 
   /// Check the name and the folder, then ask the server for the shop's
-  /// versions and edition: DONE when the shop is known
+  /// versions and edition: Done when the shop is known
   Result checkShop();
 
   /// Install the latest version instead of the shop's current one
@@ -176,10 +176,10 @@ public:
   FX::FXString downgradeQuestion() const;
 
   /// Refuse an update to a version below the recorded one unless allowed:
-  /// DOWNGRADE with the text saying so, DONE otherwise
+  /// Downgrade with the text saying so, Done otherwise
   Result checkDowngrade(bool allowed) const;
 
-  /// Ask the server where the package of the version lies: DONE when the
+  /// Ask the server where the package of the version lies: Done when the
   /// answer names a usable host and file, else what the download would meet
   Result locatePackage();
 
@@ -190,11 +190,11 @@ public:
   Result createFolder();
 
   /// Download the package (and its signature when the vendor's key is set,
-  /// then check it); DONE when the package is there to be unpacked
+  /// then check it); Done when the package is there to be unpacked
   Result download(StepWatcher& watcher);
 
   /// Unpack the package, then leave the marker and, after a fresh
-  /// installation, the shortcut: DONE with the success text
+  /// installation, the shortcut: Done with the success text
   Result extract(StepWatcher& watcher);
 
   /// Delete the download folder this flow made, with the package in it

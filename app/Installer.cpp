@@ -338,7 +338,7 @@ long Installer::onCmdNext(FXObject*, FXSelector, void*) {
 void Installer::nextOnShopPage() {
   flow.setShop(shopField->getTrimmedText());
   const InstallFlow::Result check = flow.checkShop();
-  if (check.outcome == InstallFlow::NAME_MISSING) {
+  if (check.outcome == InstallFlow::NameMissing) {
     welcomeLabel->setText(check.message);
     shopField->setFocus();
     return;
@@ -409,13 +409,13 @@ void Installer::finish(const FXString& message) {
 }
 
 void Installer::started(Step step, const FXString& text) {
-  if (step == STEP_DOWNLOAD || step == STEP_DELTA) progressBar->setProgress(0);
-  if (step == STEP_EXTRACTION) setProgress(extractionScale, 0);
+  if (step == Download || step == Delta) progressBar->setProgress(0);
+  if (step == Extraction) setProgress(extractionScale, 0);
   statusLabel->setText(text);
 }
 
 void Installer::progress(Step step, FXlong done, FXlong total) {
-  if (step == STEP_EXTRACTION) {
+  if (step == Extraction) {
     showExtraction(done, total);
   } else if (total > 0) {
     setProgress(static_cast<FXuint>(total), static_cast<FXuint>(done));

@@ -17,16 +17,16 @@ struct OutcomeName {
 };
 
 const OutcomeName outcomeNames[] = {
-  {InstallFlow::DONE, "done", UnattendedRun::EXIT_DONE},
-  {InstallFlow::NAME_MISSING, "usage", UnattendedRun::EXIT_USAGE},
-  {InstallFlow::UNKNOWN_SHOP, "unknown-shop", UnattendedRun::EXIT_UNKNOWN_SHOP},
-  {InstallFlow::NETWORK, "network", UnattendedRun::EXIT_NETWORK},
-  {InstallFlow::PACKAGE, "package", UnattendedRun::EXIT_PACKAGE},
-  {InstallFlow::FOLDER, "folder", UnattendedRun::EXIT_FOLDER},
-  {InstallFlow::SIGNATURE, "signature", UnattendedRun::EXIT_SIGNATURE},
-  {InstallFlow::BUSY, "busy", UnattendedRun::EXIT_BUSY},
-  {InstallFlow::BAD_FOLDER, "usage", UnattendedRun::EXIT_USAGE},
-  {InstallFlow::DOWNGRADE, "downgrade", UnattendedRun::EXIT_DOWNGRADE},
+  {InstallFlow::Done, "done", UnattendedRun::EXIT_DONE},
+  {InstallFlow::NameMissing, "usage", UnattendedRun::EXIT_USAGE},
+  {InstallFlow::UnknownShop, "unknown-shop", UnattendedRun::EXIT_UNKNOWN_SHOP},
+  {InstallFlow::Network, "network", UnattendedRun::EXIT_NETWORK},
+  {InstallFlow::Package, "package", UnattendedRun::EXIT_PACKAGE},
+  {InstallFlow::Folder, "folder", UnattendedRun::EXIT_FOLDER},
+  {InstallFlow::Signature, "signature", UnattendedRun::EXIT_SIGNATURE},
+  {InstallFlow::Busy, "busy", UnattendedRun::EXIT_BUSY},
+  {InstallFlow::BadFolder, "usage", UnattendedRun::EXIT_USAGE},
+  {InstallFlow::Downgrade, "downgrade", UnattendedRun::EXIT_DOWNGRADE},
 };
 
 const OutcomeName& named(InstallFlow::Outcome outcome) {
@@ -40,13 +40,13 @@ const OutcomeName& named(InstallFlow::Outcome outcome) {
 
 const char* stepName(StepWatcher::Step step) {
   switch (step) {
-    case StepWatcher::STEP_DELTA:
+    case StepWatcher::Delta:
       return "delta";
-    case StepWatcher::STEP_DOWNLOAD:
+    case StepWatcher::Download:
       return "download";
-    case StepWatcher::STEP_SIGNATURE:
+    case StepWatcher::Signature:
       return "signature";
-    case StepWatcher::STEP_EXTRACTION:
+    case StepWatcher::Extraction:
       return "extraction";
   }
   return "";
@@ -77,23 +77,23 @@ void UnattendedRun::tell(const FXString& text) {
 }
 
 int UnattendedRun::run(const UnattendedOptions& options, const char* const* argv) {
-  if (options.action == UnattendedOptions::HELP) {
+  if (options.action == UnattendedOptions::Help) {
     fputs(UnattendedOptions::usage().text(), out);
     fflush(out);
     return EXIT_DONE;
   }
   setLogPath(options.logFile.empty() ? Settings::logPath() : options.logFile);
   initPaths(argv);
-  if (options.action != UnattendedOptions::INSTALL && options.action != UnattendedOptions::UPDATE) {
+  if (options.action != UnattendedOptions::Install && options.action != UnattendedOptions::Update) {
     tell(options.error + "\ninstall_selvar --help affiche les options.");
-    return finish(InstallFlow::NAME_MISSING, FXString());
+    return finish(InstallFlow::NameMissing, FXString());
   }
   // Blanks around the name and the folder go, as the wizard's fields drop them.
   FXString shop = options.shop;
   FXString folder = options.folder;
   shop.trim();
   folder.trim();
-  if (options.action == UnattendedOptions::UPDATE) {
+  if (options.action == UnattendedOptions::Update) {
     // The major update needs no choice here: --major is the choice.
     flow.setUpdate(folder, shop, false);
     major = options.major;
@@ -143,7 +143,7 @@ int UnattendedRun::steps() {
 int UnattendedRun::finish(InstallFlow::Outcome outcome, const FXString& message) {
   const OutcomeName& result = named(outcome);
   tell(message);
-  const FXString name = outcome != InstallFlow::DONE ? FXString(result.name)
+  const FXString name = outcome != InstallFlow::Done ? FXString(result.name)
                         : flow.isUpdate()           ? FXString("updated")
                                                     : FXString("installed");
   line("result " + name + " " + FXStringVal(result.code));

@@ -85,10 +85,10 @@ FXString fileText(const FXString& path) {
 }  // namespace
 
 FXFTP2::FXFTP2(FXWindow** windowReference, const FtpConfig& config)
-    : SyncGuiThread2(windowReference), operation(OP_NONE), host(config.host), user(config.user),
-      password(config.password), success(true), failure(FAIL_NONE), total(0), done(0), attempt(0), resumed(false),
-      started(false), connectFailure(FAIL_UNREACHABLE),
-      tls(NetworkOptions::TLS_REQUIRED), secure(false), tlsRemembered(false), resume(RESUME_ALLOWED), heard(false),
+    : SyncGuiThread2(windowReference), operation(NoOperation), host(config.host), user(config.user),
+      password(config.password), success(true), failure(NoFailure), total(0), done(0), attempt(0), resumed(false),
+      started(false), connectFailure(Unreachable),
+      tls(NetworkOptions::TlsRequired), secure(false), tlsRemembered(false), resume(ResumeAllowed), heard(false),
       stalled(false), deadline(Clock::time_point::max()), overdue(false), tooLarge(false), tlsAccepted(false),
       fileError(0) {
   curlError[0] = '\0';
@@ -100,7 +100,7 @@ FXFTP2::FXFTP2(FXWindow** windowReference, const FtpConfig& config)
   driver.reset(curl_multi_init());
   if (!session || !driver || !plainHost(host)) {
     session.reset();
-    fail(FAIL_UNREACHABLE, "Connexion impossible sur " + host);
+    fail(Unreachable, "Connexion impossible sur " + host);
     return;
   }
   CURL* handle = session.get();
@@ -122,8 +122,8 @@ FXFTP2::FXFTP2(FXWindow** windowReference, const FtpConfig& config)
   // The path goes whole into each command, as the server names it.
   curl_easy_setopt(handle, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
   curl_easy_setopt(handle, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
-  const long useSsl = tls == NetworkOptions::TLS_REQUIRED ? CURLUSESSL_ALL
-                      : tls == NetworkOptions::TLS_OFF    ? CURLUSESSL_NONE
+  const long useSsl = tls == NetworkOptions::TlsRequired ? CURLUSESSL_ALL
+                      : tls == NetworkOptions::TlsOff    ? CURLUSESSL_NONE
                                                           : CURLUSESSL_TRY;
   curl_easy_setopt(handle, CURLOPT_USE_SSL, useSsl);
   options.apply(handle, true);
@@ -132,26 +132,26 @@ FXFTP2::FXFTP2(FXWindow** windowReference, const FtpConfig& config)
   prepare(FXString::null, true, false);
   const CURLcode result = perform();
   if (result == CURLE_LOGIN_DENIED) {
-    connectFailure = FAIL_LOGIN;
+    connectFailure = LoginRefused;
     fail(connectFailure, "Echec de login, " + reply);
     return;
   }
   if (result != CURLE_OK) {
     // A refused encryption or certificate says why; a silent or absent server does not need to.
-    connectFailure = kindOf(result) == FAIL_TLS ? FAIL_TLS : FAIL_UNREACHABLE;
+    connectFailure = kindOf(result) == TlsRefused ? TlsRefused : Unreachable;
     fail(connectFailure,
-         "Connexion impossible sur " + host + (connectFailure == FAIL_TLS ? " : " + reason(result) : FXString::null));
+         "Connexion impossible sur " + host + (connectFailure == TlsRefused ? " : " + reason(result) : FXString::null));
     return;
   }
   secure = tlsAccepted;
   // Whoever later hides the offer from the try mode gets no login in clear.
   if (secure) NetworkOptions::rememberTls(host);
-  if (!secure && tls == NetworkOptions::TLS_TRY) {
+  if (!secure && tls == NetworkOptions::TlsTry) {
     logMessage("Avertissement FTP : " + host +
                " ne propose pas TLS, le compte passe en clair (réglage ftpTls=required conseillé)");
   }
   started = start();
-  if (!started) fail(FAIL_UNREACHABLE, "Erreur FTP : le thread de transfert ne démarre pas");
+  if (!started) fail(Unreachable, "Erreur FTP : le thread de transfert ne démarre pas");
 }
 
 FXFTP2::~FXFTP2() {
@@ -256,7 +256,7 @@ bool FXFTP2::request(Operation task, const TransferFile& file, Resume mode) {
   transfer = file;
   resume = mode;
   success = true;
-  failure = FAIL_NONE;
+  failure = NoFailure;
   total = -1;
   done = -1;
   attempt = 0;
@@ -269,7 +269,7 @@ bool FXFTP2::request(Operation task, const TransferFile& file, Resume mode) {
   // A line end in a path would end the FTP command early and start another.
   const FXString remotePath = transfer.remotePath();
   if (remotePath.find('\r') >= 0 || remotePath.find('\n') >= 0) {
-    fail(FAIL_MISSING, "Erreur FTP : fin de ligne dans le chemin distant");
+    fail(Missing, "Erreur FTP : fin de ligne dans le chemin distant");
     return false;
   }
   requestTask();
@@ -277,15 +277,15 @@ bool FXFTP2::request(Operation task, const TransferFile& file, Resume mode) {
 }
 
 bool FXFTP2::download(const TransferFile& file, Resume mode) {
-  return request(OP_DOWNLOAD, file, mode);
+  return request(Download, file, mode);
 }
 
 bool FXFTP2::upload(const TransferFile& file) {
-  return request(OP_UPLOAD, file);
+  return request(Upload, file);
 }
 
 bool FXFTP2::askSize(const TransferFile& file) {
-  return request(OP_SIZE, file);
+  return request(SizeQuery, file);
 }
 
 FXint FXFTP2::run() {
@@ -294,7 +294,7 @@ FXint FXFTP2::run() {
       performTask();
     } catch (...) {
       success = false;
-      if (failure == FAIL_NONE) failure = FAIL_UNREACHABLE;
+      if (failure == NoFailure) failure = Unreachable;
     }
     file.reset();
     taskDone();
@@ -310,13 +310,13 @@ void FXFTP2::performTask() {
   overdue = false;
   tooLarge = false;
   switch (operation) {
-    case OP_DOWNLOAD:
+    case Download:
       doDownload();
       break;
-    case OP_UPLOAD:
+    case Upload:
       doUpload();
       break;
-    case OP_SIZE:
+    case SizeQuery:
       doSize();
       break;
     default:
@@ -407,7 +407,7 @@ CURLcode FXFTP2::perform() {
 bool FXFTP2::keptBytes(const FXString& remotePath, const FXString& localPath, FXlong& offset, CURLcode& result) {
   offset = 0;
   result = CURLE_OK;
-  if (resume == RESUME_NEVER) return true;
+  if (resume == ResumeNever) return true;
   const FXString note = fileText(localPath + partSuffix);
   FXStat local;
   if (note.empty() || !FXStat::statFile(localPath, local) || !local.isFile() || local.size() == 0) return true;
@@ -476,7 +476,7 @@ void FXFTP2::doDownload() {
       reportCut(remotePath);
       return;
     } else if (result == CURLE_OK) {
-      fail(FAIL_UNREACHABLE, "Erreur FTP " + remotePath + " : " + FXStringVal(done.load()) + " octets reçus sur " +
+      fail(Unreachable, "Erreur FTP " + remotePath + " : " + FXStringVal(done.load()) + " octets reçus sur " +
                                  FXStringVal(total.load()));
     } else {
       reportFailure(result, remotePath);
@@ -518,7 +518,7 @@ bool FXFTP2::transferFile(const FXString& remotePath, const FXString& localPath,
     }
   } else {
     // Nothing would ever take up a part that may not be resumed.
-    if (resume == RESUME_ALLOWED) notePath = localPath + partSuffix;
+    if (resume == ResumeAllowed) notePath = localPath + partSuffix;
     curl_easy_setopt(handle, CURLOPT_FILETIME, 1L);
     // libcurl refuses a larger size announced by SIZE before it sends RETR.
     if (transfer.maxBytes >= 0) {
@@ -558,7 +558,7 @@ void FXFTP2::doSize() {
   } else if (replyCode(sizeReply) == 213) {
     // total was read from the reply
   } else if (result == CURLE_OK && !sizeReply.empty()) {
-    fail(replyCode(sizeReply) == 550 ? FAIL_MISSING : FAIL_UNREACHABLE, "Erreur FTP " + sizeReply);
+    fail(replyCode(sizeReply) == 550 ? Missing : Unreachable, "Erreur FTP " + sizeReply);
   } else {
     reportFailure(result, remotePath);
     success = false;
@@ -604,29 +604,29 @@ FXString FXFTP2::reason(CURLcode result) const {
 FXFTP2::Failure FXFTP2::kindOf(CURLcode result) const {
   switch (result) {
     case CURLE_LOGIN_DENIED:
-      return FAIL_LOGIN;
+      return LoginRefused;
     case CURLE_USE_SSL_FAILED:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_CONNECT_ERROR:
-      return FAIL_TLS;
+      return TlsRefused;
     case CURLE_REMOTE_FILE_NOT_FOUND:
-      return FAIL_MISSING;
+      return Missing;
     case CURLE_WRITE_ERROR:
     case CURLE_READ_ERROR:
-      if (fileError) return FAIL_LOCAL;
+      if (fileError) return LocalFile;
       break;
     default:
       break;
   }
-  if (overdue || tooLarge || stalled) return FAIL_UNREACHABLE;
+  if (overdue || tooLarge || stalled) return Unreachable;
   switch (replyCode(reply)) {
     case 530:
-      return FAIL_LOGIN;
+      return LoginRefused;
     case 550:
-      return FAIL_MISSING;
+      return Missing;
     default:
-      return FAIL_UNREACHABLE;
+      return Unreachable;
   }
 }
 
@@ -654,9 +654,9 @@ void FXFTP2::reportFailure(CURLcode result, const FXString& remotePath) {
 
 // A transfer ended early by its owner's stop.
 void FXFTP2::reportCut(const FXString& remotePath) {
-  fail(FAIL_STOPPED, "Erreur FTP " + remotePath + " : transfert interrompu");
+  fail(Stopped, "Erreur FTP " + remotePath + " : transfert interrompu");
 }
 
 void FXFTP2::reportLocalFailure(const FXString& path, int error) {
-  fail(FAIL_LOCAL, "Erreur FTP " + path + " : " + std::error_code(error, std::generic_category()).message().c_str());
+  fail(LocalFile, "Erreur FTP " + path + " : " + std::error_code(error, std::generic_category()).message().c_str());
 }

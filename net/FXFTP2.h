@@ -49,7 +49,7 @@
  * takes up the bytes already in the local file (REST) only when they still
  * match the note; otherwise it starts from the first byte, so that a file
  * republished meanwhile is never joined to the old one. A download asked
- * with RESUME_NEVER (a file that cannot check its own bytes) starts every
+ * with ResumeNever (a file that cannot check its own bytes) starts every
  * try from the first byte and keeps no note. A download that succeeded
  * leaves no note; wasResumed() tells whether it joined bytes of more than
  * one try or run.
@@ -82,27 +82,27 @@ class FXFTP2 : public SyncGuiThread2 {
 public:
   /// Task handed to the worker
   enum Operation {
-    OP_NONE = 0,      ///< Nothing requested yet
-    OP_DOWNLOAD = 1,  ///< Remote file to local file
-    OP_UPLOAD = 2,    ///< Local file to remote file
-    OP_SIZE = 3       ///< Size of the remote file into the total
+    NoOperation = 0,  ///< Nothing requested yet
+    Download = 1,     ///< Remote file to local file
+    Upload = 2,       ///< Local file to remote file
+    SizeQuery = 3     ///< Size of the remote file into the total
   };
 
   /// Whether a download may take up the bytes already in its local file
   enum Resume {
-    RESUME_ALLOWED,  ///< A try goes on from the bytes kept while the remote file's size and time match the note
-    RESUME_NEVER     ///< Every try starts from the first byte, whatever is kept
+    ResumeAllowed,  ///< A try goes on from the bytes kept while the remote file's size and time match the note
+    ResumeNever     ///< Every try starts from the first byte, whatever is kept
   };
 
   /// Kind of a failed task, for the caller to say what to check
   enum Failure {
-    FAIL_NONE,         ///< No task has failed since the last request
-    FAIL_UNREACHABLE,  ///< No connection, or the server cut, stalled or refused the transfer for a while
-    FAIL_LOGIN,        ///< The server refused the account
-    FAIL_TLS,          ///< TLS was refused or the server's certificate is not trusted
-    FAIL_MISSING,      ///< The server has no such file (or the path cannot be sent)
-    FAIL_LOCAL,        ///< The local file could not be written or read
-    FAIL_STOPPED       ///< The owner stopped the worker during the task
+    NoFailure,     ///< No task has failed since the last request
+    Unreachable,   ///< No connection, or the server cut, stalled or refused the transfer for a while
+    LoginRefused,  ///< The server refused the account
+    TlsRefused,    ///< TLS was refused or the server's certificate is not trusted
+    Missing,       ///< The server has no such file (or the path cannot be sent)
+    LocalFile,     ///< The local file could not be written or read
+    Stopped        ///< The owner stopped the worker during the task
   };
 
   /// Tries of one download before it fails
@@ -130,7 +130,7 @@ protected:
   FX::FXString user;                 // Account name
   FX::FXString password;             // Account password; never logged
   std::atomic<bool> success;         // False once the current task has failed
-  std::atomic<Failure> failure;      // Kind of the current task's failure; FAIL_NONE while none
+  std::atomic<Failure> failure;      // Kind of the current task's failure; NoFailure while none
   std::atomic<FX::FXlong> total;     // Remote file size; -1 while unknown
   std::atomic<FX::FXlong> done;      // Bytes of the local file so far; -1 before the transfer starts
   std::atomic<FX::FXint> attempt;    // Try under way or about to start, from 1
@@ -163,7 +163,7 @@ private:
   static size_t onRead(char* data, size_t size, size_t count, void* self);
   static int onDebug(CURL* transfer, curl_infotype type, char* data, size_t size, void* self);
   void heardReply(const FX::FXString& line);
-  bool request(Operation task, const TransferFile& file, Resume mode = RESUME_ALLOWED);
+  bool request(Operation task, const TransferFile& file, Resume mode = ResumeAllowed);
   FX::FXString url(const FX::FXString& remotePath) const;
   void prepare(const FX::FXString& remotePath, bool noBody, bool upload);
   CURLcode perform();
@@ -202,7 +202,7 @@ public:
   static void setRetryWaits(FX::FXuint secondMs, FX::FXuint thirdMs, FX::FXuint fourthMs);
 
   /// Request a download and return at once; false when no worker could take it
-  bool download(const TransferFile& file, Resume mode = RESUME_ALLOWED);
+  bool download(const TransferFile& file, Resume mode = ResumeAllowed);
 
   /// Request an upload of the local file to the remote one and return at once; false when no worker could take it
   bool upload(const TransferFile& file);
@@ -213,7 +213,7 @@ public:
   /// True while no task has failed since the last request
   bool getSuccess() const { return success.load(); }
 
-  /// Kind of the failure of the last task; FAIL_NONE while it has not failed
+  /// Kind of the failure of the last task; NoFailure while it has not failed
   Failure getFailure() const { return failure.load(); }
 
   /// Remote file size in bytes, -1 while unknown

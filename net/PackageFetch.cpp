@@ -8,7 +8,7 @@ using namespace FX;
 PackageFetch::PackageFetch(const TransferFile& remote, const FXString& keptPath, const FXString& vendorKey,
                            FXFTP2::Resume mode)
     : file(remote), kept(keptPath), key(vendorKey), resume(mode), handle(noFileHandle()),
-      failure(FXFTP2::FAIL_NONE), signature(PackageSignature::Verified), resumed(false) {}
+      failure(FXFTP2::NoFailure), signature(PackageSignature::Verified), resumed(false) {}
 
 PackageFetch::~PackageFetch() {
   closeHandle(handle);
@@ -23,18 +23,18 @@ FXInputHandle PackageFetch::takeHandle() {
 PackageFetch::Status PackageFetch::run(FXFTP2& ftp, const Wait& wait) {
   closeHandle(handle);
   handle = noFileHandle();
-  failure = FXFTP2::FAIL_NONE;
+  failure = FXFTP2::NoFailure;
   signature = PackageSignature::Verified;
   comment.clear();
   ftp.download(file, resume);
-  if (!wait(ftp, PHASE_FILE)) return STOPPED;
+  if (!wait(ftp, FileTransfer)) return Stopped;
   resumed = ftp.wasResumed();
   if (!ftp.getSuccess()) {
     failure = ftp.getFailure();
-    return failure == FXFTP2::FAIL_STOPPED ? STOPPED : FAILED;
+    return failure == FXFTP2::Stopped ? Stopped : Failed;
   }
   const Status placed = keep();
-  if (placed != FETCHED || key.empty()) return placed;
+  if (placed != Fetched || key.empty()) return placed;
   return check(ftp, wait);
 }
 
@@ -45,16 +45,16 @@ PackageFetch::Status PackageFetch::keep() {
     deleteOneFile(kept);
     if (!FXFile::rename(file.localPath(), kept)) {
       logMessage("Impossible de renommer '" + file.localPath() + "' en '" + kept + "'");
-      failure = FXFTP2::FAIL_LOCAL;
-      return FAILED;
+      failure = FXFTP2::LocalFile;
+      return Failed;
     }
   }
   if (!openReadOnly(kept, handle)) {
     logMessage("Impossible d'ouvrir '" + kept + "'");
-    failure = FXFTP2::FAIL_LOCAL;
-    return FAILED;
+    failure = FXFTP2::LocalFile;
+    return Failed;
   }
-  return FETCHED;
+  return Fetched;
 }
 
 // The signature lies beside the file on the server. What a failed transfer
@@ -65,23 +65,23 @@ PackageFetch::Status PackageFetch::check(FXFTP2& ftp, const Wait& wait) {
       file.withSuffix(PackageSignature::suffix).limitedTo(PackageSignature::maxSignatureSize);
   deleteOneFile(beside.localPath());
   ftp.download(beside);
-  const bool going = wait(ftp, PHASE_SIGNATURE);
-  const FXFTP2::Failure transfer = ftp.getSuccess() ? FXFTP2::FAIL_NONE : ftp.getFailure();
-  if (transfer != FXFTP2::FAIL_NONE) deleteOneFile(beside.localPath());
-  if (!going || transfer == FXFTP2::FAIL_STOPPED || !wait(ftp, PHASE_CHECK)) {
+  const bool going = wait(ftp, SignatureTransfer);
+  const FXFTP2::Failure transfer = ftp.getSuccess() ? FXFTP2::NoFailure : ftp.getFailure();
+  if (transfer != FXFTP2::NoFailure) deleteOneFile(beside.localPath());
+  if (!going || transfer == FXFTP2::Stopped || !wait(ftp, SignatureCheck)) {
     deleteOneFile(beside.localPath());
-    return STOPPED;
+    return Stopped;
   }
   // A full disk is no missing signature: it would refuse every package.
-  if (transfer == FXFTP2::FAIL_LOCAL) {
+  if (transfer == FXFTP2::LocalFile) {
     failure = transfer;
-    return FAILED;
+    return Failed;
   }
   signature = PackageSignature::verifyHandle(key, handle, kept, beside.localPath(), &comment);
   deleteOneFile(beside.localPath());
-  if (signature == PackageSignature::Verified) return FETCHED;
+  if (signature == PackageSignature::Verified) return Fetched;
   closeHandle(handle);
   handle = noFileHandle();
   deleteOneFile(kept);
-  return REFUSED;
+  return Refused;
 }

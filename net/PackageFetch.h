@@ -28,17 +28,17 @@ class PackageFetch {
 public:
   /// What the wait is called for
   enum Phase {
-    PHASE_FILE,       ///< The file's own transfer: worth a progress bar
-    PHASE_SIGNATURE,  ///< The signature's transfer
-    PHASE_CHECK       ///< No transfer: the signature is about to be checked
+    FileTransfer,       ///< The file's own transfer: worth a progress bar
+    SignatureTransfer,  ///< The signature's transfer
+    SignatureCheck      ///< No transfer: the signature is about to be checked
   };
 
   /// How a fetch ended
   enum Status {
-    FETCHED,  ///< The file is kept, open, and its signature (when asked) holds
-    FAILED,   ///< A transfer failed, or the file could not be kept: getFailure() says why
-    STOPPED,  ///< The wait told of a stop
-    REFUSED   ///< Its signature was refused (getSignature()); the file is deleted
+    Fetched,  ///< The file is kept, open, and its signature (when asked) holds
+    Failed,   ///< A transfer failed, or the file could not be kept: getFailure() says why
+    Stopped,  ///< The wait told of a stop
+    Refused   ///< Its signature was refused (getSignature()); the file is deleted
   };
 
   /// Waits for the transfer of the phase the client was given, if any; false when the run was stopped
@@ -61,7 +61,7 @@ private:
 public:
   /// The file to fetch (its remote name, in the local folder) and where to keep it; key may be empty
   PackageFetch(const TransferFile& file, const FX::FXString& keptPath, const FX::FXString& key,
-               FXFTP2::Resume mode = FXFTP2::RESUME_ALLOWED);
+               FXFTP2::Resume mode = FXFTP2::ResumeAllowed);
 
   /// Download, keep, open and check the file through the logged-in client
   Status run(FXFTP2& ftp, const Wait& wait);
@@ -72,7 +72,7 @@ public:
   /// Where the file is kept
   const FX::FXString& path() const { return kept; }
 
-  /// Why the last run failed; FXFTP2::FAIL_NONE when it did not
+  /// Why the last run failed; FXFTP2::NoFailure when it did not
   FXFTP2::Failure getFailure() const { return failure; }
 
   /// The signature check's result (Verified when no key was given)

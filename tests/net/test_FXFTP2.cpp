@@ -83,17 +83,17 @@ TEST_F(FtpTest, OneSessionServesSeveralTasks) {
 
   EXPECT_FALSE(uploadWait(*ftp, "/depot", fx(local() + "/"), "envoi.bin"));  // no such remote folder yet
   EXPECT_NE(log().find("  Erreur FTP 550 "), std::string::npos) << log();
-  EXPECT_EQ(ftp->getFailure(), FXFTP2::FAIL_MISSING);
+  EXPECT_EQ(ftp->getFailure(), FXFTP2::Missing);
   fs::create_directories(root() + "/depot");
   EXPECT_TRUE(uploadWait(*ftp, "/depot", fx(local() + "/"), "envoi.bin"));
-  EXPECT_EQ(ftp->getFailure(), FXFTP2::FAIL_NONE);
+  EXPECT_EQ(ftp->getFailure(), FXFTP2::NoFailure);
   EXPECT_EQ(ftp->getDone(), 70001);
   EXPECT_EQ(readFile(root() + "/depot/envoi.bin"), readFile(local() + "/envoi.bin"));
 
   EXPECT_TRUE(sizeWait(*ftp, "depot", "envoi.bin"));
   EXPECT_EQ(ftp->getTotal(), 70001);
   EXPECT_FALSE(sizeWait(*ftp, "", "absent.bin"));
-  EXPECT_EQ(ftp->getFailure(), FXFTP2::FAIL_MISSING);
+  EXPECT_EQ(ftp->getFailure(), FXFTP2::Missing);
 }
 
 TEST_F(FtpTest, UploadOfMissingLocalFileFails) {
@@ -102,7 +102,7 @@ TEST_F(FtpTest, UploadOfMissingLocalFileFails) {
   EXPECT_FALSE(uploadWait(*ftp, "", fx(local()), "absent.bin"));
   EXPECT_FALSE(fs::exists(root() + "/absent.bin"));
   EXPECT_NE(log().find("  Erreur FTP "), std::string::npos);
-  EXPECT_EQ(ftp->getFailure(), FXFTP2::FAIL_LOCAL);
+  EXPECT_EQ(ftp->getFailure(), FXFTP2::LocalFile);
 }
 
 TEST_F(FtpTest, RefusedSizeLeavesTotalUnknownAndStillDownloads) {
@@ -168,7 +168,7 @@ TEST_P(BoundedDownload, StopsAtItsBoundAndItsDeadline) {
                  fs::file_size(local() + "/paquet.zip.minisig") > static_cast<uintmax_t>(bound));
     EXPECT_NE(log().find(std::string("  Erreur FTP paquet.zip.minisig : ") + c.text + "\n"), std::string::npos)
         << log();
-    EXPECT_EQ(ftp->getFailure(), FXFTP2::FAIL_UNREACHABLE);
+    EXPECT_EQ(ftp->getFailure(), FXFTP2::Unreachable);
   }
   // Announced too large, not a byte of the file is sent (a data connection may open: "0 0").
   if (c.switches.empty() && !c.whole) {
@@ -224,7 +224,7 @@ TEST_P(CutTransfer, EndsWithSuccessFalseAfterEveryTry) {
   const std::string failure = std::string("  Erreur FTP ") + GetParam().failure;
   EXPECT_NE(text.find(failure), std::string::npos) << text;
   EXPECT_EQ(text.find(failure), text.rfind(failure)) << text;
-  EXPECT_EQ(ftp->getFailure(), FXFTP2::FAIL_UNREACHABLE);
+  EXPECT_EQ(ftp->getFailure(), FXFTP2::Unreachable);
   for (int next = 2; next <= FXFTP2::maxAttempts; ++next) {
     EXPECT_NE(text.find("  Reprise FTP paquet.zip : tentative " + std::to_string(next) + " sur 4 dans "),
               std::string::npos) << text;
@@ -284,7 +284,7 @@ TEST_P(StalledTransfer, FailsAfterTheNoProgressLimitOfEveryTry) {
   EXPECT_EQ(ftp->getDone(), GetParam().received);
   EXPECT_EQ(fs::file_size(local() + "/paquet.zip"), static_cast<uintmax_t>(GetParam().received));
   EXPECT_NE(log().find("  Erreur FTP paquet.zip : transfert sans progression\n"), std::string::npos) << log();
-  EXPECT_EQ(ftp->getFailure(), FXFTP2::FAIL_UNREACHABLE);
+  EXPECT_EQ(ftp->getFailure(), FXFTP2::Unreachable);
 
   // The control connection is still in step.
   writeFile(local() + "/envoi.txt", "12345");
@@ -319,7 +319,7 @@ TEST_F(FtpTest, LocalFileThatCannotBeCreatedFailsAndCreatesNothing) {
   EXPECT_FALSE(downloadWait(*ftp, "", fx(local() + "/absent/dossier"), "paquet.zip"));
   EXPECT_TRUE(fs::is_empty(local()));
   EXPECT_NE(log().find("  Erreur FTP "), std::string::npos);
-  EXPECT_EQ(ftp->getFailure(), FXFTP2::FAIL_LOCAL);
+  EXPECT_EQ(ftp->getFailure(), FXFTP2::LocalFile);
 }
 
 TEST_F(FtpTest, LineEndInRemotePathIsRefused) {
@@ -330,7 +330,7 @@ TEST_F(FtpTest, LineEndInRemotePathIsRefused) {
   EXPECT_FALSE(ftp->isPending());
   EXPECT_FALSE(ftp->getSuccess());
   EXPECT_FALSE(downloadWait(*ftp, "pub\n", fx(local()), "paquet.zip"));
-  EXPECT_EQ(ftp->getFailure(), FXFTP2::FAIL_MISSING);
+  EXPECT_EQ(ftp->getFailure(), FXFTP2::Missing);
   EXPECT_TRUE(sizeWait(*ftp, "", "garde.txt"));  // the session is still in step
   EXPECT_TRUE(fs::exists(root() + "/garde.txt"));
   EXPECT_TRUE(fs::is_empty(local()));
@@ -343,7 +343,7 @@ TEST_F(FtpTest, MissingRemoteFileFails) {
   EXPECT_FALSE(downloadWait(*ftp, "pub", fx(local()), "absent.zip"));
   EXPECT_EQ(ftp->getTotal(), -1);
   EXPECT_NE(log().find("  Erreur FTP 550 "), std::string::npos) << log();
-  EXPECT_EQ(ftp->getFailure(), FXFTP2::FAIL_MISSING);
+  EXPECT_EQ(ftp->getFailure(), FXFTP2::Missing);
 }
 
 TEST_F(FtpTest, RefusedLoginLeavesNoWorker) {
@@ -358,7 +358,7 @@ TEST_F(FtpTest, RefusedLoginLeavesNoWorker) {
   EXPECT_FALSE(sizeWait(*ftp, "", "paquet.zip"));
   EXPECT_TRUE(fs::is_empty(local()));
   EXPECT_NE(log().find("  Echec de login, 530 Authentication failed.\n"), std::string::npos) << log();
-  EXPECT_EQ(ftp->getFailure(), FXFTP2::FAIL_LOGIN);
+  EXPECT_EQ(ftp->getFailure(), FXFTP2::LoginRefused);
 }
 
 TEST_F(FtpTest, WrongPasswordIsNotLogged) {
@@ -378,7 +378,7 @@ TEST_F(FtpTest, UnreachableHostLeavesNoWorker) {
   EXPECT_FALSE(ftp.getSuccess());
   EXPECT_EQ(ftp.getTotal(), -1);
   EXPECT_NE(log().find("  Connexion impossible sur " + host + "\n"), std::string::npos) << log();
-  EXPECT_EQ(ftp.getFailure(), FXFTP2::FAIL_UNREACHABLE);
+  EXPECT_EQ(ftp.getFailure(), FXFTP2::Unreachable);
 }
 
 // Folder normalisation happens on every request, with or without a session.
@@ -463,7 +463,7 @@ TEST_P(SilentFtpServer, EndsWithinTheLimits) {
     EXPECT_FALSE(ftp->running());
     EXPECT_FALSE(downloadWait(*ftp, "", fx(local()), "paquet.zip"));
     EXPECT_NE(log().find("  Connexion impossible sur " + server.hostPort() + "\n"), std::string::npos) << log();
-    EXPECT_EQ(ftp->getFailure(), FXFTP2::FAIL_UNREACHABLE);
+    EXPECT_EQ(ftp->getFailure(), FXFTP2::Unreachable);
   } else {
     ASSERT_TRUE(ftp->running()) << log();
     ASSERT_TRUE(ftp->download(TransferFile("", fx(local()), "paquet.zip")));
@@ -473,7 +473,7 @@ TEST_P(SilentFtpServer, EndsWithinTheLimits) {
     EXPECT_FALSE(ftp->getSuccess());
     EXPECT_EQ(ftp->getAttempt(), FXFTP2::maxAttempts);
     EXPECT_NE(log().find("  Erreur FTP paquet.zip : transfert sans progression\n"), std::string::npos) << log();
-    EXPECT_EQ(ftp->getFailure(), FXFTP2::FAIL_UNREACHABLE);
+    EXPECT_EQ(ftp->getFailure(), FXFTP2::Unreachable);
   }
 }
 
@@ -599,7 +599,7 @@ TEST_F(FtpTest, DownloadThatMayNotResumeStartsEachTryFromTheFirstByte) {
   writeFile(local() + "/paquet.sva" + FXFTP2::partSuffix, "1000000 20231114221320\n");
   startServer({"--cut-after", "400000", "--count-file", dir.file("count.txt")});
   auto ftp = connect();
-  ASSERT_TRUE(ftp->download(TransferFile("", fx(local()), "paquet.sva"), FXFTP2::RESUME_NEVER));
+  ASSERT_TRUE(ftp->download(TransferFile("", fx(local()), "paquet.sva"), FXFTP2::ResumeNever));
   ASSERT_TRUE(waitUntil([&] { return !ftp->isPending(); }, 20000));
   EXPECT_TRUE(ftp->getSuccess()) << log();
   EXPECT_FALSE(ftp->wasResumed());

@@ -83,7 +83,7 @@ TEST_P(TlsModes, DownloadOrClearRefusal) {
   EXPECT_EQ(ftp->running(), c.downloads) << log();
   EXPECT_EQ(downloadWait(*ftp, "", fx(local()), "paquet.zip"), c.downloads) << log();
   EXPECT_EQ(ftp->isSecure(), c.secure);
-  EXPECT_EQ(ftp->getFailure(), c.downloads ? FXFTP2::FAIL_NONE : FXFTP2::FAIL_TLS);
+  EXPECT_EQ(ftp->getFailure(), c.downloads ? FXFTP2::NoFailure : FXFTP2::TlsRefused);
   if (c.downloads) {
     EXPECT_TRUE(readFile(local() + "/paquet.zip") == content) << "the local file differs from the remote one";
   } else {
@@ -134,7 +134,7 @@ TEST_F(FtpsTest, CaFileThatIsNotASmallRegularFileIsRefused) {
     auto ftp = connect();
     EXPECT_FALSE(downloadWait(*ftp, "", fx(local()), "paquet.zip"));
     EXPECT_NE(log().find("Fichier de certificats illisible (réglage caFile) : " + file), std::string::npos) << log();
-    EXPECT_EQ(ftp->getFailure(), FXFTP2::FAIL_TLS);
+    EXPECT_EQ(ftp->getFailure(), FXFTP2::TlsRefused);
     EXPECT_TRUE(fs::is_empty(local())) << "nothing is downloaded";
   }
 }
@@ -161,7 +161,7 @@ TEST_F(FtpsTest, RefusalNamesTheHost) {
   auto ftp = connect();
   EXPECT_NE(log().find("  Connexion impossible sur " + server.hostPort() + noTls), std::string::npos) << log();
   EXPECT_FALSE(ftp->download(TransferFile("", fx(local()), "paquet.zip")));
-  EXPECT_EQ(ftp->getFailure(), FXFTP2::FAIL_TLS);
+  EXPECT_EQ(ftp->getFailure(), FXFTP2::TlsRefused);
 }
 
 // A resumed download over TLS: the data connection is protected on each try.
@@ -250,7 +250,7 @@ TEST_F(FtpsTest, TryModeNeverGoesBackToClearWithAServerThatOfferedTls) {
                          " : le serveur ne propose plus TLS alors qu'il l'a déjà proposé"),
               std::string::npos) << log();
     EXPECT_FALSE(ftp.download(TransferFile("", fx(local()), "paquet.zip")));
-    EXPECT_EQ(ftp.getFailure(), FXFTP2::FAIL_TLS);
+    EXPECT_EQ(ftp.getFailure(), FXFTP2::TlsRefused);
   }
   auto unseen = relayed(true, "0", "unseen.bin");
   FXFTP2 ftp(nullptr, account(unseen->hostPort().c_str(), user, password));
