@@ -280,8 +280,8 @@ FXString InstallFlow::downloadFolder() const {
   return folder + OwnNames::download + "/";
 }
 
-// The format follows the server's name, as the extraction decides it by
-// the last three letters; the name itself is the flow's.
+// The name is the flow's; its suffix follows the server's name, which
+// decides whether a broken download may resume without the vendor's key.
 FXString InstallFlow::packagePath() const {
   const bool zip = archiveKindOf(location.file, ZipSuffix::LowerCase) == ArchiveKind::Zip;
   return downloadFolder() + (zip ? OwnNames::zipPackage : OwnNames::ownPackage);
@@ -462,7 +462,7 @@ InstallFlow::Result InstallFlow::download(StepWatcher& watcher) {
   }
   // Its manifest and data entries are no files of the program: a delta
   // served in the package's place is never unpacked into the folder.
-  if (archiveKindOf(location.file, ZipSuffix::LowerCase) == ArchiveKind::Zip && DeltaApply::isDelta(packageHandle)) {
+  if (DeltaApply::isDelta(packageHandle)) {
     removePackage();
     return result(Package, "L'installation de SELVAR a échoué.\n\nLe fichier '" + location.file +
                                "' est un paquet de différences (delta), pas un paquet complet.\n"

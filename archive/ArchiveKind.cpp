@@ -21,6 +21,16 @@ ArchiveKind archiveKindOfStart(const FXuchar* bytes, FXival n) {
   return ArchiveKind::Unknown;
 }
 
+bool zipEndIn(const FXuchar* tail, FXival n) {
+  for (FXival at = n - zipformat::endRecordSize; at >= 0; --at) {
+    const FXuchar* p = tail + at;
+    const FXuint signature = p[0] | p[1] << 8 | p[2] << 16 | static_cast<FXuint>(p[3]) << 24;
+    const FXival comment = p[20] | p[21] << 8;
+    if (signature == zipformat::endSignature && at + zipformat::endRecordSize + comment == n) return true;
+  }
+  return false;
+}
+
 std::unique_ptr<FXArchive> newArchiveOf(ArchiveKind kind) {
   switch (kind) {
     case ArchiveKind::Zip:

@@ -29,9 +29,18 @@ enum class ArchiveKind {
 /// Bytes archiveKindOfStart reads
 constexpr FX::FXint archiveStartBytes = 4;
 
+/// Bytes at most that zipEndIn needs from a file's end: the ZIP end record
+/// and the longest comment it may carry
+constexpr FX::FXint archiveEndBytes = 22 + 0xFFFF;
+
 /// Format that a file's first n bytes show: the system's magic number, or
 /// a ZIP local header or end of central directory (an archive without entries)
 ArchiveKind archiveKindOfStart(const FX::FXuchar* bytes, FX::FXival n);
+
+/// True when the last n bytes of a file (tail) end with a ZIP's end record,
+/// its comment reaching the file's end: a ZIP after other bytes, such as a
+/// self-extracting program, is still a ZIP
+bool zipEndIn(const FX::FXuchar* tail, FX::FXival n);
 
 /// Format that the file name path means under the suffix rule
 ArchiveKind archiveKindOf(const FX::FXString& path, ZipSuffix rule);

@@ -2,7 +2,9 @@
 
 #include "support/Platform.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 using namespace FX;
 
@@ -12,6 +14,13 @@ OpenedPackage::OpenedPackage(const FXString& path, FXInputHandle opened)
     : name(path), handle(opened), kind(ArchiveKind::Unknown) {
   FXuchar start[archiveStartBytes];
   if (isOpen()) kind = archiveKindOfStart(start, readAt(handle, 0, start, sizeof(start)));
+  if (kind != ArchiveKind::Unknown || !isOpen()) return;
+  // A ZIP may follow other bytes: found by its end record, as ZIP readers do.
+  const FXlong total = size();
+  if (total < archiveStartBytes) return;
+  std::vector<FXuchar> tail(static_cast<size_t>(std::min<FXlong>(total, archiveEndBytes)));
+  const FXival n = static_cast<FXival>(tail.size());
+  if (readAt(handle, total - n, tail.data(), n) == n && zipEndIn(tail.data(), n)) kind = ArchiveKind::Zip;
 }
 
 OpenedPackage OpenedPackage::open(const FXString& path) {

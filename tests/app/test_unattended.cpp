@@ -1144,6 +1144,7 @@ class Binding : public DeltaUpdate, public ::testing::WithParamInterface<Binding
 public:
   using DeltaUpdate::delta;
   using DeltaUpdate::publishDelta;
+  using Unattended::serveShop;
 
   std::string served(const std::string& name) const { return servers->ftpRoot() + "/" + name; }
 
@@ -1246,7 +1247,14 @@ INSTANTIATE_TEST_SUITE_P(
                       t.publishAs(t.delta(), "maj14.zip");
                       fs::remove(t.delta());
                     },
-                    5, {"fallback no-delta"}, "12", deltaServed}),
+                    5, {"fallback no-delta"}, "12", deltaServed},
+        // The container is told by its bytes, whatever the name says.
+        BindingCase{"DeltaServedUnderAnotherSuffixWithoutKey", false,
+                    [](Binding& t) {
+                      t.serveShop(0x20, 12, 14, {{12, "maj12.zip"}, {14, "maj14.sva"}});
+                      t.publishAs(t.delta(), "maj14.sva");
+                    },
+                    5, {"fallback no-delta"}, "12", "Le fichier 'maj14.sva' est un paquet de différences (delta)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // An installation that records 14, whose shop the server says is at 12: a

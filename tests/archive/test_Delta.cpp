@@ -514,7 +514,7 @@ TEST_F(DeltaUpdate, AStopHalfWayThroughTheBuildChangesNothing) {
   EXPECT_EQ(InstallTransaction::NotExtracted, transaction.run());
   EXPECT_TRUE(log.contains("DeltaApply : stopped")) << log.text();
   EXPECT_EQ(installed, hashTree(viaDelta));
-  EXPECT_FALSE(fs::exists(viaDelta + "/.selvar-update") || fs::exists(viaDelta + "/installer_journal"));
+  EXPECT_FALSE(fs::exists(viaDelta + "/.selvar/update") || fs::exists(viaDelta + "/.selvar/journal"));
 }
 
 // A disk too small for what is to be staged, or filled up while it is
@@ -554,7 +554,7 @@ TEST_P(FullDisk, EndsTheRunWithTheFolderAsItWas) {
   EXPECT_EQ(c.status, transaction.run());
   EXPECT_TRUE(log.contains(c.logged)) << log.text();
   EXPECT_EQ(installed, hashTree(folder));
-  EXPECT_FALSE(fs::exists(folder + "/.selvar-update") || fs::exists(folder + "/installer_journal"));
+  EXPECT_FALSE(fs::exists(folder + "/.selvar/update") || fs::exists(folder + "/.selvar/journal"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

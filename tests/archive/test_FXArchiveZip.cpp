@@ -828,6 +828,8 @@ TEST_F(Zip, ExtractionThreadTellsTheFormatByTheFirstBytes) {
       {"upper.ZIP", readFile(zipfile), "", sample},
       {"maison.zip", custom, "", {{"a.txt", "du format maison"}}},
       {"sans-entree.sva", makeZip({}), "", {}},
+      {"apres-lanceur.sva", std::string(5000, '\x90') + readFile(zipfile), "", sample},  // as a self-extractor
+      {"fin-zip.sva", "MZ" + makeZip({}).substr(0, 20) + "\x05", "FXUncompress : format incorrect", {}},
       {"texte.zip", "PK, mais du texte", "FXUncompress : format incorrect", {}},
       {"trois.zip", "PK\3", "FXUncompress : format incorrect", {}},
   };
