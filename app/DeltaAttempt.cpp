@@ -1,6 +1,7 @@
 #include "app/DeltaAttempt.h"
 
-#include "archive/FXInstallTransaction.h"
+#include "archive/DeltaStaging.h"
+#include "archive/InstallTransaction.h"
 #include "net/FXFTP2.h"
 #include "net/TransferFile.h"
 #include "support/Log.h"
@@ -30,7 +31,7 @@ void DeltaAttempt::plan(const FXString& installation, const FXString& productNam
   product = productName;
   toVersion = FXStringVal(version);
   // Only a version recorded by the installer itself, which a file name may hold.
-  fromVersion = FXInstallTransaction::installedVersion(installation);
+  fromVersion = InstallTransaction::installedVersion(installation);
   if (fromVersion.empty() || fromVersion == toVersion) return;
   remote = package + ".from-" + fromVersion + ".delta";
 }
@@ -49,10 +50,10 @@ FXString DeltaAttempt::bindingRefusal(const FXString& comment) const {
 
 // The manifest's names against what was asked: empty when they agree.
 FXString DeltaAttempt::namesRefusal(bool keySet) const {
-  FXDeltaApply reader(path());
-  reader.setHandle(handle);
-  if (reader.open() != FXDeltaApply::Applied) return FXString();  // applying it reports it as malformed
-  const FXDeltaManifest& manifest = reader.getManifest();
+  const OpenedPackage opened = OpenedPackage::of(path(), handle);
+  DeltaApply reader(opened);
+  if (reader.open() != DeltaApply::Applied) return FXString();  // applying it reports it as malformed
+  const DeltaManifest& manifest = reader.getManifest();
   if (!manifest.named()) return keySet ? "its manifest names no product and versions" : FXString();
   if (manifest.product != product || manifest.fromVersion != fromVersion || manifest.toVersion != toVersion) {
     return "its manifest is for " + manifest.product + " " + manifest.fromVersion + " to " + manifest.toVersion;
@@ -69,6 +70,11 @@ bool DeltaAttempt::ready() const {
   return !givenUp && handle != noFileHandle();
 }
 
+std::unique_ptr<InstallStaging> DeltaAttempt::staging() const {
+  if (!ready()) return nullptr;
+  return std::unique_ptr<InstallStaging>(new DeltaStaging(OpenedPackage::of(path(), handle)));
+}
+
 bool DeltaAttempt::refuse(const FXString& reason, const FXString& detail, StepWatcher& watcher) {
   logMessage("DeltaAttempt : '" + remote + "' given up for the full package (" + reason + ": " + detail + ")");
   release();
@@ -81,51 +87,60 @@ bool DeltaAttempt::refuse(const FXString& reason, const FXString& detail, StepWa
   return false;
 }
 
-FXString DeltaAttempt::reasonKey(FXDeltaApply::Result result) {
+FXString DeltaAttempt::reasonKey(DeltaApply::Result result) {
   switch (result) {
-    case FXDeltaApply::Applied: return "applied";
-    case FXDeltaApply::Malformed: return "malformed";
-    case FXDeltaApply::BaseDiffers: return "base-differs";
-    case FXDeltaApply::PatchFailed: return "patch-failed";
-    case FXDeltaApply::ResultDiffers: return "result-differs";
-    case FXDeltaApply::DiskFull: return "disk-full";
-    case FXDeltaApply::NotWritten: return "not-written";
+    case DeltaApply::Applied: return "applied";
+    case DeltaApply::Malformed: return "malformed";
+    case DeltaApply::BaseDiffers: return "base-differs";
+    case DeltaApply::PatchFailed: return "patch-failed";
+    case DeltaApply::ResultDiffers: return "result-differs";
+    case DeltaApply::DiskFull: return "disk-full";
+    case DeltaApply::NotWritten: return "not-written";
+    case DeltaApply::Stopped: return "stopped";
   }
   return "failed";
 }
 
-void DeltaAttempt::fallBack(FXDeltaApply::Result result, StepWatcher& watcher) {
-  refuse(reasonKey(result), FXDeltaApply::reasonText(result), watcher);
+void DeltaAttempt::fallBack(DeltaApply::Result result, StepWatcher& watcher) {
+  refuse(reasonKey(result), DeltaApply::reasonText(result), watcher);
 }
 
-bool DeltaAttempt::fetch(FXFTP2& ftp, const FXString& key, StepWatcher& watcher, const Wait& wait) {
-  if (!wanted()) return false;
-  const TransferFile delta("", folder, remote);
-  if (!ftp.sizeWait("", remote)) return refuse("no-delta", "not on the server", watcher);
-  if (!ftp.download(delta) || !wait(ftp)) return refuse("download", "the transfer failed", watcher);
-  if (watcher.stopped()) return false;
-  // What a killed run may have left under the flow's name goes first: Windows renames onto nothing.
-  deleteOneFile(path());
-  if (!FXFile::rename(delta.localPath(), path()) || !openReadOnly(path(), handle)) {
-    return refuse("download", "can't open the downloaded delta", watcher);
+FXFTP2::Failure DeltaAttempt::fetch(FXFTP2& ftp, const FXString& key, StepWatcher& watcher,
+                                   const PackageFetch::Wait& wait) {
+  if (!wanted()) return FXFTP2::NoFailure;
+  PackageFetch fetching(TransferFile("", folder, remote), path(), key);
+  switch (fetching.run(ftp, wait)) {
+    case PackageFetch::Stopped:
+      return FXFTP2::Stopped;
+    case PackageFetch::Failed:
+      if (fetching.getFailure() == FXFTP2::Missing) {
+        refuse("no-delta", "not on the server", watcher);
+        return FXFTP2::NoFailure;
+      }
+      logMessage("DeltaAttempt : '" + remote + "' not downloaded, the full package would meet the same: the run ends");
+      release();
+      givenUp = true;
+      return fetching.getFailure();
+    case PackageFetch::Refused:
+      refuse("signature", "its signature is refused", watcher);
+      return FXFTP2::NoFailure;
+    case PackageFetch::Fetched:
+      break;
   }
-  if (key.empty()) {
-    const FXString names = namesRefusal(false);
-    return names.empty() ? accept(path()) : refuse("names", names, watcher);
-  }
-  const TransferFile signature =
-      delta.withSuffix(PackageSignature::suffix).limitedTo(PackageSignature::maxSignatureSize);
-  deleteOneFile(signature.localPath());
-  if (!ftp.download(signature) || !wait(ftp)) deleteOneFile(signature.localPath());
-  // Through the open delta: the bytes checked are the bytes applied.
-  FXString comment;
-  const PackageSignature::Status status =
-      PackageSignature::verifyHandle(key, handle, path(), signature.localPath(), &comment);
-  deleteOneFile(signature.localPath());
-  if (status != PackageSignature::Verified) return refuse("signature", "its signature is refused", watcher);
+  handle = fetching.takeHandle();
   // A validly signed delta of other versions, served under this name, is still not this one.
-  const FXString binding = bindingRefusal(comment);
-  if (!binding.empty()) return refuse("signature", binding, watcher);
-  const FXString names = namesRefusal(true);
-  return names.empty() ? accept(path()) : refuse("names", names, watcher);
+  if (!key.empty()) {
+    const FXString binding = bindingRefusal(fetching.getComment());
+    if (!binding.empty()) {
+      refuse("signature", binding, watcher);
+      return FXFTP2::NoFailure;
+    }
+  }
+  const FXString names = namesRefusal(!key.empty());
+  if (!names.empty()) {
+    refuse("names", names, watcher);
+    return FXFTP2::NoFailure;
+  }
+  accept(path());
+  return FXFTP2::NoFailure;
 }

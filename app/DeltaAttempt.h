@@ -3,30 +3,36 @@
 
 #include <fox-1.6/fx.h>
 
-#include <functional>
-
 #include "app/StepWatcher.h"
-#include "archive/FXDeltaApply.h"
+#include "archive/DeltaApply.h"
+#include "archive/InstallStaging.h"
+#include "net/FXFTP2.h"
+#include "net/PackageFetch.h"
+#include "support/OwnNames.h"
 
-class FXFTP2;
+#include <memory>
 
 /*
  * The delta package an update tries before its full package. It is
- * wanted when the folder records the version installed (installer_version)
+ * wanted when the folder records the version installed (OwnNames::version)
  * and the update brings another: the delta of the package P from version V
- * is "P.from-V.delta" beside P on the FTP server. Asked for its size first
- * (SIZE, in the package's session), then downloaded into the flow's own
- * download folder under a name of the flow's choosing, and checked
- * against its signature when the vendor's key is set, as packages are.
+ * is "P.from-V.delta" beside P on the FTP server. Fetched in the
+ * package's session the way packages are (PackageFetch): downloaded into
+ * the flow's own download folder, kept under a name of the flow's
+ * choosing, and checked against its signature when the vendor's key is
+ * set.
  * It must be the delta asked for: with the key, its trusted comment names
  * the product, the delta's file name, the installed version (from=) and
  * the version asked for; with or without the key, a manifest that names
  * its product and versions names these ones (with the key, a manifest
  * naming none is refused).
  *
- * Any failure gives the delta up for the rest of the run: the reason goes
- * to the log and to the watcher (fellBack) as a short key, and the flow
- * downloads the full package.
+ * A delta the server does not have, or one refused or not applied, is
+ * given up for the rest of the run: the reason goes to the log and to the
+ * watcher (fellBack) as a short key, and the flow downloads the full
+ * package. Any other transfer failure (server unreachable, account or
+ * certificate refused, local write) ends the run with its kind: the full
+ * package would meet the same.
  */
 class DeltaAttempt {
 private:
@@ -45,9 +51,6 @@ private:
   FX::FXString bindingRefusal(const FX::FXString& comment) const;
   FX::FXString namesRefusal(bool keySet) const;
 public:
-  /// Waits for the transfer the FTP client was given; true when it completed
-  using Wait = std::function<bool(FXFTP2& ftp)>;
-
   /// No delta wanted yet
   DeltaAttempt();
 
@@ -60,25 +63,29 @@ public:
   /// True while the delta is wanted and has not been given up
   bool wanted() const { return !remote.empty() && !givenUp; }
 
-  /// Ask the server for the delta, download it (and its signature when key
-  /// is not empty) and check it; true when it is ready to be applied. The
-  /// caller has told the watcher of the step (STEP_DELTA)
-  bool fetch(FXFTP2& ftp, const FX::FXString& key, StepWatcher& watcher, const Wait& wait);
+  /// Download the delta (and its signature when key is not empty) and
+  /// check it: NoFailure when it is ready (ready()) or was given up, else
+  /// the kind of the failure that ends the run. The caller has told the
+  /// watcher of the step (Delta)
+  FXFTP2::Failure fetch(FXFTP2& ftp, const FX::FXString& key, StepWatcher& watcher, const PackageFetch::Wait& wait);
 
   /// True once fetched and not given up since
   bool ready() const;
 
   /// Where the downloaded delta is kept
-  FX::FXString path() const { return folder + "paquet.delta"; }
+  FX::FXString path() const { return folder + OwnNames::deltaPackage; }
 
-  /// The downloaded delta, open
-  FX::FXInputHandle getHandle() const { return handle; }
+  /// Name of the delta on the server
+  const FX::FXString& remoteName() const { return remote; }
+
+  /// The staging of the downloaded delta once ready(), else null
+  std::unique_ptr<InstallStaging> staging() const;
 
   /// Give the delta up because applying it failed with result
-  void fallBack(FXDeltaApply::Result result, StepWatcher& watcher);
+  void fallBack(DeltaApply::Result result, StepWatcher& watcher);
 
   /// Short key of an application's result, as fellBack() receives it
-  static FX::FXString reasonKey(FXDeltaApply::Result result);
+  static FX::FXString reasonKey(DeltaApply::Result result);
 
   /// Close the delta, so that its folder can go (Windows deletes no open file)
   void release();

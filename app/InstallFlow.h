@@ -5,10 +5,10 @@
 
 #include "app/DeltaAttempt.h"
 #include "app/StepWatcher.h"
+#include "net/FXFTP2.h"
+#include "net/PackageFetch.h"
 #include "net/PackageLocation.h"
 #include "net/TransferFile.h"
-
-class FXFTP2;
 
 /*
  * The installer's steps without any widget, so that the wizard and the
@@ -17,22 +17,33 @@ class FXFTP2;
  * check, the extraction, the marker file and the shortcut.
  *
  * A front end sets the mode (setInstall or setUpdate) and the shop, then
- * calls the steps in order: lock, recover, checkShop, chooseMajor when the major
- * update is wanted, locatePackage, createFolder, download, extract. Each
- * step returns a Result: DONE, or the kind of failure with the French text
+ * calls the steps in order: prepare (checkFolder, lock, recover: what
+ * every run does before it asks anything), checkShop, chooseMajor when the
+ * major update is wanted, locatePackage, createFolder, download, extract.
+ * The front ends differ on purpose between them: the unattended run checks
+ * that the folder of an update is there and never asks about a downgrade;
+ * the wizard asks for the licence before createFolder. Each
+ * step returns a Result: Done, or the kind of failure with the French text
  * the user is shown. The long steps poll their worker every 50 ms and
  * report to a StepWatcher meanwhile. Everything runs on the caller's
  * thread.
  *
- * The package is downloaded into the folder ".selvar-download" that the
- * flow makes, owner-only, inside the installation folder, and stored there
+ * The installation folder is spelt once, when it is given
+ * (installFolderPath): every step appends names to it as it is.
+ *
+ * The package is downloaded into the folder OwnNames::download that the
+ * flow makes, owner-only, in the installer's state folder inside the
+ * installation folder (InstallJournal::makeState), and stored there
  * under a name of the flow's choosing (packagePath): the name the server
  * gives is used on the FTP side only, so it can never take the place of an
  * installed file.
  *
  * The download account goes only to a server the installer trusts
  * (PackageLocation::accountAllowed); any other ends the run as a network
- * failure naming the ftpHosts setting. A package in a format that cannot
+ * failure naming the ftpHosts setting. A failed transfer keeps its kind: a
+ * refused account or certificate is a network failure naming the settings
+ * to check, a missing file says so, a file that cannot be written in the
+ * download folder is a folder failure. A package in a format that cannot
  * check its own bytes (not a ZIP) is never resumed unless the vendor's key
  * will check it; a resumed ZIP that fails its checks at extraction is
  * downloaded once more, whole, and unpacked again.
@@ -52,23 +63,23 @@ class FXFTP2;
  *
  * One run at a time per folder: lock (or createFolder, for a folder it
  * makes) takes the folder's exclusive lock, held until the flow is
- * destroyed; a second run of the same folder stops at once with BUSY.
+ * destroyed; a second run of the same folder stops at once with Busy.
  */
 class InstallFlow {
 public:
   /// Kinds of outcome of a step
   enum Outcome {
-    DONE,           ///< The step succeeded
-    NAME_MISSING,   ///< No shop name was given
-    UNKNOWN_SHOP,   ///< The server knows no such shop, or no usable package for its version
-    NETWORK,        ///< The update server did not answer, or the package could not be downloaded
-    PACKAGE,        ///< The package could not be read or unpacked; the folder is as it was
-    FOLDER,         ///< The folder exists already, cannot be made, or an interrupted run could not be undone
-    SIGNATURE,      ///< The package's signature was refused; the package is deleted
-    STOPPED,        ///< The watcher gave the step up before its end
-    BUSY,           ///< Another run works in the folder; nothing was touched
-    BAD_FOLDER,     ///< The folder is blank, a file system's root or the home folder
-    DOWNGRADE       ///< The update would install a version below the recorded one, which was not asked for
+    Done,         ///< The step succeeded
+    NameMissing,  ///< No shop name was given
+    UnknownShop,  ///< The server knows no such shop, or no usable package for its version
+    Network,      ///< The update server did not answer, or the package could not be downloaded
+    Package,      ///< The package could not be read or unpacked; the folder is as it was
+    Folder,       ///< The folder exists already, cannot be made, or an interrupted run could not be undone
+    Signature,    ///< The package's signature was refused; the package is deleted
+    Stopped,      ///< The watcher gave the step up before its end
+    Busy,         ///< Another run works in the folder; nothing was touched
+    BadFolder,    ///< The folder is blank, a file system's root or the home folder
+    Downgrade     ///< The update would install a version below the recorded one, which was not asked for
   };
 
   /// Outcome of a step with the text for the user (empty when there is nothing to say)
@@ -76,7 +87,7 @@ public:
     Outcome outcome;        ///< What happened
     FX::FXString message;   ///< French text for the user
     /// True when the step succeeded
-    bool done() const { return outcome == DONE; }
+    bool done() const { return outcome == Done; }
   };
 private:
   FX::FXString shop;              // Shop name as the server knows it
@@ -102,10 +113,11 @@ private:
   InstallFlow(const InstallFlow&) = delete;
   InstallFlow& operator=(const InstallFlow&) = delete;
   Result takeLock();
-  bool waitForTransfer(FXFTP2& ftp, StepWatcher& watcher, bool progress,
-                       StepWatcher::Step step = StepWatcher::STEP_DOWNLOAD);
+  static Result setAside(const FX::FXString& path, const FX::FXString& aside);
+  bool waitForTransfer(FXFTP2& ftp, StepWatcher& watcher, PackageFetch::Phase phase, StepWatcher::Step step);
+  Result transferFailure(FXFTP2::Failure kind, const FX::FXString& name) const;
   Result unpack(StepWatcher& watcher, bool& notApplied);
-  FX::FXString signatureRefusal(const FX::FXString& key, const TransferFile& signature);
+  FX::FXString signatureRefusal(PackageSignature::Status status) const;
   Result trustHost() const;
   bool zipPackage() const;
   FX::FXString bindingRefusal(const FX::FXString& comment);
@@ -124,46 +136,50 @@ public:
   void setShop(const FX::FXString& name) { shop = name; }
 
   /// Change the installation folder (the wizard's field)
-  void setFolder(const FX::FXString& target) { folder = target; }
+  void setFolder(const FX::FXString& target);
 
   /// Change the shortcut's name (the wizard translates it)
   void setShortcutName(const FX::FXString& name) { shortcutName = name; }
 
   /// Refuse a folder no installation may go to: blank, the root of a file
-  /// system or the home folder (BAD_FOLDER)
+  /// system or the home folder (BadFolder)
   Result checkFolder() const;
 
-  /// Take the folder's exclusive lock when the folder exists: BUSY when
-  /// another run holds it, FOLDER when it cannot be taken
+  /// Take the folder's exclusive lock when the folder exists: Busy when
+  /// another run holds it, Folder when it cannot be taken
   Result lock();
 
-  /// Finish or undo a run of the folder that was killed: DONE with a notice
-  /// when one was undone (empty when none was found), FOLDER when it stays
+  /// Finish or undo a run of the folder that was killed: Done with a notice
+  /// when one was undone (empty when none was found), Folder when it stays
   Result recover();
+
+  /// What every run does first, in this order: checkFolder, lock, recover;
+  /// the first failure, or recover's result
+  Result prepare();
 
   /// For an update, check that the folder is there: without it the
   /// download would fail as if the network had (the wizard does not ask)
   Result checkUpdateFolder() const;
 
   /// Check the name and the folder, then ask the server for the shop's
-  /// versions and edition: DONE when the shop is known
+  /// versions and edition: Done when the shop is known
   Result checkShop();
 
   /// Install the latest version instead of the shop's current one
   void chooseMajor() { version = versionMax; }
 
   /// True when the update would install a version below the one the
-  /// folder records (installer_version)
+  /// folder records (OwnNames::version)
   bool isDowngrade() const;
 
   /// The wizard's question before an update to a version below the recorded one
   FX::FXString downgradeQuestion() const;
 
   /// Refuse an update to a version below the recorded one unless allowed:
-  /// DOWNGRADE with the text saying so, DONE otherwise
+  /// Downgrade with the text saying so, Done otherwise
   Result checkDowngrade(bool allowed) const;
 
-  /// Ask the server where the package of the version lies: DONE when the
+  /// Ask the server where the package of the version lies: Done when the
   /// answer names a usable host and file, else what the download would meet
   Result locatePackage();
 
@@ -174,11 +190,11 @@ public:
   Result createFolder();
 
   /// Download the package (and its signature when the vendor's key is set,
-  /// then check it); DONE when the package is there to be unpacked
+  /// then check it); Done when the package is there to be unpacked
   Result download(StepWatcher& watcher);
 
   /// Unpack the package, then leave the marker and, after a fresh
-  /// installation, the shortcut: DONE with the success text
+  /// installation, the shortcut: Done with the success text
   Result extract(StepWatcher& watcher);
 
   /// Delete the download folder this flow made, with the package in it
@@ -229,9 +245,6 @@ public:
   /// Product name a signed package's trusted comment must give: "selvar-"
   /// and the system the packages are asked for
   FX::FXString productName() const;
-
-  /// The folder as given, with a trailing "/" added when missing
-  static FX::FXString withSlash(const FX::FXString& folder);
 
   /// Release the folder's lock
   ~InstallFlow();

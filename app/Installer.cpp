@@ -192,7 +192,7 @@ void Installer::readCommandLine() {
     flow.setInstall(folderField->getTrimmedText());
     return;
   }
-  folderField->setText(InstallFlow::withSlash(argv[1]));
+  folderField->setText(installFolderPath(argv[1]));
   shopField->setText(argc >= 3 ? argv[2] : "");
   shopField->disable();
   flow.setUpdate(folderField->getTrimmedText(), shopField->getTrimmedText(),
@@ -211,17 +211,7 @@ void Installer::readCommandLine() {
 // A run killed half-way is undone before anything else happens, under
 // the folder's lock: a run under way elsewhere is left alone.
 void Installer::recoverInterruptedRun() {
-  const InstallFlow::Result choice = flow.checkFolder();
-  if (!choice.done()) {
-    showResult(choice.message);
-    return;
-  }
-  const InstallFlow::Result locking = flow.lock();
-  if (!locking.done()) {
-    showResult(locking.message);
-    return;
-  }
-  const InstallFlow::Result recovery = flow.recover();
+  const InstallFlow::Result recovery = flow.prepare();
   if (!recovery.done()) {
     showResult(recovery.message);
   } else if (!recovery.message.empty()) {
@@ -348,7 +338,7 @@ long Installer::onCmdNext(FXObject*, FXSelector, void*) {
 void Installer::nextOnShopPage() {
   flow.setShop(shopField->getTrimmedText());
   const InstallFlow::Result check = flow.checkShop();
-  if (check.outcome == InstallFlow::NAME_MISSING) {
+  if (check.outcome == InstallFlow::NameMissing) {
     welcomeLabel->setText(check.message);
     shopField->setFocus();
     return;
@@ -376,8 +366,13 @@ void Installer::nextOnVersionPage() {
     showResult(flow.checkDowngrade(false).message);
     return;
   }
-  // A package the server cannot name fails its download, as it always has.
-  flow.locatePackage();
+  // A package the server cannot name, or on a host not trusted, ends the
+  // run here: neither the licence nor a new folder would serve.
+  const InstallFlow::Result located = flow.locatePackage();
+  if (!located.done()) {
+    showResult(located.message);
+    return;
+  }
   if (!flow.licenceShown()) {
     nextButton->disable();
     startDownload();
@@ -414,13 +409,13 @@ void Installer::finish(const FXString& message) {
 }
 
 void Installer::started(Step step, const FXString& text) {
-  if (step == STEP_DOWNLOAD || step == STEP_DELTA) progressBar->setProgress(0);
-  if (step == STEP_EXTRACTION) setProgress(extractionScale, 0);
+  if (step == Download || step == Delta) progressBar->setProgress(0);
+  if (step == Extraction) setProgress(extractionScale, 0);
   statusLabel->setText(text);
 }
 
 void Installer::progress(Step step, FXlong done, FXlong total) {
-  if (step == STEP_EXTRACTION) {
+  if (step == Extraction) {
     showExtraction(done, total);
   } else if (total > 0) {
     setProgress(static_cast<FXuint>(total), static_cast<FXuint>(done));

@@ -13,10 +13,10 @@ class StepWatcher {
 public:
   /// Long steps, in the order they run
   enum Step {
-    STEP_DELTA,      ///< A delta package comes from the FTP server, before the package itself
-    STEP_DOWNLOAD,   ///< The package comes from the FTP server
-    STEP_SIGNATURE,  ///< The package is checked against its signature
-    STEP_EXTRACTION  ///< The package is unpacked into the folder
+    Delta,      ///< A delta package comes from the FTP server, before the package itself
+    Download,   ///< The package comes from the FTP server
+    Signature,  ///< The package is checked against its signature
+    Extraction  ///< The package is unpacked into the folder
   };
 
   /// The step begins; text is the status the wizard shows above its bar

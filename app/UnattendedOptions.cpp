@@ -3,16 +3,16 @@
 using namespace FX;
 
 UnattendedOptions::UnattendedOptions(int argc, const char* const* argv)
-    : action(WIZARD), major(false), allowDowngrade(false), acceptLicence(false) {
+    : action(Wizard), major(false), allowDowngrade(false), acceptLicence(false) {
   if (argc < 2) return;
   const FXString first(argv[1]);
   if (first == "--help") {
-    action = HELP;
+    action = Help;
     return;
   }
   if (first != "--unattended") return;
-  action = INVALID;
-  Action asked = WIZARD;
+  action = Invalid;
+  Action asked = Wizard;
   bool folderGiven = false;
   bool logGiven = false;
   int i = 2;
@@ -27,22 +27,22 @@ UnattendedOptions::UnattendedOptions(int argc, const char* const* argv)
   for (; i < argc; ++i) {
     const FXString option(argv[i]);
     if (option == "--help") {
-      action = HELP;
+      action = Help;
       return;
     }
     if (option == "--update" || option == "--install") {
-      if (asked != WIZARD) {
+      if (asked != Wizard) {
         error = "Une seule des options --install et --update est possible.";
         return;
       }
       if (option == "--update") {
         if (!values(option, 2)) return;
-        asked = UPDATE;
+        asked = Update;
         folder = argv[++i];
         shop = argv[++i];
       } else {
         if (!values(option, 1)) return;
-        asked = INSTALL;
+        asked = Install;
         shop = argv[++i];
       }
     } else if (option == "--folder" && !folderGiven) {
@@ -72,15 +72,15 @@ UnattendedOptions::UnattendedOptions(int argc, const char* const* argv)
       return;
     }
   }
-  if (asked == WIZARD) {
+  if (asked == Wizard) {
     error = "Indiquez --install ou --update.";
-  } else if (asked == UPDATE && folderGiven) {
+  } else if (asked == Update && folderGiven) {
     error = "Une mise à jour prend son dossier après --update, pas dans --folder.";
-  } else if (asked == INSTALL && major) {
+  } else if (asked == Install && major) {
     error = "L'option --major ne concerne que les mises à jour.";
-  } else if (asked == INSTALL && allowDowngrade) {
+  } else if (asked == Install && allowDowngrade) {
     error = "L'option --allow-downgrade ne concerne que les mises à jour.";
-  } else if (asked == INSTALL && !acceptLicence) {
+  } else if (asked == Install && !acceptLicence) {
     error = "Une installation sans surveillance demande --accept-licence : "
             "le contrat de licence doit être accepté en connaissance de cause.";
   } else {

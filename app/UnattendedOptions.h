@@ -20,18 +20,18 @@ class UnattendedOptions {
 public:
   /// What the command line asks for
   enum Action {
-    WIZARD,   ///< Not ours: the window runs
-    HELP,     ///< Print the forms and the exit codes
-    INSTALL,  ///< A fresh installation without window
-    UPDATE,   ///< An update without window
-    INVALID   ///< Unattended, but the options are wrong (see error)
+    Wizard,   ///< Not ours: the window runs
+    Help,     ///< Print the forms and the exit codes
+    Install,  ///< A fresh installation without window
+    Update,   ///< An update without window
+    Invalid   ///< Unattended, but the options are wrong (see error)
   };
 
   Action action;          ///< What to do
   FX::FXString shop;      ///< Shop name
   FX::FXString folder;    ///< Installation folder as given; empty for the default of an installation
   FX::FXString logFile;   ///< Log file given by --log; empty when not given
-  FX::FXString error;     ///< French text of what is wrong when INVALID
+  FX::FXString error;     ///< French text of what is wrong when Invalid
   bool major;             ///< --major: the update installs the latest version
   bool allowDowngrade;    ///< --allow-downgrade: the update may install a version below the recorded one
   bool acceptLicence;     ///< --accept-licence was given
@@ -40,7 +40,7 @@ public:
   UnattendedOptions(int argc, const char* const* argv);
 
   /// True when the command line is not the wizard's
-  bool wanted() const { return action != WIZARD; }
+  bool wanted() const { return action != Wizard; }
 
   /// The forms, the options and the exit codes, as --help prints them
   static FX::FXString usage();

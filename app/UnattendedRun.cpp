@@ -17,16 +17,16 @@ struct OutcomeName {
 };
 
 const OutcomeName outcomeNames[] = {
-  {InstallFlow::DONE, "done", UnattendedRun::EXIT_DONE},
-  {InstallFlow::NAME_MISSING, "usage", UnattendedRun::EXIT_USAGE},
-  {InstallFlow::UNKNOWN_SHOP, "unknown-shop", UnattendedRun::EXIT_UNKNOWN_SHOP},
-  {InstallFlow::NETWORK, "network", UnattendedRun::EXIT_NETWORK},
-  {InstallFlow::PACKAGE, "package", UnattendedRun::EXIT_PACKAGE},
-  {InstallFlow::FOLDER, "folder", UnattendedRun::EXIT_FOLDER},
-  {InstallFlow::SIGNATURE, "signature", UnattendedRun::EXIT_SIGNATURE},
-  {InstallFlow::BUSY, "busy", UnattendedRun::EXIT_BUSY},
-  {InstallFlow::BAD_FOLDER, "usage", UnattendedRun::EXIT_USAGE},
-  {InstallFlow::DOWNGRADE, "downgrade", UnattendedRun::EXIT_DOWNGRADE},
+  {InstallFlow::Done, "done", UnattendedRun::EXIT_DONE},
+  {InstallFlow::NameMissing, "usage", UnattendedRun::EXIT_USAGE},
+  {InstallFlow::UnknownShop, "unknown-shop", UnattendedRun::EXIT_UNKNOWN_SHOP},
+  {InstallFlow::Network, "network", UnattendedRun::EXIT_NETWORK},
+  {InstallFlow::Package, "package", UnattendedRun::EXIT_PACKAGE},
+  {InstallFlow::Folder, "folder", UnattendedRun::EXIT_FOLDER},
+  {InstallFlow::Signature, "signature", UnattendedRun::EXIT_SIGNATURE},
+  {InstallFlow::Busy, "busy", UnattendedRun::EXIT_BUSY},
+  {InstallFlow::BadFolder, "usage", UnattendedRun::EXIT_USAGE},
+  {InstallFlow::Downgrade, "downgrade", UnattendedRun::EXIT_DOWNGRADE},
 };
 
 const OutcomeName& named(InstallFlow::Outcome outcome) {
@@ -40,13 +40,13 @@ const OutcomeName& named(InstallFlow::Outcome outcome) {
 
 const char* stepName(StepWatcher::Step step) {
   switch (step) {
-    case StepWatcher::STEP_DELTA:
+    case StepWatcher::Delta:
       return "delta";
-    case StepWatcher::STEP_DOWNLOAD:
+    case StepWatcher::Download:
       return "download";
-    case StepWatcher::STEP_SIGNATURE:
+    case StepWatcher::Signature:
       return "signature";
-    case StepWatcher::STEP_EXTRACTION:
+    case StepWatcher::Extraction:
       return "extraction";
   }
   return "";
@@ -77,30 +77,30 @@ void UnattendedRun::tell(const FXString& text) {
 }
 
 int UnattendedRun::run(const UnattendedOptions& options, const char* const* argv) {
-  if (options.action == UnattendedOptions::HELP) {
+  if (options.action == UnattendedOptions::Help) {
     fputs(UnattendedOptions::usage().text(), out);
     fflush(out);
     return EXIT_DONE;
   }
   setLogPath(options.logFile.empty() ? Settings::logPath() : options.logFile);
   initPaths(argv);
-  if (options.action != UnattendedOptions::INSTALL && options.action != UnattendedOptions::UPDATE) {
+  if (options.action != UnattendedOptions::Install && options.action != UnattendedOptions::Update) {
     tell(options.error + "\ninstall_selvar --help affiche les options.");
-    return finish(InstallFlow::NAME_MISSING, FXString());
+    return finish(InstallFlow::NameMissing, FXString());
   }
   // Blanks around the name and the folder go, as the wizard's fields drop them.
   FXString shop = options.shop;
   FXString folder = options.folder;
   shop.trim();
   folder.trim();
-  if (options.action == UnattendedOptions::UPDATE) {
+  if (options.action == UnattendedOptions::Update) {
     // The major update needs no choice here: --major is the choice.
-    flow.setUpdate(InstallFlow::withSlash(folder), shop, false);
+    flow.setUpdate(folder, shop, false);
     major = options.major;
     allowDowngrade = options.allowDowngrade;
     logMessage("UnattendedRun::run : update of '" + shop + "' in '" + flow.getFolder() + "'");
   } else {
-    flow.setInstall(InstallFlow::withSlash(folder.empty() ? defaultInstallFolder() : folder));
+    flow.setInstall(folder.empty() ? defaultInstallFolder() : folder);
     flow.setShop(shop);
     logMessage("UnattendedRun::run : installation of '" + shop + "' into '" + flow.getFolder() + "'");
   }
@@ -111,15 +111,13 @@ int UnattendedRun::run(const UnattendedOptions& options, const char* const* argv
 
 // The wizard's road without its pages, with the choices the options made.
 int UnattendedRun::steps() {
-  InstallFlow::Result step = flow.checkFolder();
+  InstallFlow::Result step = flow.prepare();
   if (!step.done()) return finish(step.outcome, step.message);
+  const FXString recovered = step.message;
+  // The wizard does not ask: its download fails as if the network had.
   step = flow.checkUpdateFolder();
   if (!step.done()) return finish(step.outcome, step.message);
-  step = flow.lock();
-  if (!step.done()) return finish(step.outcome, step.message);
-  step = flow.recover();
-  if (!step.done()) return finish(step.outcome, step.message);
-  tell(step.message);
+  tell(recovered);
   line("step shop");
   step = flow.checkShop();
   if (!step.done()) return finish(step.outcome, step.message);
@@ -145,7 +143,7 @@ int UnattendedRun::steps() {
 int UnattendedRun::finish(InstallFlow::Outcome outcome, const FXString& message) {
   const OutcomeName& result = named(outcome);
   tell(message);
-  const FXString name = outcome != InstallFlow::DONE ? FXString(result.name)
+  const FXString name = outcome != InstallFlow::Done ? FXString(result.name)
                         : flow.isUpdate()           ? FXString("updated")
                                                     : FXString("installed");
   line("result " + name + " " + FXStringVal(result.code));

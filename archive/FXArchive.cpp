@@ -1,6 +1,7 @@
 #include "archive/FXArchive.h"
 
 #include "archive/FXArchiveStream.h"
+#include "archive/WrittenFile.h"
 #include "support/Log.h"
 #include "support/Platform.h"
 #include "thread/InOrder.h"
@@ -62,6 +63,7 @@ FXArchive::FXArchive()
       root(new FXArchiveItem(nullptr, FXString::null)),
       workers(0),
       stop(nullptr),
+      diskFull(false),
       nameFault(NameFine) {
   root->setMode(folderMode);
 }
@@ -231,22 +233,6 @@ bool FXArchive::plan(FXArchiveItem* dir, std::vector<Target>& targets) {
   return true;
 }
 
-namespace {
-
-// A file that refuses further pieces once the extraction is to stop, so that
-// a large entry ends at its next piece whatever the format writing it.
-class StoppableFile : public FXFile {
-  const std::atomic<bool>* stop;
-public:
-  explicit StoppableFile(const std::atomic<bool>* s) : stop(s) {}
-  FXival writeBlock(const void* data, FXival count) override {
-    if (stop && *stop) return -1;
-    return FXFile::writeBlock(data, count);
-  }
-};
-
-}  // namespace
-
 // True, told in the log, once the extraction is to stop.
 bool FXArchive::stopped(const FXString& path) const {
   if (!stop || !*stop) return false;
@@ -258,16 +244,27 @@ bool FXArchive::stopped(const FXString& path) const {
 bool FXArchive::extractFile(const Target& target, const FXArchiveItem::ReadAt* readAt, FXuchar* work, FXint worksize) {
   if (stopped(target.path)) return false;
   FXArchiveItem* entry = target.entry;
-  StoppableFile file(stop);
+  // Pieces refused once asked to stop: a large entry ends at its next piece, whatever the format writing it.
+  WrittenFile file(stop);
   // Only permission bits: a stored mode never sets the set-user, set-group or sticky bits.
-  if (!file.open(target.path, FXIO::Writing, entry->getMode() & permissionBits)) {
+  if (!file.create(target.path, entry->getMode() & permissionBits)) {
     logMessage("FXArchive::toDir : error in opening file '" + target.path + "'\n");
+    writeFailed(*file.failure());
     return false;
   }
   bool ok = readAt ? entry->extractAt(file, *readAt, work, worksize) : entry->extract(file, work, worksize);
   if (!file.close()) ok = false;
-  if (!ok) stopped(target.path);
+  if (!ok && !stopped(target.path) && file.failure()) {
+    logMessage("FXArchive::toDir : can't write '" + target.path + "'\n");
+    writeFailed(*file.failure());
+  }
   return ok;
+}
+
+// The system's reason a write failed, in the log; a full disk is kept for diskWasFull().
+void FXArchive::writeFailed(const SystemError& error) {
+  logMessage("FXArchive::toDir : " + error.text + "\n");
+  if (error.diskFull) diskFull = true;
 }
 
 namespace {
@@ -342,6 +339,7 @@ void FXArchive::setWorkers(FXint n) {
 }
 
 bool FXArchive::toDir(const FXString& folder) {
+  diskFull = false;
   setBase(folder);
   std::vector<Target> targets, files;
   bool ok = plan(root, targets);
@@ -355,8 +353,11 @@ bool FXArchive::toDir(const FXString& folder) {
     if (target.entry->getName().find('\\') >= 0) createParents(base, target.path);
     if (!target.entry->isDirectory()) {
       files.push_back(target);
-    } else if (!FXDir::create(target.path, permissionBits) && !FXStat::isDirectory(target.path)) {
+    } else if (!FXDir::create(target.path, permissionBits)) {
+      const SystemError error = lastSystemError();
+      if (FXStat::isDirectory(target.path)) continue;
       logMessage("FXArchive::toDir : can't create dir '" + target.path + "'\n");
+      writeFailed(error);
       ok = false;
     }
   }

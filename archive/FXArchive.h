@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+struct SystemError;
+
 /*
  * Format-independent half of an archive: owns the entry tree, finds entries
  * through a dictionary, builds the tree from the stored paths a format
@@ -42,6 +44,7 @@ private:
   std::function<void(FX::FXlong)> written;  // Told of each file toDir has written
   FX::FXint      workers;      // Threads toDir unpacks files on; 0: one per processor
   const std::atomic<bool>* stop;  // Turns true when toDir must give up; not owned, may be null
+  std::atomic<bool> diskFull;     // The last toDir failed because the disk was full
   // A folder made by addPath, as its parent and its own name.
   struct FolderKey {
     const FXArchiveItem* parent;
@@ -67,6 +70,7 @@ private:
   bool plan(FXArchiveItem* dir, std::vector<Target>& targets);
   bool extractFiles(const std::vector<Target>& files);
   bool stopped(const FX::FXString& path) const;
+  void writeFailed(const SystemError& error);
   bool extractFile(const Target& target, const FXArchiveItem::ReadAt* readAt, FX::FXuchar* work, FX::FXint worksize);
   void archiveDir(FXArchiveItem* dir, std::vector<Target>& files);
   bool packFiles(const std::vector<Target>& files);
@@ -161,6 +165,9 @@ public:
   * ends at its next piece. Null, the default, never stops.
   */
   void setStop(const std::atomic<bool>* flag);
+
+  /// True when the last toDir failed because the disk, or the user's share of it, was full
+  bool diskWasFull() const { return diskFull; }
 
   /// Unpack and pack files on n threads (at most maxWorkers); 0, the default, takes one per processor
   void setWorkers(FX::FXint n);

@@ -339,7 +339,7 @@ bool FXArchiveZipItem::unpack(const Sink& put, const ReadAt* readAt, FXuchar* wo
   if (!plausibleSizes()) return false;
   if (method != methodStored && uncompressed <= wholeLimit && static_cast<FXulong>(size) <= wholeLimit) {
     Whole whole = unpackWhole(put, readAt, work, worksize);
-    if (whole != Whole::Streaming) return whole == Whole::Done;
+    if (whole != Streaming) return whole == Unpacked;
   }
   if (!readAt) {
     stream->setError(FXStreamOK);
@@ -425,27 +425,27 @@ FXArchiveZipItem::Whole FXArchiveZipItem::unpackWhole(const Sink& put, const Rea
   if (total > static_cast<FXulong>(worksize)) {
     own.reset(new Block(total));
     bytes = own->bytes;
-    if (!bytes) return Whole::Streaming;
+    if (!bytes) return Streaming;
   }
   FXuchar* out = bytes + in;
   if (readAt) {
-    if ((*readAt)(position, bytes, static_cast<FXival>(in)) != static_cast<FXival>(in)) return Whole::Streaming;
+    if ((*readAt)(position, bytes, static_cast<FXival>(in)) != static_cast<FXival>(in)) return Streaming;
   } else {
     stream->setError(FXStreamOK);
     stream->position(position);
     loadBlock(bytes, static_cast<FXlong>(in));
-    if (stream->status() != FXStreamOK) return Whole::Streaming;
+    if (stream->status() != FXStreamOK) return Streaming;
   }
   WholeInflater inflater;
   size_t made = 0;
   if (!inflater.d || libdeflate_deflate_decompress(inflater.d, bytes, in, out, uncompressed, &made) !=
                          LIBDEFLATE_SUCCESS || made != uncompressed ||
       crcAdd(crcStart(), out, made) != crc) {
-    return Whole::Streaming;
+    return Streaming;
   }
   // The limit keeps the whole within one FXint.
-  if (made > 0 && !put(out, static_cast<FXint>(made))) return Whole::PutFailed;
-  return Whole::Done;
+  if (made > 0 && !put(out, static_cast<FXint>(made))) return PutFailed;
+  return Unpacked;
 }
 
 bool FXArchiveZipItem::read(FXArchiveBuffer& buffer, FXuint flags) {

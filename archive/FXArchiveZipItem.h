@@ -105,7 +105,7 @@ public:
   bool writeDirectoryHeader();
 
 private:
-  enum class Whole { Done, PutFailed, Streaming };
+  enum Whole { Unpacked, PutFailed, Streaming };
   bool unpack(const Sink& put, const ReadAt* readAt, FX::FXuchar* work, FX::FXint worksize);
   Whole unpackWhole(const Sink& put, const ReadAt* readAt, FX::FXuchar* work, FX::FXint worksize);
   bool pack(const Source& get, FX::FXlong length, FX::FXuchar* work, FX::FXint worksize);

@@ -2,6 +2,8 @@
 
 #include "support/Log.h"
 
+#include <utility>
+
 using namespace FX;
 
 namespace {
@@ -28,13 +30,16 @@ FXString capPassed(FXArchive::NameFault fault) {
 
 }  // namespace
 
-FXUncompress::FXUncompress(const FXString& p, const FXString& d, const FXString& marker, FXInputHandle opened,
-                           const FXString& version, const FXString& delta, FXInputHandle deltaOpened)
-    : transaction(p, d), status(FXInstallTransaction::NotExtracted) {
-  transaction.setMarker(marker);
-  transaction.setPackageHandle(opened);
-  transaction.setVersion(version);
-  if (!delta.empty()) transaction.setDelta(delta, deltaOpened);
+FXUncompress::FXUncompress(const FXString& package, const FXString& destination)
+    : transaction(package, destination), status(InstallTransaction::NotExtracted) {
+  start();
+}
+
+FXUncompress::FXUncompress(std::unique_ptr<InstallStaging> staging, const FXString& destination,
+                           const Records& records)
+    : transaction(std::move(staging), destination), status(InstallTransaction::NotExtracted) {
+  transaction.setMarker(records.marker);
+  transaction.setVersion(records.version);
   start();
 }
 
@@ -50,43 +55,46 @@ FXString FXUncompress::getError() const {
   return errorText;
 }
 
-FXInstallTransaction::Status FXUncompress::getStatus() const {
+InstallTransaction::Status FXUncompress::getStatus() const {
   FXMutexLock lock(errorMutex);
   return status;
 }
 
-FXDeltaApply::Result FXUncompress::getDeltaResult() const {
+DeltaApply::Result FXUncompress::getDeltaResult() const {
   // The lock orders this read after the worker's last write.
   FXMutexLock lock(errorMutex);
   return transaction.getDeltaResult();
 }
 
-FXString FXUncompress::errorFor(FXInstallTransaction::Status status, const FXInstallTransaction& t) {
+FXString FXUncompress::errorFor(InstallTransaction::Status status, const InstallTransaction& t) {
   switch (status) {
-    case FXInstallTransaction::Installed:
+    case InstallTransaction::Installed:
       return FXString::null;
-    case FXInstallTransaction::BadFormat:
+    case InstallTransaction::BadFormat:
       return "FXUncompress : format incorrect";
-    case FXInstallTransaction::DiskFull:
+    case InstallTransaction::DiskFull:
       return "FXUncompress : espace disque insuffisant (" + megabytes(t.getNeeded(), true) + " Mo nécessaires, " +
              megabytes(t.getAvailable(), false) + " Mo disponibles)";
-    case FXInstallTransaction::NotRolledBack:
+    case InstallTransaction::NoSpaceLeft:
+      return "FXUncompress : le disque s'est rempli pendant l'extraction (" + megabytes(t.getNeeded(), true) +
+             " Mo nécessaires)";
+    case InstallTransaction::NotRolledBack:
       return "FXUncompress : échec d'extraction, l'installation précédente n'a pas pu être rétablie";
-    case FXInstallTransaction::NotRecovered:
+    case InstallTransaction::NotRecovered:
       return "FXUncompress : une mise à jour interrompue n'a pas pu être annulée";
-    case FXInstallTransaction::NotTrusted:
+    case InstallTransaction::NotTrusted:
       return "FXUncompress : le dossier de travail de l'installation n'est pas celui de l'installateur";
-    case FXInstallTransaction::NameTaken:
-      return FXString("FXUncompress : le dossier '") + FXInstallTransaction::versionFile +
+    case InstallTransaction::NameTaken:
+      return FXString("FXUncompress : le dossier '") + InstallTransaction::versionFile +
              "' occupe le nom du fichier de version de l'installateur";
-    case FXInstallTransaction::Diverted:
+    case InstallTransaction::Diverted:
       return "FXUncompress : un dossier de l'installation a été remplacé pendant la mise à jour, "
              "les fichiers déplacés sont remis en place";
-    case FXInstallTransaction::NameRefused:
+    case InstallTransaction::NameRefused:
       return "FXUncompress : nom d'entrée refusé, " + capPassed(t.getNameFault());
-    case FXInstallTransaction::NotExtracted:
-    case FXInstallTransaction::RolledBack:
-    case FXInstallTransaction::NotApplied:
+    case InstallTransaction::NotExtracted:
+    case InstallTransaction::RolledBack:
+    case InstallTransaction::NotApplied:
       break;
   }
   return "FXUncompress : échec d'extraction";
@@ -94,7 +102,7 @@ FXString FXUncompress::errorFor(FXInstallTransaction::Status status, const FXIns
 
 FXint FXUncompress::run() {
   FXString error;
-  FXInstallTransaction::Status outcome = FXInstallTransaction::NotExtracted;
+  InstallTransaction::Status outcome = InstallTransaction::NotExtracted;
   try {
     outcome = transaction.run();
     error = errorFor(outcome, transaction);

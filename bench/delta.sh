@@ -87,7 +87,7 @@ measure() {
   cp -a "$work/a" "$work/shop-$3"
   sync
   "$bench" "$1" "$2" "$work/shop-$3" >>"$work/$3" 2>/dev/null
-  [ ! -e "$work/shop-$3/.selvar-update" ] || { echo "$3 left its work folder" >&2; exit 1; }
+  [ ! -e "$work/shop-$3/.selvar/update" ] || { echo "$3 left its work folder" >&2; exit 1; }
 }
 for ((r = 0; r < RUNS; r++)); do
   measure staged "$work/b.zip" full

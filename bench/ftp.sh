@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# FTP download throughput: FXFTP2::downloadWait against the curl command,
+# FTP download throughput: FXFTP2 (a download, then the end of its
+# transfer) against the curl command,
 # side by side, in plain FTP and over TLS.
 #
 #   bench/ftp.sh [RUNS]        (default 5 runs of each, alternated)

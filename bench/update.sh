@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cost of the all-or-nothing update: the benchmark package (about 3000 files,
 # 200 MB, bench/make_package.py) installed over its older version, once
-# through FXInstallTransaction (staging, moves, backup, clean-up) and once
+# through InstallTransaction (staging, moves, backup, clean-up) and once
 # extracted straight over the files as before. Runs alternate; each starts
 # from a fresh copy of the older installation, synced to the disk. Prints
 # the median wall time of both and their ratio (goal: at most 1.10). The
@@ -49,7 +49,7 @@ measure() {
   "$@" "${program:-$bench}" "$mode" "$work/shop/paquet.zip" "$work/shop" >>"$work/$name" 2>>"$work/$name.split"
   rm "$work/shop/paquet.zip"
   [ -z "$(diff -r "$work/new" "$work/shop")" ] || { echo "$name left different files" >&2; exit 1; }
-  [ ! -e "$work/shop/.selvar-update" ] || { echo "$name left its work folder" >&2; exit 1; }
+  [ ! -e "$work/shop/.selvar/update" ] || { echo "$name left its work folder" >&2; exit 1; }
 }
 
 for ((r = 0; r < RUNS; r++)); do

@@ -12,8 +12,9 @@
 #include <string>
 #include <system_error>
 
-#include "archive/FXDeltaManifest.h"
-#include "archive/FXInstallTransaction.h"
+#include "archive/DeltaManifest.h"
+#include "archive/DeltaStaging.h"
+#include "archive/InstallTransaction.h"
 #include "support/Platform.h"
 
 // Arbitrary bytes as a delta package. An input starting with the
@@ -52,14 +53,14 @@ inline std::map<std::string, std::string> snapshot(const std::filesystem::path& 
 }
 
 inline void checkManifest(const uint8_t* data, size_t size) {
-  FXDeltaManifest manifest, again;
+  DeltaManifest manifest, again;
   FX::FXString reason;
   if (!manifest.parse(reinterpret_cast<const FX::FXchar*>(data), static_cast<FX::FXival>(size), reason)) {
     if (reason.empty() || !manifest.files.empty() || !manifest.folders.empty()) abort();
     return;
   }
-  for (const FXDeltaManifest::File& file : manifest.files) {
-    if (!FXDeltaManifest::acceptablePath(file.path) || file.size < 0 || file.mode > 0777) abort();
+  for (const DeltaManifest::File& file : manifest.files) {
+    if (!DeltaManifest::acceptablePath(file.path) || file.size < 0 || file.mode > 0777) abort();
   }
   const FX::FXString text = manifest.format();
   if (!again.parse(text.text(), text.length(), reason) || again.format() != text) abort();
@@ -84,20 +85,19 @@ inline int run(const uint8_t* data, size_t size, const std::string& work) {
   const fs::path delta = top / "paquet.from-1.delta";
   std::ofstream(delta, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   const std::map<std::string, std::string> before = snapshot(folder);
-  FXInstallTransaction transaction(FX::FXString::null, folder.string().c_str());
-  transaction.setDelta(delta.string().c_str(), noFileHandle());
-  const FXInstallTransaction::Status status = transaction.run();
-  if (status != FXInstallTransaction::Installed && status != FXInstallTransaction::NotApplied &&
-      status != FXInstallTransaction::NotExtracted && status != FXInstallTransaction::DiskFull) {
+  InstallTransaction transaction(DeltaStaging::open(delta.string().c_str()), folder.string().c_str());
+  const InstallTransaction::Status status = transaction.run();
+  if (status != InstallTransaction::Installed && status != InstallTransaction::NotApplied &&
+      status != InstallTransaction::NotExtracted && status != InstallTransaction::DiskFull) {
     abort();
   }
   // No work left behind, nothing beside the installation and the delta.
-  if (fs::exists(folder / ".selvar-update") || fs::exists(folder / "installer_journal")) abort();
+  if (fs::exists(folder / ".selvar" / "update") || fs::exists(folder / ".selvar" / "journal")) abort();
   for (const auto& entry : fs::directory_iterator(top)) {
     if (entry.path() != folder && entry.path() != delta) abort();
   }
   const std::map<std::string, std::string> after = snapshot(folder);
-  if (status != FXInstallTransaction::Installed && after != before) abort();
+  if (status != InstallTransaction::Installed && after != before) abort();
   // An update adds and replaces, never removes.
   for (const auto& file : before) {
     if (!after.count(file.first)) abort();

@@ -84,23 +84,23 @@ FXString fileText(const FXString& path) {
 
 }  // namespace
 
-FXFTP2::FXFTP2(FXWindow** windowReference, const FXString& hostName, const FXString& userName,
-               const FXString& secret)
-    : SyncGuiThread2(windowReference), operation(OP_NONE), host(hostName), user(userName), password(secret),
-      success(true), total(0), done(0), attempt(0), resumed(false), started(false),
-      tls(NetworkOptions::TLS_REQUIRED), secure(false), tlsRemembered(false), resume(RESUME_ALLOWED), heard(false),
+FXFTP2::FXFTP2(FXWindow** windowReference, const FtpConfig& config)
+    : SyncGuiThread2(windowReference), operation(NoOperation), host(config.host), user(config.user),
+      password(config.password), success(true), failure(NoFailure), total(0), done(0), attempt(0), resumed(false),
+      started(false), connectFailure(Unreachable),
+      tls(NetworkOptions::TlsRequired), secure(false), tlsRemembered(false), resume(ResumeAllowed), heard(false),
       stalled(false), deadline(Clock::time_point::max()), overdue(false), tooLarge(false), tlsAccepted(false),
       fileError(0) {
   curlError[0] = '\0';
   if (!startSockets()) logMessage("Network failed to start");
-  NetworkOptions options;
+  const NetworkOptions& options = config.network;
   tls = options.tlsModeFor(host);
   tlsRemembered = tls != options.tlsMode();
   session.reset(curl_easy_init());
   driver.reset(curl_multi_init());
   if (!session || !driver || !plainHost(host)) {
     session.reset();
-    logMessage("Connexion impossible sur " + host);
+    fail(Unreachable, "Connexion impossible sur " + host);
     return;
   }
   CURL* handle = session.get();
@@ -122,8 +122,8 @@ FXFTP2::FXFTP2(FXWindow** windowReference, const FXString& hostName, const FXStr
   // The path goes whole into each command, as the server names it.
   curl_easy_setopt(handle, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
   curl_easy_setopt(handle, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
-  const long useSsl = tls == NetworkOptions::TLS_REQUIRED ? CURLUSESSL_ALL
-                      : tls == NetworkOptions::TLS_OFF    ? CURLUSESSL_NONE
+  const long useSsl = tls == NetworkOptions::TlsRequired ? CURLUSESSL_ALL
+                      : tls == NetworkOptions::TlsOff    ? CURLUSESSL_NONE
                                                           : CURLUSESSL_TRY;
   curl_easy_setopt(handle, CURLOPT_USE_SSL, useSsl);
   options.apply(handle, true);
@@ -132,25 +132,26 @@ FXFTP2::FXFTP2(FXWindow** windowReference, const FXString& hostName, const FXStr
   prepare(FXString::null, true, false);
   const CURLcode result = perform();
   if (result == CURLE_LOGIN_DENIED) {
-    logMessage("Echec de login, " + reply);
+    connectFailure = LoginRefused;
+    fail(connectFailure, "Echec de login, " + reply);
     return;
   }
   if (result != CURLE_OK) {
     // A refused encryption or certificate says why; a silent or absent server does not need to.
-    const bool tlsFailure = result == CURLE_USE_SSL_FAILED || result == CURLE_PEER_FAILED_VERIFICATION ||
-                            result == CURLE_SSL_CACERT_BADFILE || result == CURLE_SSL_CONNECT_ERROR;
-    logMessage("Connexion impossible sur " + host + (tlsFailure ? " : " + reason(result) : FXString::null));
+    connectFailure = kindOf(result) == TlsRefused ? TlsRefused : Unreachable;
+    fail(connectFailure,
+         "Connexion impossible sur " + host + (connectFailure == TlsRefused ? " : " + reason(result) : FXString::null));
     return;
   }
   secure = tlsAccepted;
   // Whoever later hides the offer from the try mode gets no login in clear.
   if (secure) NetworkOptions::rememberTls(host);
-  if (!secure && tls == NetworkOptions::TLS_TRY) {
+  if (!secure && tls == NetworkOptions::TlsTry) {
     logMessage("Avertissement FTP : " + host +
                " ne propose pas TLS, le compte passe en clair (réglage ftpTls=required conseillé)");
   }
   started = start();
-  if (!started) logMessage("Erreur FTP : le thread de transfert ne démarre pas");
+  if (!started) fail(Unreachable, "Erreur FTP : le thread de transfert ne démarre pas");
 }
 
 FXFTP2::~FXFTP2() {
@@ -255,19 +256,20 @@ bool FXFTP2::request(Operation task, const TransferFile& file, Resume mode) {
   transfer = file;
   resume = mode;
   success = true;
+  failure = NoFailure;
   total = -1;
   done = -1;
   attempt = 0;
   resumed = false;
   if (!started) {
     success = false;
+    failure = connectFailure;
     return false;
   }
   // A line end in a path would end the FTP command early and start another.
   const FXString remotePath = transfer.remotePath();
   if (remotePath.find('\r') >= 0 || remotePath.find('\n') >= 0) {
-    logMessage("Erreur FTP : fin de ligne dans le chemin distant");
-    success = false;
+    fail(Missing, "Erreur FTP : fin de ligne dans le chemin distant");
     return false;
   }
   requestTask();
@@ -275,29 +277,15 @@ bool FXFTP2::request(Operation task, const TransferFile& file, Resume mode) {
 }
 
 bool FXFTP2::download(const TransferFile& file, Resume mode) {
-  return request(OP_DOWNLOAD, file, mode);
+  return request(Download, file, mode);
 }
 
-bool FXFTP2::download(const FXString& remote, const FXString& local, const FXString& file) {
-  return request(OP_DOWNLOAD, TransferFile(remote, local, file));
+bool FXFTP2::upload(const TransferFile& file) {
+  return request(Upload, file);
 }
 
-bool FXFTP2::downloadWait(const FXString& remote, const FXString& local, const FXString& file) {
-  if (!request(OP_DOWNLOAD, TransferFile(remote, local, file))) return false;
-  waitWhilePending();
-  return success;
-}
-
-bool FXFTP2::uploadWait(const FXString& remote, const FXString& local, const FXString& file) {
-  if (!request(OP_UPLOAD, TransferFile(remote, local, file))) return false;
-  waitWhilePending();
-  return success;
-}
-
-bool FXFTP2::sizeWait(const FXString& remote, const FXString& file) {
-  if (!request(OP_SIZE, TransferFile(remote, FXString::null, file))) return false;
-  waitWhilePending();
-  return success;
+bool FXFTP2::askSize(const TransferFile& file) {
+  return request(SizeQuery, file);
 }
 
 FXint FXFTP2::run() {
@@ -306,6 +294,7 @@ FXint FXFTP2::run() {
       performTask();
     } catch (...) {
       success = false;
+      if (failure == NoFailure) failure = Unreachable;
     }
     file.reset();
     taskDone();
@@ -321,13 +310,13 @@ void FXFTP2::performTask() {
   overdue = false;
   tooLarge = false;
   switch (operation) {
-    case OP_DOWNLOAD:
+    case Download:
       doDownload();
       break;
-    case OP_UPLOAD:
+    case Upload:
       doUpload();
       break;
-    case OP_SIZE:
+    case SizeQuery:
       doSize();
       break;
     default:
@@ -418,7 +407,7 @@ CURLcode FXFTP2::perform() {
 bool FXFTP2::keptBytes(const FXString& remotePath, const FXString& localPath, FXlong& offset, CURLcode& result) {
   offset = 0;
   result = CURLE_OK;
-  if (resume == RESUME_NEVER) return true;
+  if (resume == ResumeNever) return true;
   const FXString note = fileText(localPath + partSuffix);
   FXStat local;
   if (note.empty() || !FXStat::statFile(localPath, local) || !local.isFile() || local.size() == 0) return true;
@@ -487,8 +476,8 @@ void FXFTP2::doDownload() {
       reportCut(remotePath);
       return;
     } else if (result == CURLE_OK) {
-      logMessage("Erreur FTP " + remotePath + " : " + FXStringVal(done.load()) + " octets reçus sur " +
-                 FXStringVal(total.load()));
+      fail(Unreachable, "Erreur FTP " + remotePath + " : " + FXStringVal(done.load()) + " octets reçus sur " +
+                                 FXStringVal(total.load()));
     } else {
       reportFailure(result, remotePath);
     }
@@ -529,7 +518,7 @@ bool FXFTP2::transferFile(const FXString& remotePath, const FXString& localPath,
     }
   } else {
     // Nothing would ever take up a part that may not be resumed.
-    if (resume == RESUME_ALLOWED) notePath = localPath + partSuffix;
+    if (resume == ResumeAllowed) notePath = localPath + partSuffix;
     curl_easy_setopt(handle, CURLOPT_FILETIME, 1L);
     // libcurl refuses a larger size announced by SIZE before it sends RETR.
     if (transfer.maxBytes >= 0) {
@@ -569,8 +558,7 @@ void FXFTP2::doSize() {
   } else if (replyCode(sizeReply) == 213) {
     // total was read from the reply
   } else if (result == CURLE_OK && !sizeReply.empty()) {
-    logMessage("Erreur FTP " + sizeReply);
-    success = false;
+    fail(replyCode(sizeReply) == 550 ? Missing : Unreachable, "Erreur FTP " + sizeReply);
   } else {
     reportFailure(result, remotePath);
     success = false;
@@ -610,26 +598,65 @@ FXString FXFTP2::reason(CURLcode result) const {
   }
 }
 
+// What a failed transfer means for the caller. A stall counts as
+// unreachable: the remedy (the network, the server, later) and the exit
+// code are the same; the log line tells the two apart.
+FXFTP2::Failure FXFTP2::kindOf(CURLcode result) const {
+  switch (result) {
+    case CURLE_LOGIN_DENIED:
+      return LoginRefused;
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CONNECT_ERROR:
+      return TlsRefused;
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+      return Missing;
+    case CURLE_WRITE_ERROR:
+    case CURLE_READ_ERROR:
+      if (fileError) return LocalFile;
+      break;
+    default:
+      break;
+  }
+  if (overdue || tooLarge || stalled) return Unreachable;
+  switch (replyCode(reply)) {
+    case 530:
+      return LoginRefused;
+    case 550:
+      return Missing;
+    default:
+      return Unreachable;
+  }
+}
+
+// The log line and the kind go together: whoever reads one finds the other.
+void FXFTP2::fail(Failure kind, const FXString& line) {
+  logMessage(line);
+  failure = kind;
+  success = false;
+}
+
 // The server's refusal when it sent one, else what libcurl saw.
 void FXFTP2::reportFailure(CURLcode result, const FXString& remotePath) {
   const int code = replyCode(reply);
+  const Failure kind = kindOf(result);
   if (result == CURLE_OPERATION_TIMEDOUT && stalled) {
-    logMessage("Erreur FTP " + remotePath + " : transfert sans progression");
+    fail(kind, "Erreur FTP " + remotePath + " : transfert sans progression");
   } else if (overdue || tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-    logMessage("Erreur FTP " + remotePath + " : " + reason(result));
+    fail(kind, "Erreur FTP " + remotePath + " : " + reason(result));
   } else if (code >= 400 && result != CURLE_PEER_FAILED_VERIFICATION && result != CURLE_SSL_CONNECT_ERROR) {
-    logMessage("Erreur FTP " + reply);
+    fail(kind, "Erreur FTP " + reply);
   } else {
-    logMessage("Erreur FTP " + remotePath + " : " + reason(result));
+    fail(kind, "Erreur FTP " + remotePath + " : " + reason(result));
   }
 }
 
 // A transfer ended early by its owner's stop.
 void FXFTP2::reportCut(const FXString& remotePath) {
-  logMessage("Erreur FTP " + remotePath + " : transfert interrompu");
-  success = false;
+  fail(Stopped, "Erreur FTP " + remotePath + " : transfert interrompu");
 }
 
 void FXFTP2::reportLocalFailure(const FXString& path, int error) {
-  logMessage("Erreur FTP " + path + " : " + std::error_code(error, std::generic_category()).message().c_str());
+  fail(LocalFile, "Erreur FTP " + path + " : " + std::error_code(error, std::generic_category()).message().c_str());
 }

@@ -10,6 +10,7 @@
 
 #include <curl/curl.h>
 
+#include "net/FtpConfig.h"
 #include "net/NetworkOptions.h"
 #include "net/TimeLimits.h"
 #include "net/TransferFile.h"
@@ -48,15 +49,17 @@
  * takes up the bytes already in the local file (REST) only when they still
  * match the note; otherwise it starts from the first byte, so that a file
  * republished meanwhile is never joined to the old one. A download asked
- * with RESUME_NEVER (a file that cannot check its own bytes) starts every
+ * with ResumeNever (a file that cannot check its own bytes) starts every
  * try from the first byte and keeps no note. A download that succeeded
  * leaves no note; wasResumed() tells whether it joined bytes of more than
  * one try or run.
  *
  * Failures are logged once every try has failed ("Connexion impossible sur "
  * + host, "Echec de login, " + reply, "Erreur FTP " + reply or path and
- * reason); the password never is. When the connection or the login failed
- * there is no worker: every request completes at once with success false. A
+ * reason); the password never is. Each failure keeps its kind (getFailure),
+ * set with its log line. When the connection or the login failed there is
+ * no worker: every request completes at once with success false and the
+ * connection's failure kind. A
  * download that ends short of the announced size fails; the bytes received
  * stay in the local file. A local file that cannot be created fails the
  * download and nothing is created. A remote path holding a carriage return
@@ -79,16 +82,27 @@ class FXFTP2 : public SyncGuiThread2 {
 public:
   /// Task handed to the worker
   enum Operation {
-    OP_NONE = 0,      ///< Nothing requested yet
-    OP_DOWNLOAD = 1,  ///< Remote file to local file
-    OP_UPLOAD = 2,    ///< Local file to remote file
-    OP_SIZE = 3       ///< Size of the remote file into the total
+    NoOperation = 0,  ///< Nothing requested yet
+    Download = 1,     ///< Remote file to local file
+    Upload = 2,       ///< Local file to remote file
+    SizeQuery = 3     ///< Size of the remote file into the total
   };
 
   /// Whether a download may take up the bytes already in its local file
   enum Resume {
-    RESUME_ALLOWED,  ///< A try goes on from the bytes kept while the remote file's size and time match the note
-    RESUME_NEVER     ///< Every try starts from the first byte, whatever is kept
+    ResumeAllowed,  ///< A try goes on from the bytes kept while the remote file's size and time match the note
+    ResumeNever     ///< Every try starts from the first byte, whatever is kept
+  };
+
+  /// Kind of a failed task, for the caller to say what to check
+  enum Failure {
+    NoFailure,     ///< No task has failed since the last request
+    Unreachable,   ///< No connection, or the server cut, stalled or refused the transfer for a while
+    LoginRefused,  ///< The server refused the account
+    TlsRefused,    ///< TLS was refused or the server's certificate is not trusted
+    Missing,       ///< The server has no such file (or the path cannot be sent)
+    LocalFile,     ///< The local file could not be written or read
+    Stopped        ///< The owner stopped the worker during the task
   };
 
   /// Tries of one download before it fails
@@ -116,12 +130,14 @@ protected:
   FX::FXString user;                 // Account name
   FX::FXString password;             // Account password; never logged
   std::atomic<bool> success;         // False once the current task has failed
+  std::atomic<Failure> failure;      // Kind of the current task's failure; NoFailure while none
   std::atomic<FX::FXlong> total;     // Remote file size; -1 while unknown
   std::atomic<FX::FXlong> done;      // Bytes of the local file so far; -1 before the transfer starts
   std::atomic<FX::FXint> attempt;    // Try under way or about to start, from 1
   std::atomic<bool> resumed;         // A try of the current download went on from kept bytes
 private:
   bool started;                      // The worker was started (connection and login succeeded)
+  Failure connectFailure;            // Why the connection or login failed; every request without worker fails so
   NetworkOptions::FtpTls tls;        // How TLS is used
   bool secure;                       // The login went over TLS (set once, before the worker starts)
   bool tlsRemembered;                // The try mode was made required: the server once offered TLS
@@ -147,7 +163,7 @@ private:
   static size_t onRead(char* data, size_t size, size_t count, void* self);
   static int onDebug(CURL* transfer, curl_infotype type, char* data, size_t size, void* self);
   void heardReply(const FX::FXString& line);
-  bool request(Operation task, const TransferFile& file, Resume mode = RESUME_ALLOWED);
+  bool request(Operation task, const TransferFile& file, Resume mode = ResumeAllowed);
   FX::FXString url(const FX::FXString& remotePath) const;
   void prepare(const FX::FXString& remotePath, bool noBody, bool upload);
   CURLcode perform();
@@ -160,6 +176,8 @@ private:
   bool keptBytes(const FX::FXString& remotePath, const FX::FXString& localPath, FX::FXlong& offset, CURLcode& result);
   bool waitBeforeRetry(FX::FXuint ms);
   FX::FXString reason(CURLcode result) const;
+  Failure kindOf(CURLcode result) const;
+  void fail(Failure kind, const FX::FXString& line);
   void reportFailure(CURLcode result, const FX::FXString& remotePath);
   void reportLocalFailure(const FX::FXString& path, int error);
   void reportCut(const FX::FXString& remotePath);
@@ -170,9 +188,9 @@ private:
   FXFTP2(const FXFTP2&) = delete;
   FXFTP2& operator=(const FXFTP2&) = delete;
 public:
-  /// Connect and log in, then start the worker; the window reference may be null
-  FXFTP2(FX::FXWindow** windowReference, const FX::FXString& host, const FX::FXString& user,
-         const FX::FXString& password);
+  /// Connect to the server of the configuration and log in with its account, then start the worker; the
+  /// window reference may be null
+  FXFTP2(FX::FXWindow** windowReference, const FtpConfig& config);
 
   /// No-progress limit of the transfers started from now on, in milliseconds; 0 restores the default
   static void setIdleLimit(FX::FXuint ms);
@@ -184,22 +202,19 @@ public:
   static void setRetryWaits(FX::FXuint secondMs, FX::FXuint thirdMs, FX::FXuint fourthMs);
 
   /// Request a download and return at once; false when no worker could take it
-  bool download(const TransferFile& file, Resume mode = RESUME_ALLOWED);
+  bool download(const TransferFile& file, Resume mode = ResumeAllowed);
 
-  /// Request a download of the file name in the two folders; as download(TransferFile)
-  bool download(const FX::FXString& remoteFolder, const FX::FXString& localFolder, const FX::FXString& file);
+  /// Request an upload of the local file to the remote one and return at once; false when no worker could take it
+  bool upload(const TransferFile& file);
 
-  /// Download and wait for the end of the transfer; true on success
-  bool downloadWait(const FX::FXString& remoteFolder, const FX::FXString& localFolder, const FX::FXString& file);
-
-  /// Upload and wait for the end of the transfer; true on success
-  bool uploadWait(const FX::FXString& remoteFolder, const FX::FXString& localFolder, const FX::FXString& file);
-
-  /// Ask the size of a remote file and wait; on success the size is in getTotal()
-  bool sizeWait(const FX::FXString& remoteFolder, const FX::FXString& file);
+  /// Request the size of the remote file and return at once; on success the size is in getTotal()
+  bool askSize(const TransferFile& file);
 
   /// True while no task has failed since the last request
   bool getSuccess() const { return success.load(); }
+
+  /// Kind of the failure of the last task; NoFailure while it has not failed
+  Failure getFailure() const { return failure.load(); }
 
   /// Remote file size in bytes, -1 while unknown
   FX::FXlong getTotal() const { return total.load(); }

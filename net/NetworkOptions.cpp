@@ -91,15 +91,15 @@ FXString NetworkOptions::proxyFromList(const FXString& list) {
 NetworkOptions::FtpTls NetworkOptions::parseTls(const FXString& text) {
   FXString value(text);
   value.trim();
-  if (value.empty()) return TLS_REQUIRED;
-  if (comparecase(value, "try") == 0) return TLS_TRY;
-  if (comparecase(value, "off") == 0) return TLS_OFF;
+  if (value.empty()) return TlsRequired;
+  if (comparecase(value, "try") == 0) return TlsTry;
+  if (comparecase(value, "off") == 0) return TlsOff;
   if (comparecase(value, "required") != 0) logMessage("Réglage ftpTls inconnu '" + value + "' : TLS exigé");
-  return TLS_REQUIRED;
+  return TlsRequired;
 }
 
 NetworkOptions::FtpTls NetworkOptions::tlsModeFor(const FXString& server) const {
-  return ftpTls == TLS_TRY && offeredTls(server) ? TLS_REQUIRED : ftpTls;
+  return ftpTls == TlsTry && offeredTls(server) ? TlsRequired : ftpTls;
 }
 
 bool NetworkOptions::offeredTls(const FXString& server) {

@@ -33,9 +33,9 @@ class NetworkOptions {
 public:
   /// How the FTP client uses TLS (setting ftpTls)
   enum FtpTls {
-    TLS_TRY,       ///< TLS when the server offers it, clear otherwise unless it once offered it
-    TLS_REQUIRED,  ///< TLS or nothing: the login never goes out in clear (the default)
-    TLS_OFF        ///< Always clear
+    TlsTry,       ///< TLS when the server offers it, clear otherwise unless it once offered it
+    TlsRequired,  ///< TLS or nothing: the login never goes out in clear (the default)
+    TlsOff        ///< Always clear
   };
 private:
   FX::FXString caFile;  // Vendor's authority file; empty for the system store alone
@@ -62,7 +62,7 @@ public:
   static void forgetTlsOfThisRun();
 
   /// The ftpTls setting's value for a text: "required", "try", "off" (any case), empty for the default
-  /// (TLS_REQUIRED); an unknown text gives TLS_REQUIRED, the safe reading of a mistyped value
+  /// (TlsRequired); an unknown text gives TlsRequired, the safe reading of a mistyped value
   static FtpTls parseTls(const FX::FXString& text);
 
   /// The proxy to use from a system proxy list: "host:port" alone, or the https=, else http=, else first entry

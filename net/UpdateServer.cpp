@@ -47,10 +47,10 @@ ServerReply reply(ServerReply::Grade grade, const FXString& message = FXString()
 
 // The grade of a query's answer; a failure's message is logged.
 ServerReply judge(const Answer& answer) {
-  if (!answer.text.empty() && answer.text.left(3) != "Err") return reply(ServerReply::ANSWERED);
+  if (!answer.text.empty() && answer.text.left(3) != "Err") return reply(ServerReply::Answered);
   const FXString message = searchPrefix + answer.text;
   logMessage(message);
-  return reply(answer.text.empty() ? ServerReply::SILENT : ServerReply::REFUSED, message);
+  return reply(answer.text.empty() ? ServerReply::Silent : ServerReply::Refused, message);
 }
 
 // timedOut, when given, tells whether a time limit ended the query.
@@ -141,7 +141,7 @@ ServerReply rechercherServeur(const FXString& shop, FXint& version, FXint& versi
     FXint& result;
   };
   const Query queries[] = {{"read_version", version}, {"read_version_max", versionMax}, {"read_type", flags}};
-  ServerReply all = reply(ServerReply::ANSWERED);
+  ServerReply all = reply(ServerReply::Answered);
   for (const Query& query : queries) {
     bool timedOut = false;
     const ServerReply one = askNumber(shopQuery(query.script, shop), query.result, &timedOut);
@@ -178,11 +178,11 @@ ServerReply ecrireVersion(const FXString& shop, FXint version) {
                             percentEncode(decimal(version)));
   // An empty answer is no acknowledgement either: the transfer found nothing
   // to read, only later than the opening.
-  if (!answer.opened || answer.text.empty()) return reply(ServerReply::SILENT, writeTimeout);
+  if (!answer.opened || answer.text.empty()) return reply(ServerReply::Silent, writeTimeout);
   if (answer.text.left(3) == "Err") {
     const FXString message = writePrefix + answer.text;
     logMessage(message);
-    return reply(ServerReply::REFUSED, message);
+    return reply(ServerReply::Refused, message);
   }
-  return reply(ServerReply::ANSWERED);
+  return reply(ServerReply::Answered);
 }

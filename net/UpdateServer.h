@@ -26,14 +26,14 @@
 struct ServerReply {
   /// Grades of outcome, from the best
   enum Grade {
-    ANSWERED,  ///< The server answered; the output holds the answer
-    REFUSED,   ///< The server answered with an error ("Err...")
-    SILENT     ///< Nothing came back: unreachable, silent or empty
+    Answered,  ///< The server answered; the output holds the answer
+    Refused,   ///< The server answered with an error ("Err...")
+    Silent     ///< Nothing came back: unreachable, silent or empty
   };
   Grade grade;           ///< What happened
   FX::FXString message;  ///< The failure's message as logged; empty when answered
   /// True when the server answered
-  bool answered() const { return grade == ANSWERED; }
+  bool answered() const { return grade == Answered; }
 };
 
 /// Base URL of the update server from the setting, without a trailing "/"

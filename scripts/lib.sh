@@ -20,11 +20,13 @@ SELVAR_PACKAGES=(
   libboost-dev nlohmann-json3-dev libsqlite3-dev
 )
 
-# Install whatever of the project's packages this machine lacks.
+# ensure_packages [PACKAGE...]: install whatever of these packages (by
+# default the project's) this machine lacks.
 ensure_packages() {
   local missing=()
   local p
-  for p in "${SELVAR_PACKAGES[@]}"; do
+  (($#)) || set -- "${SELVAR_PACKAGES[@]}"
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   if ((${#missing[@]})); then
@@ -43,8 +45,6 @@ ensure_packages() {
   fi
 }
 
-# bench_build TARGET: build one benchmark program in the benchmarks' folder
-# (SELVAR_BENCH_BUILD, default build-bench) and print its path.
 # need_tools TOOL...: stop with a message naming the first one not found.
 need_tools() {
   local tool
@@ -53,6 +53,8 @@ need_tools() {
   done
 }
 
+# bench_build TARGET: build one benchmark program in the benchmarks' folder
+# (SELVAR_BENCH_BUILD, default build-bench) and print its path.
 bench_build() {
   local dir=${SELVAR_BENCH_BUILD:-build-bench}
   case $dir in /*) ;; *) dir=$SELVAR_ROOT/$dir ;; esac

@@ -148,20 +148,20 @@ bool FXXmlParser::parseXmlDeclaration(char*& p) {
 bool FXXmlParser::parseTree(char*& p) {
   FXXmlNode* node = nullptr;
   TagResult tag = parseNode(root, p, node);
-  if (tag != TAG_OPEN) return tag == TAG_DONE;
+  if (tag != TagOpen) return tag == TagDone;
   std::vector<FXXmlNode*> open(1, node);
   for (;;) {
     FXXmlNode* child = nullptr;
     ContentResult content = parseContent(open.back(), p, child);
-    if (content == CONTENT_DESCEND) {
+    if (content == ContentDescend) {
       open.push_back(child);
       continue;
     }
-    if (content == CONTENT_FAILED) logMessage("FXXmlDoc::parseTree node content false");
+    if (content == ContentFailed) logMessage("FXXmlDoc::parseTree node content false");
     open.pop_back();
     // A child's result does not stop its parent's content; only the
     // outermost node's result is reported.
-    if (open.empty()) return content == CONTENT_DONE;
+    if (open.empty()) return content == ContentDone;
   }
 }
 
@@ -171,21 +171,21 @@ FXXmlParser::TagResult FXXmlParser::parseNode(FXXmlNode* parent, char*& p, FXXml
   FXXmlNode* node = parent->appendChild();
   if (p[1] == '!' && p[2] == '[' && !opensAt(cdataSection, p)) {
     p = p + 1;  // not a section: the text goes on after "<"
-    return TAG_DONE;
+    return TagDone;
   }
   for (const Section* section : {&cdataSection, &commentSection}) {
-    if (opensAt(*section, p)) return readSection(*section, node, p) ? TAG_DONE : TAG_FAILED;
+    if (opensAt(*section, p)) return readSection(*section, node, p) ? TagDone : TagFailed;
   }
   if (p[1] != '!' && p[1] != '?') return parseElement(node, p, opened);
   char* end = strchr(p + 2, '>');
   if (!end) {
     logMessage("FXXmlDoc::parseNode missing end of tag");
     p = p + 2 + strlen(p + 2);
-    return TAG_FAILED;
+    return TagFailed;
   }
   parseMarkup(node, p, end);
   p = end + 1;
-  return TAG_DONE;
+  return TagDone;
 }
 
 // A "<!" or "<?" tag after the first one, from p ("<") to end (">"). A
@@ -211,8 +211,8 @@ void FXXmlParser::parseMarkup(FXXmlNode* node, char* p, char* end) {
   }
 }
 
-// An element's tag at p ("<"): its name and attributes; TAG_OPEN when its
-// content follows, TAG_DONE for "/>".
+// An element's tag at p ("<"): its name and attributes; TagOpen when its
+// content follows, TagDone for "/>".
 FXXmlParser::TagResult FXXmlParser::parseElement(FXXmlNode* node, char*& p, FXXmlNode*& opened) {
   char* name = p + 1;
   char* q = name;
@@ -220,7 +220,7 @@ FXXmlParser::TagResult FXXmlParser::parseElement(FXXmlNode* node, char*& p, FXXm
   if (!*q) {
     logMessage("FXXmlDoc::parseNode name not found");
     p = q;
-    return TAG_FAILED;
+    return TagFailed;
   }
   char c = *q;
   node->name = name;
@@ -229,35 +229,35 @@ FXXmlParser::TagResult FXXmlParser::parseElement(FXXmlNode* node, char*& p, FXXm
     ++q;
     if (*q != '/' && *q != '>' && !parseNodeAttr(node, q)) {
       p = q;
-      return TAG_FAILED;
+      return TagFailed;
     }
     c = *q;
   }
   if (c == '>') {
     p = q + 1;
     opened = node;
-    return TAG_OPEN;
+    return TagOpen;
   }
   if (c == '/') {
     if (q[1] == '>') {
       p = q + 2;
-      return TAG_DONE;
+      return TagDone;
     }
     logMessage("FXXmlDoc::parseNode expected >");
     p = q + 1;
-    return TAG_FAILED;
+    return TagFailed;
   }
   logMessage("FXXmlDoc::parseNode unexpected");
   p = q;
-  return TAG_FAILED;
+  return TagFailed;
 }
 
 // Read the content of node until its closing tag or the end of the text;
-// stops early with CONTENT_DESCEND when a child element opens.
+// stops early with ContentDescend when a child element opens.
 FXXmlParser::ContentResult FXXmlParser::parseContent(FXXmlNode* node, char*& p, FXXmlNode*& opened) {
   for (;;) {
     p = skipSpace(p);
-    if (!*p) return CONTENT_DONE;
+    if (!*p) return ContentDone;
     if (*p != '<') {
       char* end = nullptr;
       char* cut = decodeRun(p, '<', end);
@@ -267,20 +267,20 @@ FXXmlParser::ContentResult FXXmlParser::parseContent(FXXmlNode* node, char*& p, 
       // stood before them: the value reads back the same once written.
       node->value = skipSpace(p);
       p = end;
-      if (!more) return CONTENT_DONE;
+      if (!more) return ContentDone;
     }
     if (p[1] == '/') {
       char* close = strchr(p + 2, '>');
       if (!close) {
         logMessage("FXXmlDoc::parseContent unexpected 1");
         p = p + 2 + strlen(p + 2);
-        return CONTENT_FAILED;
+        return ContentFailed;
       }
       p = close + 1;
-      return CONTENT_DONE;
+      return ContentDone;
     }
     char* start = p;
-    if (parseNode(node, p, opened) == TAG_OPEN) return CONTENT_DESCEND;
+    if (parseNode(node, p, opened) == TagOpen) return ContentDescend;
     if (p <= start) p = start + 1;
   }
 }

@@ -19,8 +19,8 @@ public:
   bool parse(char* text);
 
 private:
-  enum TagResult { TAG_FAILED, TAG_DONE, TAG_OPEN };
-  enum ContentResult { CONTENT_FAILED, CONTENT_DONE, CONTENT_DESCEND };
+  enum TagResult { TagFailed, TagDone, TagOpen };
+  enum ContentResult { ContentFailed, ContentDone, ContentDescend };
 
   bool parseXmlDeclaration(char*& p);
   bool parseTree(char*& p);

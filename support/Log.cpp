@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 #include "support/Platform.h"
 
@@ -33,6 +34,25 @@ void append(const FXString& path, const FXString& entry) {
   fclose(file);
 }
 
+// The message as the lines of an entry: every line end ("\n", "\r\n" or
+// "\r") written as one "\n", empty lines left out, and one line end at the
+// end whether or not the message brought its own. Many texts end in "\n"
+// already; the file never shows an entry followed by a blank line.
+FXString entryLines(const FXString& message) {
+  std::string lines;
+  lines.reserve(message.length() + 1);
+  for (FXint i = 0; i < message.length(); ++i) {
+    const FXchar c = message[i];
+    if (c != '\n' && c != '\r') {
+      lines += c;
+    } else if (!lines.empty() && lines.back() != '\n') {
+      lines += '\n';
+    }
+  }
+  if (lines.empty() || lines.back() != '\n') lines += '\n';
+  return FXString(lines.data(), static_cast<FXint>(lines.size()));
+}
+
 }  // namespace
 
 void setLogPath(const FXString& path) {
@@ -53,13 +73,12 @@ void logMessage(const FXString& message) {
   FXString entry;
   entry.format("%02d/%02d/%d %02d:%02d:%02d\n  ", now.day, now.month, now.year, now.hour, now.minute,
                now.second);
-  entry += message;
-  entry += "\n";
+  entry += entryLines(message);
   append(path, entry);
 }
 
 void logLine(const FXString& message) {
-  append(currentPath(), "  " + message + "\n");
+  append(currentPath(), "  " + entryLines(message));
 }
 
 void setLastError(const FXString& message) {

@@ -11,7 +11,9 @@
  * delete it in between. Nothing is written until a path has been set, and
  * the log never reports a failure of its own: an entry that cannot be
  * written is dropped. Entries are assembled privately and written with one
- * call, so entries from several threads follow each other whole.
+ * call, so entries from several threads follow each other whole. An entry
+ * ends in exactly one line end and holds no empty line, whether or not its
+ * message ends in "\n".
  */
 
 /// Set the log file's path; an empty path disables the file

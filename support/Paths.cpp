@@ -35,10 +35,25 @@ void initPaths(const FXchar* const* argv) {
   programFolder = (slash < 0) ? FXString() : path.left(slash);
 }
 
+FXString installFolderPath(const FXString& given) {
+  FXString path = given;
+  path.trim();
+  if (path.empty()) return path;
+  path.substitute('\\', '/');
+  while (!path.empty() && path[path.length() - 1] == '/') path.trunc(path.length() - 1);
+  // The root keeps its one "/", as any other folder gets its own.
+  return path + "/";
+}
+
 ShortcutStatus createShortcut(const FXString& folder, const FXString& exeName, const FXString& linkName) {
+  return createShortcutOn(desktopFolder, folder, exeName, linkName);
+}
+
+ShortcutStatus createShortcutOn(const FXString& desktop, const FXString& folder, const FXString& exeName,
+                                const FXString& linkName) {
   FXString icon = folder + "/" + "selvar" + ".ico";
   FXString target = folder + "/" + exeName;
-  FXString link = desktopFolder + "/" + linkName + ".lnk";
+  FXString link = desktop + "/" + linkName + ".lnk";
   const ShortcutStatus status = writeShortcut(link, target, "Logiciel Selvar", icon, 0);
   switch (status) {
     case ShortcutStatus::Written:
@@ -51,16 +66,6 @@ ShortcutStatus createShortcut(const FXString& folder, const FXString& exeName, c
       break;
   }
   return status;
-}
-
-void deleteFiles(const FXString& folder, const FXString& pattern) {
-  FXString* names = nullptr;
-  FXint count = FXDir::listFiles(names, folder, pattern);
-  for (FXint i = 0; i < count; i++) {
-    // Folders, ".." and files in use simply stay.
-    deleteOneFile(folder + names[i]);
-  }
-  delete[] names;
 }
 
 void sleepMs(FXuint ms) {

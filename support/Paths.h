@@ -6,7 +6,7 @@
 #include "support/Platform.h"
 
 /*
- * Program paths, the desktop shortcut and file clean-up.
+ * Program paths and the desktop shortcut.
  *
  * The two folders are empty at program start and set once by initPaths,
  * on the GUI thread, before any worker thread exists; afterwards they are
@@ -23,14 +23,20 @@ extern FX::FXString desktopFolder;
 /// the program's argument vector as the toolkit application holds it
 void initPaths(const FX::FXchar* const* argv);
 
-/// Put a shortcut named linkName on the desktop, starting folder/exeName with
-/// the icon folder/selvar.ico; a failure is also written to the log
+/// The installation folder spelt once for every step: blanks around it
+/// dropped, "\\" as "/", ending in exactly one "/"; a blank folder stays
+/// empty, so that it is refused as blank rather than taken for the root
+FX::FXString installFolderPath(const FX::FXString& given);
+
+/// Put a shortcut named linkName on the user's desktop (desktopFolder),
+/// starting folder/exeName with the icon folder/selvar.ico; a failure is
+/// also written to the log
 ShortcutStatus createShortcut(const FX::FXString& folder, const FX::FXString& exeName,
                     const FX::FXString& linkName);
 
-/// Delete the files of folder matching the wildcard pattern; folder must end
-/// in a separator, as each name is appended to it as is
-void deleteFiles(const FX::FXString& folder, const FX::FXString& pattern);
+/// createShortcut with the shortcut put in the folder desktop instead
+ShortcutStatus createShortcutOn(const FX::FXString& desktop, const FX::FXString& folder,
+                                const FX::FXString& exeName, const FX::FXString& linkName);
 
 /// Suspend the calling thread for ms milliseconds
 void sleepMs(FX::FXuint ms);

@@ -79,6 +79,15 @@ bool deleteOneFile(const FX::FXString& path);
 /// the folder cannot be queried
 bool freeDiskSpace(const FX::FXString& folder, FX::FXulong& bytes);
 
+/// What the calling thread's last failed system call met
+struct SystemError {
+  bool diskFull;      ///< The disk, or the user's share of it, is full
+  FX::FXString text;  ///< The system's own words, for the log
+};
+
+/// The calling thread's last system error; read it right after the call that failed
+SystemError lastSystemError();
+
 /// What a path names, its last component never followed when it is a link
 enum class EntryKind {
   Missing,  ///< Nothing there

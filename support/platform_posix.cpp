@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "support/ShellLink.h"
@@ -45,6 +46,12 @@ FXString desktopDirectory() {
     if (FXStat::isDirectory(candidate)) return candidate;
   }
   return home;
+}
+
+SystemError lastSystemError() {
+  const int code = errno;
+  return SystemError{code == ENOSPC || code == EDQUOT,
+                     FXString(std::error_code(code, std::generic_category()).message().c_str())};
 }
 
 bool deleteOneFile(const FXString& path) {

@@ -1,6 +1,7 @@
 // Windows: the shortcut goes through the shell's own link object, and every
 // path crosses to the system as UTF-16 so that accented names survive.
 
+#include "support/OwnNames.h"
 #include "support/Platform.h"
 
 #include <winsock2.h>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <vector>
 
 using namespace FX;
@@ -75,6 +77,13 @@ void release(T*& object) {
 
 FXString defaultInstallFolder() {
   return "c:/selvar_vendara/";
+}
+
+SystemError lastSystemError() {
+  const DWORD code = GetLastError();
+  std::string text = std::error_code(static_cast<int>(code), std::system_category()).message();
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+  return SystemError{code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL, FXString(text.c_str())};
 }
 
 bool deleteOneFile(const FXString& path) {
@@ -646,7 +655,7 @@ LockStatus lockFolder(const FXString& folder, FXival& handle) {
   FXString path = folder;
   if (path.empty() || path[path.length() - 1] != '/') path.append('/');
   std::wstring wide;
-  if (!toWide(path + "installer_lock", wide, true)) return LockStatus::Failed;
+  if (!toWide(path + OwnNames::lock, wide, true)) return LockStatus::Failed;
   HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
                             FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT,
                             nullptr);

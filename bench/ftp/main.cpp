@@ -3,13 +3,12 @@
 //   bench_ftp HOST[:PORT] REMOTE_FOLDER LOCAL_FOLDER FILE
 //
 // The account comes from the settings (SELVAR_FTP_USER, SELVAR_FTP_PASSWORD).
-// Prints "SECONDS BYTES" for connection, login and downloadWait together,
+// Prints "SECONDS BYTES" for connection, login and download together,
 // the span curl's time_total covers; exits 1 when the download failed.
 
 #include <cstdio>
 
 #include "net/FXFTP2.h"
-#include "support/Settings.h"
 
 using namespace FX;
 
@@ -19,8 +18,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   FXlong start = FXThread::time();
-  FXFTP2 ftp(nullptr, argv[1], Settings::ftpUser(), Settings::ftpPassword());
-  bool ok = ftp.downloadWait(argv[2], argv[3], argv[4]);
+  FXFTP2 ftp(nullptr, FtpConfig::fromSettings(argv[1]));
+  if (ftp.download(TransferFile(argv[2], argv[3], argv[4]))) ftp.waitWhilePending();
+  const bool ok = ftp.getSuccess();
   FXlong elapsed = FXThread::time() - start;
   if (!ok) {
     fprintf(stderr, "download failed\n");

@@ -30,7 +30,6 @@
 
 #include "archive/FXArchiveCustom.h"
 #include "lib/libguitheme/engine/Theming.h"
-#include "support/Paths.h"
 
 using namespace FX;
 
@@ -167,12 +166,11 @@ int main(int argc, char** argv) {
     const pid_t loader = fork();
     if (loader == 0) {
       FXApp app("ThemeLoad", FXString::null);
-      programFolder = folder;
       const double start = seconds();
       {
         Theming theme;
-        theme.loadWidgets(&app);
-        theme.loadIcons(&app);
+        theme.loadWidgets(&app, folder);
+        theme.loadIcons(&app, folder);
       }
       const double took = seconds() - start;
       const double peak = peakMegabytes();

@@ -2,7 +2,7 @@
 //
 //   bench_update staged|direct|delta PACKAGE FOLDER
 //
-// staged: the installer's way, FXInstallTransaction (staging beside the
+// staged: the installer's way, InstallTransaction (staging beside the
 // folder, moves with a backup, clean-up). direct: every entry written
 // straight over the installed files with toDir, as before. delta: the
 // installer's way with a delta package (bench/delta.sh). Prints the
@@ -14,8 +14,10 @@
 #include <memory>
 
 #include "archive/ArchiveKind.h"
+#include "archive/DeltaStaging.h"
 #include "archive/FXArchiveStream.h"
-#include "archive/FXInstallTransaction.h"
+#include "archive/InstallTransaction.h"
+#include "archive/PackageStaging.h"
 #include "support/Platform.h"
 
 using namespace FX;
@@ -23,9 +25,9 @@ using namespace FX;
 namespace {
 
 // Notes when the extraction and the moves end, for the split on standard error.
-class TimedTransaction : public FXInstallTransaction {
+class TimedTransaction : public InstallTransaction {
 public:
-  using FXInstallTransaction::FXInstallTransaction;
+  using InstallTransaction::InstallTransaction;
   FXlong staged = 0;
   FXlong committed = 0;
 
@@ -58,9 +60,8 @@ int main(int argc, char** argv) {
   FXlong start = FXThread::time();
   bool ok;
   if (strcmp(argv[1], "direct") != 0) {
-    TimedTransaction transaction(viaDelta ? FXString::null : FXString(argv[2]), argv[3]);
-    if (viaDelta) transaction.setDelta(argv[2], noFileHandle());
-    ok = transaction.run() == FXInstallTransaction::Installed;
+    TimedTransaction transaction(viaDelta ? DeltaStaging::open(argv[2]) : PackageStaging::open(argv[2]), argv[3]);
+    ok = transaction.run() == InstallTransaction::Installed;
     FXlong end = FXThread::time();
     if (ok) {
       fprintf(stderr, "extraction %.3f s, moves %.3f s, clean-up %.3f s\n", seconds(transaction.staged - start),

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/FXInstallTransaction.h"
+#include "archive/InstallTransaction.h"
 #include "archive/TransactionTestUtil.h"
 #include "common/Files.h"
 #include "common/LocalServer.h"
@@ -168,14 +168,14 @@ inline bool makeZipWithCorruptLastEntry(const std::string& tree, const std::stri
 // Leaves folder as a run killed half-way through its moves leaves it: the
 // package (already in the folder) partly moved in, the journal saying so.
 inline bool interruptMoves(const std::string& package, const std::string& folder, const std::string& scratch) {
-  return transactiontest::interruptRun(package, folder, FXInstallTransaction::MovedIn, 2, scratch + "/pret");
+  return transactiontest::interruptRun(package, folder, InstallTransaction::MovedIn, 2, scratch + "/pret");
 }
 
 // Where the installer keeps the package it downloaded until "Fermer": a name
 // of its own, in a folder of its own, whatever name the server gave.
 inline std::string downloadedPackage(const std::string& target, const std::string& served) {
   const bool zip = served.size() >= 3 && served.compare(served.size() - 3, 3, "zip") == 0;
-  return target + ".selvar-download/paquet." + (zip ? "zip" : "sva");
+  return target + ".selvar/download/paquet." + (zip ? "zip" : "sva");
 }
 
 // A package in the installer's own format, made by the selvar-archive tool.

@@ -36,7 +36,7 @@ public:
 
   void started(Step step, const FXString& status) override { steps.emplace_back(step, status.text()); }
   void progress(Step step, FXlong, FXlong total) override {
-    if (step != STEP_DOWNLOAD) return;
+    if (step != Download) return;
     ++downloadSamples;
     lastTotal = total;
   }
@@ -159,13 +159,13 @@ TEST_P(ShopAnswers, GiveTheEditionAndVersionsOrAnUnknownShop) {
 INSTANTIATE_TEST_SUITE_P(
     Shops, ShopAnswers,
     ::testing::Values(
-        ShopCase{"current_version", "Vendara", 0x20, 12, 14, InstallFlow::DONE, 12, 14, 0x20,
+        ShopCase{"current_version", "Vendara", 0x20, 12, 14, InstallFlow::Done, 12, 14, 0x20,
                  "Ce magasin utilise 'Selvar Vendara Plus' version 12."},
-        ShopCase{"no_version_takes_the_latest", "Vendara", 0x10, 0, 15, InstallFlow::DONE, 15, 15, 0x10,
+        ShopCase{"no_version_takes_the_latest", "Vendara", 0x10, 0, 15, InstallFlow::Done, 15, 15, 0x10,
                  "Ce magasin utilise 'Selvar Vendara' version 15."},
-        ShopCase{"no_edition", "Vendara", 0, 12, 14, InstallFlow::UNKNOWN_SHOP, 12, 14, 0, ""},
-        ShopCase{"negative_versions", "Vendara", 0x10, -1, -1, InstallFlow::UNKNOWN_SHOP, 0, 0, 0x10, ""},
-        ShopCase{"shop_the_server_refuses", "Inconnue", 0x10, 12, 14, InstallFlow::UNKNOWN_SHOP, 0, 0, 0, ""}),
+        ShopCase{"no_edition", "Vendara", 0, 12, 14, InstallFlow::UnknownShop, 12, 14, 0, ""},
+        ShopCase{"negative_versions", "Vendara", 0x10, -1, -1, InstallFlow::UnknownShop, 0, 0, 0x10, ""},
+        ShopCase{"shop_the_server_refuses", "Inconnue", 0x10, 12, 14, InstallFlow::UnknownShop, 0, 0, 0, ""}),
     [](const ::testing::TestParamInfo<ShopCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FlowSteps, InstallTextNamesTheVersionToInstall) {
@@ -180,14 +180,14 @@ TEST_F(FlowSteps, MissingNameOrExistingFolderAsksNothing) {
   serveVendara("paquet12.zip");
   installAs("");
   const InstallFlow::Result unnamed = steps.checkShop();
-  EXPECT_EQ(unnamed.outcome, InstallFlow::NAME_MISSING);
+  EXPECT_EQ(unnamed.outcome, InstallFlow::NameMissing);
   EXPECT_EQ(text(unnamed.message), "Vous devez saisir un nom de magasin.\n");
 
   // Any kind of entry counts, a file too.
   writeFile(home() + "/selvar_vendara", "un fichier");
   steps.setShop("Vendara");
   const InstallFlow::Result existing = steps.checkShop();
-  EXPECT_EQ(existing.outcome, InstallFlow::FOLDER);
+  EXPECT_EQ(existing.outcome, InstallFlow::Folder);
   EXPECT_EQ(text(existing.message), "L'installation a échoué.\n\nLe dossier '" + target() +
                                         "' existe déjà.\n\nRenommez ce dossier et relancez l'installation.\n");
   EXPECT_EQ(requests(), "");
@@ -201,7 +201,7 @@ TEST_F(FlowSteps, SilentUpdateServerIsANetworkFailure) {
   Watchdog guard(60000, "the shop's queries to a silent server");
   installAs("Vendara");
   const InstallFlow::Result checked = steps.checkShop();
-  EXPECT_EQ(checked.outcome, InstallFlow::NETWORK);
+  EXPECT_EQ(checked.outcome, InstallFlow::Network);
   EXPECT_EQ(text(checked.message), "L'installation a échoué.\n\nLe magasin 'Vendara' est inconnu.\n\n");
   EXPECT_EQ(requests(), "/script/read_version?base=Vendara\n");
 }
@@ -209,9 +209,9 @@ TEST_F(FlowSteps, SilentUpdateServerIsANetworkFailure) {
 TEST_F(FlowSteps, UnreachableUpdateServerIsANetworkFailure) {
   setenv("SELVAR_UPDATE_SERVER", ("127.0.0.1:" + std::to_string(LocalServer::freePort())).c_str(), 1);
   installAs("Vendara");
-  EXPECT_EQ(steps.checkShop().outcome, InstallFlow::NETWORK);
+  EXPECT_EQ(steps.checkShop().outcome, InstallFlow::Network);
   steps.chooseMajor();
-  EXPECT_EQ(steps.locatePackage().outcome, InstallFlow::NETWORK);
+  EXPECT_EQ(steps.locatePackage().outcome, InstallFlow::Network);
 }
 
 // The server's answer for the package, and what the download would use.
@@ -258,13 +258,13 @@ TEST_P(PackageAnswers, NameTheFileAndTheServer) {
 INSTANTIATE_TEST_SUITE_P(
     Locations, PackageAnswers,
     ::testing::Values(
-        LocationCase{"host_and_file", "FTP/paquet12.zip", InstallFlow::DONE, "paquet12.zip", "FTP"},
-        LocationCase{"middle_part_dropped", "serveur/sub/paquet.zip", InstallFlow::DONE, "paquet.zip", "serveur"},
-        LocationCase{"carriage_return_dropped", "FTP/maj12.zip\\r", InstallFlow::DONE, "maj12.zip", "FTP"},
-        LocationCase{"dot_dot_file", "FTP/..", InstallFlow::UNKNOWN_SHOP, "..", "FTP"},
-        LocationCase{"port_not_a_number", "serveur:ftp/paquet.zip", InstallFlow::UNKNOWN_SHOP, "paquet.zip",
+        LocationCase{"host_and_file", "FTP/paquet12.zip", InstallFlow::Done, "paquet12.zip", "FTP"},
+        LocationCase{"middle_part_dropped", "serveur/sub/paquet.zip", InstallFlow::Done, "paquet.zip", "serveur"},
+        LocationCase{"carriage_return_dropped", "FTP/maj12.zip\\r", InstallFlow::Done, "maj12.zip", "FTP"},
+        LocationCase{"dot_dot_file", "FTP/..", InstallFlow::UnknownShop, "..", "FTP"},
+        LocationCase{"port_not_a_number", "serveur:ftp/paquet.zip", InstallFlow::UnknownShop, "paquet.zip",
                      "serveur"},
-        LocationCase{"no_package_for_the_version", "", InstallFlow::UNKNOWN_SHOP, "", ""}),
+        LocationCase{"no_package_for_the_version", "", InstallFlow::UnknownShop, "", ""}),
     [](const ::testing::TestParamInfo<LocationCase>& info) { return std::string(info.param.name); });
 
 // The update modes: the licence, the version chosen and the package asked for.
@@ -292,7 +292,7 @@ TEST_F(FlowSteps, MajorUpdateAsksForTheLatestVersionsPackage) {
 TEST_F(FlowSteps, UpdateOfAMissingFolderIsRefused) {
   steps.setUpdate(folder(), "Vendara", false);
   const InstallFlow::Result checked = steps.checkUpdateFolder();
-  EXPECT_EQ(checked.outcome, InstallFlow::FOLDER);
+  EXPECT_EQ(checked.outcome, InstallFlow::Folder);
   EXPECT_EQ(text(checked.message),
             "La mise à jour de SELVAR a échoué.\n\nLe dossier '" + target() + "' n'existe pas.\n");
   fs::create_directories(target());
@@ -308,21 +308,21 @@ TEST_F(FlowSteps, FreshInstallationDownloadsUnpacksAndLeavesTheShortcut) {
 
   SeenSteps seen;
   const InstallFlow::Result fetched = steps.download(seen);
-  ASSERT_EQ(fetched.outcome, InstallFlow::DONE) << fetched.message.text();
+  ASSERT_EQ(fetched.outcome, InstallFlow::Done) << fetched.message.text();
   // Kept under the flow's own name in its own folder, never under the server's.
-  EXPECT_EQ(text(steps.packagePath()), target() + ".selvar-download/paquet.zip");
+  EXPECT_EQ(text(steps.packagePath()), target() + ".selvar/download/paquet.zip");
   EXPECT_EQ(readFile(steps.packagePath().text()), readFile(servers->ftpRoot() + "/paquet12.zip"));
-  EXPECT_FALSE(fs::exists(target() + ".selvar-download/paquet12.zip"));
+  EXPECT_FALSE(fs::exists(target() + ".selvar/download/paquet12.zip"));
   EXPECT_FALSE(fs::exists(target() + "paquet12.zip"));
   EXPECT_GT(seen.downloadSamples, 0);
   EXPECT_EQ(seen.lastTotal, static_cast<FXlong>(fs::file_size(servers->ftpRoot() + "/paquet12.zip")));
 
   const InstallFlow::Result unpacked = steps.extract(seen);
-  ASSERT_EQ(unpacked.outcome, InstallFlow::DONE) << unpacked.message.text();
+  ASSERT_EQ(unpacked.outcome, InstallFlow::Done) << unpacked.message.text();
   EXPECT_EQ(text(unpacked.message), "L'installation de SELVAR est terminée correctement.\n\n"
                                     "Un raccourci est créé sur le bureau.");
   const std::vector<std::pair<StepWatcher::Step, std::string>> expectedSteps = {
-      {StepWatcher::STEP_DOWNLOAD, "Téléchargement en cours"}, {StepWatcher::STEP_EXTRACTION, "Extraction en cours"}};
+      {StepWatcher::Download, "Téléchargement en cours"}, {StepWatcher::Extraction, "Extraction en cours"}};
   EXPECT_EQ(seen.steps, expectedSteps);
   for (const auto& [name, content] : packageFiles()) EXPECT_EQ(readFile(target() + name), content) << name;
   EXPECT_EQ(fs::file_size(target() + "installer_i"), 0u);
@@ -335,8 +335,28 @@ TEST_F(FlowSteps, FreshInstallationDownloadsUnpacksAndLeavesTheShortcut) {
   EXPECT_EQ(fs::status(target() + "docs/lisezmoi.txt").permissions() & fs::perms::owner_exec, fs::perms::none);
 
   steps.removePackage();
-  EXPECT_FALSE(fs::exists(target() + ".selvar-download"));
+  EXPECT_FALSE(fs::exists(target() + ".selvar/download"));
   EXPECT_TRUE(fs::exists(target() + "installer_i"));
+}
+
+// The folder as a user types it: every step works inside it, nothing
+// lands beside it under a name glued to the folder's.
+TEST_F(FlowSteps, AFolderGivenWithoutItsSlashIsTheSameFolder) {
+  ASSERT_TRUE(makeZip(tree, servers->ftpRoot() + "/paquet12.zip"));
+  serveVendara("paquet12.zip");
+  steps.setInstall((" " + home() + "/selvar_vendara ").c_str());
+  steps.setShop("Vendara");
+  EXPECT_EQ(text(steps.getFolder()), target());
+  ASSERT_TRUE(steps.checkShop().done());
+  ASSERT_TRUE(steps.locatePackage().done());
+  ASSERT_TRUE(steps.createFolder().done());
+  SeenSteps seen;
+  ASSERT_TRUE(steps.download(seen).done());
+  EXPECT_EQ(text(steps.packagePath()), target() + ".selvar/download/paquet.zip");
+  ASSERT_TRUE(steps.extract(seen).done());
+  for (const auto& [name, content] : packageFiles()) EXPECT_EQ(readFile(target() + name), content) << name;
+  EXPECT_FALSE(fs::exists(home() + "/selvar_vendara.selvar/download"));
+  EXPECT_FALSE(fs::exists(home() + "/selvar_vendara " + "installer_i"));
 }
 
 // A desktop that is a file, not a folder: no one, not even root, can write
@@ -345,13 +365,14 @@ TEST_F(FlowSteps, AShortcutNotMadeIsNotPromised) {
   ASSERT_TRUE(makeZip(tree, servers->ftpRoot() + "/paquet12.zip"));
   serveVendara("paquet12.zip");
   prepareInstall();
-  writeFile(home() + "/Bureau", "un fichier, pas un dossier");
-  desktopFolder = (home() + "/Bureau").c_str();
+  // The desktop initPaths chose, now a file.
+  fs::remove(home() + "/Desktop");
+  writeFile(home() + "/Desktop", "un fichier, pas un dossier");
 
   SeenSteps seen;
-  ASSERT_EQ(steps.download(seen).outcome, InstallFlow::DONE);
+  ASSERT_EQ(steps.download(seen).outcome, InstallFlow::Done);
   const InstallFlow::Result unpacked = steps.extract(seen);
-  ASSERT_EQ(unpacked.outcome, InstallFlow::DONE) << unpacked.message.text();
+  ASSERT_EQ(unpacked.outcome, InstallFlow::Done) << unpacked.message.text();
   EXPECT_EQ(text(unpacked.message), "L'installation de SELVAR est terminée correctement.\n\n"
                                     "Le raccourci sur le bureau n'a pas pu être créé.");
   for (const auto& [name, content] : packageFiles()) EXPECT_EQ(readFile(target() + name), content) << name;
@@ -369,9 +390,9 @@ TEST_F(FlowSteps, UpdateLeavesItsMarkerAndNoShortcut) {
   ASSERT_TRUE(steps.createFolder().done());
   SeenSteps seen;
   ASSERT_TRUE(steps.download(seen).done());
-  EXPECT_EQ(text(steps.packagePath()), target() + ".selvar-download/paquet.sva");
+  EXPECT_EQ(text(steps.packagePath()), target() + ".selvar/download/paquet.sva");
   const InstallFlow::Result unpacked = steps.extract(seen);
-  ASSERT_EQ(unpacked.outcome, InstallFlow::DONE) << unpacked.message.text();
+  ASSERT_EQ(unpacked.outcome, InstallFlow::Done) << unpacked.message.text();
   EXPECT_EQ(text(unpacked.message), "La mise à jour de SELVAR est terminée correctement.");
   EXPECT_EQ(readFile(target() + "version.txt"), "12");
   EXPECT_TRUE(fs::exists(target() + "installer_u"));
@@ -379,14 +400,23 @@ TEST_F(FlowSteps, UpdateLeavesItsMarkerAndNoShortcut) {
   EXPECT_FALSE(fs::exists(desktop() + "Logiciel Selvar.lnk"));
 }
 
+// What goes wrong besides the package's bytes.
+enum class Fault {
+  None,
+  UnreachableFtp,   // the server names an FTP host where nothing listens
+  WrongPassword,    // the account's password is not the server's
+  TlsRequired,      // TLS required of a server that does not offer it
+  DownloadBlocked   // a folder stands where the package is to be written
+};
+
 // Failures of the download and of the extraction, with the text shown.
 struct FailureCase {
   const char* name;
   const char* served;      // the package's name on the server
   const char* content;     // its bytes; null: not on the FTP server
-  bool unreachableFtp;     // the server names an FTP host where nothing listens
+  Fault fault;
   InstallFlow::Outcome downloadOutcome;
-  const char* message;     // of the download when it failed, else of the extraction
+  const char* message;     // of the download when it failed, else of the extraction; "@" for the download folder
 };
 
 std::ostream& operator<<(std::ostream& out, const FailureCase& c) { return out << c.name; }
@@ -397,36 +427,57 @@ TEST_P(FailedSteps, EndWithTheirTextAndNoMarker) {
   const FailureCase& c = GetParam();
   if (c.content) writeFile(servers->ftpRoot() + "/" + c.served, c.content);
   const std::string ftp =
-      c.unreachableFtp ? "127.0.0.1:" + std::to_string(LocalServer::freePort()) : ftpServer();
+      c.fault == Fault::UnreachableFtp ? "127.0.0.1:" + std::to_string(LocalServer::freePort()) : ftpServer();
   serveCatalogue(catalogue("Vendara", 0x10, 12, 12, {{12, ftp + "/" + c.served}}));
+  if (c.fault == Fault::WrongPassword) setenv("SELVAR_FTP_PASSWORD", "pas-le-bon", 1);
+  if (c.fault == Fault::TlsRequired) setenv("SELVAR_FTP_TLS", "required", 1);
   prepareInstall();
+  const std::string downloads = target() + ".selvar/download/";
+  if (c.fault == Fault::DownloadBlocked) {
+    // As a killed run leaves it: the installer's own folders, owner-only.
+    fs::create_directories(downloads + c.served);
+    fs::permissions(target() + ".selvar", fs::perms::owner_all);
+    fs::permissions(downloads, fs::perms::owner_all);
+  }
+  std::string message = c.message;
+  if (message.find('@') != std::string::npos) message.replace(message.find('@'), 1, downloads);
   SeenSteps seen;
   const InstallFlow::Result fetched = steps.download(seen);
   EXPECT_EQ(fetched.outcome, c.downloadOutcome);
   if (fetched.done()) {
     const InstallFlow::Result unpacked = steps.extract(seen);
-    EXPECT_EQ(unpacked.outcome, InstallFlow::PACKAGE);
-    EXPECT_EQ(text(unpacked.message), c.message);
+    EXPECT_EQ(unpacked.outcome, InstallFlow::Package);
+    EXPECT_EQ(text(unpacked.message), message);
   } else {
-    EXPECT_EQ(text(fetched.message), c.message);
+    EXPECT_EQ(text(fetched.message), message);
   }
   EXPECT_FALSE(fs::exists(target() + "installer_i"));
   EXPECT_FALSE(fs::exists(desktop() + "Logiciel Selvar.lnk"));
   steps.removePackage();
-  EXPECT_FALSE(fs::exists(target() + ".selvar-download"));
+  EXPECT_FALSE(fs::exists(target() + ".selvar/download"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, FailedSteps,
     ::testing::Values(
-        FailureCase{"unreachable_ftp_host", "paquet12.zip", nullptr, true, InstallFlow::NETWORK,
+        FailureCase{"unreachable_ftp_host", "paquet12.zip", nullptr, Fault::UnreachableFtp, InstallFlow::Network,
                     "L'installation de SELVAR a échoué.\n\nImpossible de télécharger 'paquet12.zip'.\n\n"},
-        FailureCase{"package_missing_on_the_server", "paquet12.zip", nullptr, false, InstallFlow::NETWORK,
-                    "L'installation de SELVAR a échoué.\n\nImpossible de télécharger 'paquet12.zip'.\n\n"},
-        FailureCase{"empty_package", "vide.zip", "", false, InstallFlow::DONE,
+        FailureCase{"package_missing_on_the_server", "paquet12.zip", nullptr, Fault::None, InstallFlow::Network,
+                    "L'installation de SELVAR a échoué.\n\nImpossible de télécharger 'paquet12.zip' : le fichier est "
+                    "introuvable sur le serveur de téléchargement.\n\n"},
+        FailureCase{"login_refused", "paquet12.zip", "PK", Fault::WrongPassword, InstallFlow::Network,
+                    "L'installation de SELVAR a échoué.\n\nImpossible de télécharger 'paquet12.zip' : le serveur de "
+                    "téléchargement refuse le compte.\nVérifiez les réglages ftpUser et ftpPassword.\n\n"},
+        FailureCase{"tls_refused", "paquet12.zip", "PK", Fault::TlsRequired, InstallFlow::Network,
+                    "L'installation de SELVAR a échoué.\n\nImpossible de télécharger 'paquet12.zip' : la connexion "
+                    "chiffrée au serveur de téléchargement a échoué.\nVérifiez les réglages ftpTls et caFile.\n\n"},
+        FailureCase{"package_not_writable", "paquet12.zip", "PK", Fault::DownloadBlocked, InstallFlow::Folder,
+                    "L'installation de SELVAR a échoué.\n\nImpossible de télécharger 'paquet12.zip' : impossible "
+                    "d'écrire dans le dossier '@' (disque plein ou accès refusé).\n\n"},
+        FailureCase{"empty_package", "vide.zip", "", Fault::None, InstallFlow::Done,
                     "L'installation de SELVAR a échoué.\n\nImpossible d'extraire 'vide.zip'.\n\n"
                     "FXUncompress : format incorrect"},
-        FailureCase{"not_an_archive", "texte.sva", "pas une archive", false, InstallFlow::DONE,
+        FailureCase{"not_an_archive", "texte.sva", "pas une archive", Fault::None, InstallFlow::Done,
                     "L'installation de SELVAR a échoué.\n\nImpossible d'extraire 'texte.sva'.\n\n"
                     "FXUncompress : format incorrect"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
@@ -445,7 +496,7 @@ TEST_F(SlowDownload, AFrontEndThatStopsEndsTheStep) {
   SeenSteps seen;
   seen.stopAfterIdles = 3;
   Watchdog guard(30000, "a download given up by its front end");
-  EXPECT_EQ(steps.download(seen).outcome, InstallFlow::STOPPED);
+  EXPECT_EQ(steps.download(seen).outcome, InstallFlow::Stopped);
   EXPECT_EQ(seen.idles, 3);
   EXPECT_FALSE(fs::exists(steps.packagePath().text()));
   EXPECT_FALSE(fs::exists(target() + "installer_i"));

@@ -87,7 +87,7 @@ TEST_P(PackageKind, FreshInstallationFillsTheFolderAndTheDesktop) {
   }
 
   fermer();
-  EXPECT_FALSE(fs::exists(target() + ".selvar-download"));
+  EXPECT_FALSE(fs::exists(target() + ".selvar/download"));
   EXPECT_TRUE(fs::exists(target() + "installer_i"));
   EXPECT_TRUE(fs::exists(target() + "docs/lisezmoi.txt"));
   EXPECT_FALSE(installerWindowOpen());
@@ -234,9 +234,41 @@ TEST_P(FailedDownload, ShowsThePackageUnderFermer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Packages, FailedDownload,
-                         ::testing::Values(DownloadFailure{"unreachable_ftp_host", "paquet12.zip", true},
-                                           DownloadFailure{"dot_dot_package_name", "..", false}),
+                         ::testing::Values(DownloadFailure{"unreachable_ftp_host", "paquet12.zip", true}),
                          [](const ::testing::TestParamInfo<DownloadFailure>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A location the server cannot give ends the run at the version page:
+// no licence to accept, no folder made that a second try would find.
+struct UnusableLocation {
+  const char* name;
+  const char* location;  // after the FTP host; null: the answer is empty
+  const char* package;   // as the text names it
+};
+
+std::ostream& operator<<(std::ostream& out, const UnusableLocation& c) { return out << c.name; }
+
+class NoPackage : public FreshFlow, public ::testing::WithParamInterface<UnusableLocation> {};
+
+TEST_P(NoPackage, EndsBeforeTheLicence) {
+  const UnusableLocation& c = GetParam();
+  serveAt("Vendara", 0x10, c.location ? servers->ftp.hostPort() + c.location : std::string());
+  installer->shopField->setText("Vendara");
+  next();
+  ASSERT_EQ(installer->switcher->getCurrent(), 1) << result();
+  next();
+  EXPECT_EQ(installer->switcher->getCurrent(), 4);
+  EXPECT_EQ(result(), "L'installation de SELVAR a échoué.\n\nImpossible de télécharger '" + std::string(c.package) +
+                          "'.\n\n");
+  EXPECT_EQ(installer->nextButton->getText(), "Fermer");
+  EXPECT_FALSE(fs::exists(target()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locations, NoPackage,
+                         ::testing::Values(UnusableLocation{"dot_dot_package_name", "/..", ".."},
+                                           UnusableLocation{"empty_answer", nullptr, ""}),
+                         [](const ::testing::TestParamInfo<UnusableLocation>& info) {
                            return std::string(info.param.name);
                          });
 
@@ -287,8 +319,8 @@ TEST_F(InterruptedInstallFlow, TheNextStartRemovesWhatItHadInstalled) {
             "Bienvenue dans l'installation du logiciel Selvar.\n\n"
             "Saisissez le nom de votre magasin, puis cliquez sur 'Suivant'.\n");
   EXPECT_EQ(before, transactiontest::hashTree(target()));
-  EXPECT_FALSE(fs::exists(target() + "installer_journal"));
-  EXPECT_FALSE(fs::exists(target() + ".selvar-update"));
+  EXPECT_FALSE(fs::exists(target() + ".selvar/journal"));
+  EXPECT_FALSE(fs::exists(target() + ".selvar/update"));
 }
 
 TEST_F(FreshFlow, WildcardPackageNameDeletesNothingElse) {
@@ -312,7 +344,7 @@ TEST_F(ThrottledFlow, ClosingDuringTheDownloadEndsCleanly) {
   ASSERT_TRUE(makeCustom(tree, servers->ftpRoot() + "/paquet12.sva"));
   serve("Vendara", 0x10, "paquet12.sva");
   CloseDuringDownload closer;
-  closer.start(app, installer, target() + ".selvar-download/paquet12.sva");
+  closer.start(app, installer, target() + ".selvar/download/paquet12.sva");
   installer->shopField->setText("Vendara");
   next();
   next();

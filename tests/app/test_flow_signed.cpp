@@ -83,7 +83,7 @@ protected:
     for (const auto& [name, content] : packageFiles()) EXPECT_FALSE(fs::exists(target() + name)) << name;
     EXPECT_FALSE(fs::exists(target() + package));
     EXPECT_FALSE(fs::exists(target() + package + ".minisig"));
-    EXPECT_FALSE(fs::exists(target() + ".selvar-download"));
+    EXPECT_FALSE(fs::exists(target() + ".selvar/download"));
     EXPECT_FALSE(fs::exists(target() + "installer_i"));
     EXPECT_FALSE(fs::exists(desktop() + "Logiciel Selvar.lnk"));
   }
@@ -143,10 +143,10 @@ TEST_P(SignedPackage, OnlyTheVendorsUnchangedPackageIsInstalled) {
     EXPECT_TRUE(fs::exists(target() + "installer_i"));
     // The signature has served its purpose; the package goes with "Fermer".
     EXPECT_FALSE(fs::exists(target() + package + ".minisig"));
-    EXPECT_FALSE(fs::exists(target() + ".selvar-download/" + package + ".minisig"));
+    EXPECT_FALSE(fs::exists(target() + ".selvar/download/" + package + ".minisig"));
     EXPECT_TRUE(fs::exists(downloadedPackage(target(), package)));
     fermer();
-    EXPECT_FALSE(fs::exists(target() + ".selvar-download"));
+    EXPECT_FALSE(fs::exists(target() + ".selvar/download"));
   } else {
     EXPECT_EQ(result(), refused(c.result));
     EXPECT_TRUE(installer->nextButton->isEnabled());
@@ -200,7 +200,7 @@ TEST_F(SignedFlow, APackageSwappedAfterItsCheckIsNotWhatIsUnpacked) {
   swapper.replacement = home->path() + "/autre.zip";
   ASSERT_TRUE(makeZip(other, swapper.replacement));
   const std::string kept = downloadedPackage(target(), package);
-  swapper.places = {{kept, target() + ".selvar-download/" + package + ".minisig"},
+  swapper.places = {{kept, target() + ".selvar/download/" + package + ".minisig"},
                     {target() + package, target() + package + ".minisig"}};
   swapper.start(app, installer);
   install();

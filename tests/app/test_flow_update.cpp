@@ -59,7 +59,7 @@ TEST_F(UpdateFlow, LicenceIsSkippedAndTheCurrentVersionInstalled) {
   EXPECT_NE(requests().find("read_fichier?version=12&system=win32"), std::string::npos);
   EXPECT_TRUE(fs::exists(downloadedPackage(target(), "maj12.zip")));
   fermer();
-  EXPECT_FALSE(fs::exists(target() + ".selvar-download"));
+  EXPECT_FALSE(fs::exists(target() + ".selvar/download"));
 }
 
 TEST_F(UpdateFlow, ExistingMarkerIsLeftUntouched) {
@@ -92,8 +92,9 @@ TEST_F(UpdateFlow, ACorruptPackageLeavesTheInstalledVersionAsItWas) {
   EXPECT_LT(installer->progressBar->getProgress(), installer->progressBar->getTotal());
   Tree after = hashTree(target());
   // The download, which "Fermer" removes.
-  EXPECT_EQ(1u, after.erase(".selvar-download/paquet.zip"));
-  EXPECT_EQ(1u, after.erase(".selvar-download/"));
+  EXPECT_EQ(1u, after.erase(".selvar/download/paquet.zip"));
+  EXPECT_EQ(1u, after.erase(".selvar/download/"));
+  EXPECT_EQ(1u, after.erase(".selvar/"));
   EXPECT_EQ(before, after);
 }
 
@@ -111,7 +112,7 @@ class DowngradeFlow : public UpdateFlow, public ::testing::WithParamInterface<Do
 TEST_P(DowngradeFlow, AVersionBelowTheRecordedOneIsInstalledOnlyWhenConfirmed) {
   writeOldVersion(target());
   writeFile(target() + "version.txt", "14");
-  writeFile(target() + "installer_version", "14\n");
+  writeFile(target() + ".selvar/version", "14\n");
   const Tree before = hashTree(target());
   next();
   ASSERT_EQ(installer->switcher->getCurrent(), Installer::PAGE_VERSION) << result();
@@ -136,7 +137,7 @@ TEST_P(DowngradeFlow, AVersionBelowTheRecordedOneIsInstalledOnlyWhenConfirmed) {
   ASSERT_TRUE(waitForResult());
   EXPECT_EQ(result(), updated);
   EXPECT_EQ(readFile(target() + "version.txt"), "12");
-  EXPECT_EQ(readFile(target() + "installer_version"), "12\n");
+  EXPECT_EQ(readFile(target() + ".selvar/version"), "12\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, DowngradeFlow,
@@ -164,7 +165,7 @@ TEST_F(UpdateFlow, TheDeltaFromTheRecordedVersionIsTakenInsteadOfThePackage) {
   ASSERT_EQ(0, status);
   run({SELVAR_BINARY_DIR "/bin/selvar-archive", "extract", home->path() + "/maj11.zip", target()}, status);
   ASSERT_EQ(0, status);
-  writeFile(target() + "installer_version", "11\n");
+  writeFile(target() + ".selvar/version", "11\n");
   const std::string log = home->path() + "/install.log";
   setLogPath(log.c_str());
   next();
@@ -174,7 +175,7 @@ TEST_F(UpdateFlow, TheDeltaFromTheRecordedVersionIsTakenInsteadOfThePackage) {
   EXPECT_EQ(result(), updated);
   EXPECT_EQ(readFile(target() + "version.txt"), "12");
   EXPECT_EQ(readFile(target() + "gros.bin"), big);
-  EXPECT_EQ(readFile(target() + "installer_version"), "12\n");
+  EXPECT_EQ(readFile(target() + ".selvar/version"), "12\n");
   EXPECT_NE(readFile(log).find("'maj12.zip.from-11.delta' downloaded"), std::string::npos) << readFile(log);
   EXPECT_EQ(readFile(log).find("given up"), std::string::npos) << readFile(log);
   EXPECT_EQ(installer->progressBar->getProgress(), installer->progressBar->getTotal());
@@ -204,7 +205,7 @@ TEST_F(InterruptedUpdateFlow, TheNextStartUndoesItBeforeAnythingElse) {
             "Bienvenue dans la mise à jour du logiciel Selvar.\n\n"
             "Cliquez sur 'Suivant' pour connaître la version de votre magasin.\n");
   EXPECT_EQ(before, hashTree(target()));
-  EXPECT_FALSE(fs::exists(target() + "installer_journal"));
+  EXPECT_FALSE(fs::exists(target() + ".selvar/journal"));
   // The update chosen now then runs as usual.
   next();
   next();
@@ -259,7 +260,7 @@ TEST_F(LockedUpdateFlow, TheWizardSaysAnotherRunIsUnderWayAndTouchesNothing) {
   EXPECT_EQ(result(), "Une autre installation est en cours dans ce dossier.\n");
   EXPECT_EQ(installer->nextButton->getText(), "Fermer");
   EXPECT_EQ(before, hashTree(target()));
-  EXPECT_TRUE(fs::exists(target() + "installer_journal"));
+  EXPECT_TRUE(fs::exists(target() + ".selvar/journal"));
   fermer();
   EXPECT_EQ(before, hashTree(target()));
 }

@@ -219,7 +219,7 @@ TEST_F(ProgramFlow, FreshInstallationThenFermerEndsWithStatus0) {
   EXPECT_TRUE(fs::exists(downloadedPackage(target(), "paquet.zip")));
   click(layout().next);
   EXPECT_EQ(waitExit(10000), 0);
-  EXPECT_FALSE(fs::exists(target() + ".selvar-download"));
+  EXPECT_FALSE(fs::exists(target() + ".selvar/download"));
   EXPECT_EQ(readFile(target() + "docs/lisezmoi.txt"), packageFiles().at("docs/lisezmoi.txt"));
   EXPECT_TRUE(fs::exists(dir.path() + "/home/Desktop/Logiciel Selvar.lnk"));
 }

@@ -9,6 +9,7 @@
 #include "app/FlowHarness.h"
 #include "archive/ZipWriter.h"
 #include "common/Minisign.h"
+#include "common/TinyDisk.h"
 #include "common/Wait.h"
 
 using namespace flow;
@@ -115,7 +116,7 @@ protected:
   void expectInstalled(const std::string& folder, const std::string& package) {
     for (const auto& [name, content] : packageFiles()) EXPECT_EQ(readFile(folder + name), content) << name;
     EXPECT_FALSE(fs::exists(folder + package));
-    EXPECT_FALSE(fs::exists(folder + ".selvar-download"));
+    EXPECT_FALSE(fs::exists(folder + ".selvar/download"));
   }
 
   void expectNothingInstalled(const std::string& folder) {
@@ -206,7 +207,7 @@ protected:
     return pid;
   }
 
-  std::string journal() const { return folder + "installer_journal"; }
+  std::string journal() const { return folder + ".selvar/journal"; }
 
   std::string folder;
   const int files = 4000;
@@ -300,9 +301,11 @@ TEST_P(KeptPart, NeverInstallsBytesOfTwoFiles) {
   std::string part = package.substr(0, package.size() / 2);
   part[part.size() / 2] = static_cast<char>(part[part.size() / 2] ^ 0x55);
   // Where the installer downloads: its own folder, which only its owner may use.
-  const std::string downloads = folder + ".selvar-download/";
-  fs::create_directory(downloads);
-  fs::permissions(downloads, fs::perms::owner_all, fs::perm_options::replace);
+  const std::string downloads = folder + ".selvar/download/";
+  for (const std::string& own : {folder + ".selvar/", downloads}) {
+    fs::create_directory(own);
+    fs::permissions(own, fs::perms::owner_all, fs::perm_options::replace);
+  }
   writeFile(downloads + c.package, part);
   writeFile(downloads + c.package + ".reprise", std::to_string(package.size()) + " 20231114221320\n");
   Outcome r = run({"--unattended", "--update", folder, "Boutique"});
@@ -332,6 +335,24 @@ INSTANTIATE_TEST_SUITE_P(Parts, KeptPart,
                                            KeptPartCase{"SvaWithoutKey", "maj12.sva", false, 0, "W"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A folder an installer before the state folder updated: its version
+// record is taken over, its download folder goes, and the folder's top
+// holds no name of the installer's but the state folder and the marker.
+TEST_F(Update, WhatAnOlderInstallerLeftIsTakenOver) {
+  writeFile(folder + "installer_version", "11\n");
+  writeFile(folder + ".selvar-download/maj12.zip", "reste d'un ancien téléchargement");
+  Outcome r = run({"--unattended", "--update", folder, "Boutique"});
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_EQ(readFile(folder + ".selvar/version"), "12\n");
+  std::vector<std::string> own;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name[0] == '.' || name.rfind("installer", 0) == 0) own.push_back(name);
+  }
+  std::sort(own.begin(), own.end());
+  EXPECT_EQ(own, (std::vector<std::string>{".selvar", "installer_u"}));
+}
+
 TEST_F(Update, AMissingFolderEndsWithCode6BeforeAnythingIsAsked) {
   Outcome r = run({"--unattended", "--update", dir.path() + "/absent", "Boutique"});
   EXPECT_EQ(r.code, 6) << r.out << r.err;
@@ -355,7 +376,7 @@ TEST_F(Update, AnUpdateKilledEarlierIsUndoneFirst) {
             0u)
       << r.err;
   EXPECT_EQ(readFile(folder + "version.txt"), "12");
-  EXPECT_FALSE(fs::exists(folder + "installer_journal"));
+  EXPECT_FALSE(fs::exists(folder + ".selvar/journal"));
 }
 
 // A fresh installation killed once its files and marker were committed: the
@@ -364,16 +385,16 @@ TEST_F(Unattended, AnInstallationKilledAfterItsCommitIsFinishedByTheNextStart) {
   const std::string folder = dir.path() + "/magasin/";
   fs::create_directories(folder);
   ASSERT_TRUE(makeZip(tree, folder + "paquet.zip"));
-  ASSERT_TRUE(transactiontest::interruptRun(folder + "paquet.zip", folder, FXInstallTransaction::Committed, 1,
+  ASSERT_TRUE(transactiontest::interruptRun(folder + "paquet.zip", folder, InstallTransaction::Committed, 1,
                                             dir.path() + "/pret", -1, "installer_i"));
-  ASSERT_TRUE(fs::exists(folder + "installer_journal"));
+  ASSERT_TRUE(fs::exists(folder + ".selvar/journal"));
   ASSERT_FALSE(fs::exists(desktop() + "Logiciel Selvar.lnk"));
   Outcome r = run({"--unattended", "--install", "Boutique", "--folder", folder, "--accept-licence"});
   // The folder now holds an installation: a new one is refused, as always.
   EXPECT_EQ(r.code, 6) << r.out << r.err;
   EXPECT_TRUE(fs::exists(desktop() + "Logiciel Selvar.lnk"));
   EXPECT_TRUE(fs::exists(folder + "installer_i"));
-  EXPECT_FALSE(fs::exists(folder + "installer_journal"));
+  EXPECT_FALSE(fs::exists(folder + ".selvar/journal"));
   for (const auto& [name, content] : packageFiles()) EXPECT_EQ(readFile(folder + name), content) << name;
 }
 
@@ -395,7 +416,7 @@ TEST_F(Update, ALinkInTheNewInstallersPlaceKeepsItsTargetsMode) {
 // is set aside under a name of the installer's own, and the run stops with
 // the folder outcome before anything is downloaded or installed.
 TEST_F(Update, APlantedDownloadFolderOthersMayWriteIsSetAsideAndTheRunStops) {
-  const std::string planted = folder + ".selvar-download/";
+  const std::string planted = folder + ".selvar/download/";
   writeFile(planted + "b/precious.txt", "à l'autre utilisateur");
   fs::create_directory_symlink(dir.path(), planted + "b/lien");
   fs::permissions(planted, fs::perms::all, fs::perm_options::replace);
@@ -403,14 +424,14 @@ TEST_F(Update, APlantedDownloadFolderOthersMayWriteIsSetAsideAndTheRunStops) {
   Outcome r = run({"--unattended", "--update", folder, "Boutique"});
   EXPECT_EQ(r.code, 6) << r.out << r.err;
   EXPECT_EQ(r.lines("result"), std::vector<std::string>{"result folder 6"});
-  EXPECT_NE(r.err.find("Le dossier '" + folder + ".selvar-download' peut être modifié par un autre utilisateur : il "
-                       "a été mis de côté sous le nom '" + folder + ".selvar-ecarte-1'."),
+  EXPECT_NE(r.err.find("Le dossier '" + folder + ".selvar/download' peut être modifié par un autre utilisateur : il "
+                       "a été mis de côté sous le nom '" + folder + ".selvar/.selvar-ecarte-1'."),
             std::string::npos)
       << r.err;
   EXPECT_NE(readFile(dir.path() + "/install.log").find("il n'est pas parcouru, il est mis de côté"), std::string::npos);
-  EXPECT_EQ(readFile(folder + ".selvar-ecarte-1/b/precious.txt"), "à l'autre utilisateur");
-  EXPECT_TRUE(fs::is_symlink(folder + ".selvar-ecarte-1/b/lien"));
-  EXPECT_FALSE(fs::exists(folder + ".selvar-download"));
+  EXPECT_EQ(readFile(folder + ".selvar/.selvar-ecarte-1/b/precious.txt"), "à l'autre utilisateur");
+  EXPECT_TRUE(fs::is_symlink(folder + ".selvar/.selvar-ecarte-1/b/lien"));
+  EXPECT_FALSE(fs::exists(folder + ".selvar/download"));
   EXPECT_EQ(readFile(folder + "version.txt"), "11");
   EXPECT_FALSE(fs::exists(folder + "installer_u"));
 }
@@ -519,7 +540,7 @@ TEST_P(ServedName, NeverDesignatesAnInstalledFile) {
   } else {
     EXPECT_EQ(readFile(folder + "selvar_vendara_win32.exe"), "programme installé");
   }
-  EXPECT_FALSE(fs::exists(folder + ".selvar-download"));
+  EXPECT_FALSE(fs::exists(folder + ".selvar/download"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -881,14 +902,14 @@ protected:
     setting("SELVAR_LOG_PATH", log());
     const Outcome first = run({"--unattended", "--update", folder, "Boutique"});
     ASSERT_EQ(first.code, 0) << first.out << first.err;
-    ASSERT_EQ(readFile(folder + "installer_version"), "12\n");
+    ASSERT_EQ(readFile(folder + ".selvar/version"), "12\n");
     // What a full update to 14 leaves, from the same installation.
     reference = dir.path() + "/reference/";
     fs::copy(folder, reference, fs::copy_options::recursive);
-    fs::remove(reference + "installer_version");
+    fs::remove(reference + ".selvar/version");
     const Outcome full = run({"--unattended", "--update", reference, "Boutique", "--major"});
     ASSERT_EQ(full.code, 0) << full.out << full.err;
-    writeFile(reference + "installer_version", "14\n");
+    writeFile(reference + ".selvar/version", "14\n");
     fs::remove(log());
   }
 
@@ -918,7 +939,7 @@ TEST_F(DeltaUpdate, TakesTheDeltaAndLeavesWhatTheFullPackageLeaves) {
   EXPECT_EQ(hashTree(reference), hashTree(folder));
   EXPECT_EQ(readFile(folder + "ancien.txt"), "seulement en 12");
   EXPECT_EQ(readFile(folder + "docs/magasin.txt"), "notes du magasin, absentes du paquet");
-  EXPECT_FALSE(fs::exists(folder + ".selvar-download"));
+  EXPECT_FALSE(fs::exists(folder + ".selvar/download"));
   // The same version again takes the package itself.
   r = run({"--unattended", "--update", folder, "Boutique", "--major"});
   ASSERT_EQ(r.code, 0) << r.out << r.err;
@@ -958,12 +979,12 @@ TEST_P(DeltaFallback, EndsAtTheNewVersionThroughTheFullPackage) {
             (std::vector<std::string>{"step download", "step extraction"}));
   EXPECT_EQ(r.lines("result"), std::vector<std::string>{"result updated 0"});
   EXPECT_EQ(readFile(folder + "version.txt"), "14");
-  EXPECT_EQ(readFile(folder + "installer_version"), "14\n");
+  EXPECT_EQ(readFile(folder + ".selvar/version"), "14\n");
   EXPECT_EQ(readFile(folder + "docs/lisezmoi.txt"), packageFiles().at("docs/lisezmoi.txt"));
   EXPECT_EQ(readFile(folder + "gros.bin"), readFile(reference + "gros.bin"));
   EXPECT_NE(readFile(log()).find(std::string("given up for the full package (") + c.reason), std::string::npos)
       << readFile(log());
-  EXPECT_FALSE(fs::exists(folder + ".selvar-update"));
+  EXPECT_FALSE(fs::exists(folder + ".selvar/update"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -990,6 +1011,82 @@ INSTANTIATE_TEST_SUITE_P(
                        t.publishDelta();
                        spoilDelta(t.delta(), "cut", "");
                      }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Only a delta the server does not have is given up for the package: one
+// that cannot be written ends the run as a folder failure, as the package
+// would meet the same.
+TEST_F(DeltaUpdate, ADeltaThatCannotBeWrittenEndsTheRunWithTheFolderCode) {
+  publishDelta();
+  // As a killed run leaves it: the installer's own folder, owner-only, here with a folder in the delta's place.
+  const std::string downloads = folder + ".selvar/download/";
+  fs::create_directories(downloads + "maj14.zip.from-12.delta");
+  fs::permissions(folder + ".selvar", fs::perms::owner_all);
+  fs::permissions(downloads, fs::perms::owner_all);
+  const Outcome r = run({"--unattended", "--update", folder, "Boutique", "--major"});
+  EXPECT_EQ(r.code, 6) << r.out << r.err;
+  EXPECT_EQ(r.lines("fallback"), std::vector<std::string>{}) << r.out;
+  EXPECT_EQ(r.lines("result"), std::vector<std::string>{"result folder 6"}) << r.out;
+  EXPECT_NE(r.err.find("Impossible de télécharger 'maj14.zip.from-12.delta' : impossible d'écrire dans le dossier '" +
+                       downloads + "'"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(readFile(folder + "version.txt"), "12");
+  EXPECT_FALSE(fs::exists(downloads));
+}
+
+// A disk too small for the delta, or one that fills up while the files are
+// unpacked: the run ends with the folder's code and says to make room,
+// without a larger download that would not fit either; the system's own
+// words are in the log, and the installation is as it was.
+class FullDisk;
+
+struct FullDiskCase {
+  const char* name;
+  bool delta;                        // the delta from 12 is on the server
+  std::function<void(TinyDisk&)> fill;
+  const char* said;                  // in the text for the user
+  const char* logged;
+  std::vector<std::string> fallback;
+};
+
+std::ostream& operator<<(std::ostream& out, const FullDiskCase& c) { return out << c.name; }
+
+class FullDisk : public DeltaUpdate, public ::testing::WithParamInterface<FullDiskCase> {
+protected:
+  TinyDisk disk{dir.path() + "/disque", "size=16m,nr_inodes=4000"};
+};
+
+TEST_P(FullDisk, EndsWithTheFolderCodeAndNoLargerDownload) {
+  const FullDiskCase& c = GetParam();
+  if (!disk.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  if (c.delta) publishDelta();
+  const std::string installed = dir.path() + "/disque/installe/";
+  fs::copy(folder, installed, fs::copy_options::recursive);
+  c.fill(disk);
+  const Tree before = hashTree(installed);
+  const Outcome r = run({"--unattended", "--update", installed, "Boutique", "--major"});
+  EXPECT_EQ(r.code, 6) << r.out << r.err;
+  EXPECT_EQ(r.lines("result"), std::vector<std::string>{"result folder 6"});
+  EXPECT_EQ(r.lines("fallback"), c.fallback) << r.out;
+  const std::vector<std::string> steps = r.lines("step");
+  ASSERT_FALSE(steps.empty()) << r.out;
+  EXPECT_EQ(steps.back(), "step extraction");
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), "step download"), c.delta ? 0 : 1) << r.out;
+  EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Libérez de la place sur le disque du dossier '" + installed + "'"), std::string::npos) << r.err;
+  EXPECT_NE(readFile(log()).find(c.logged), std::string::npos) << readFile(log());
+  EXPECT_EQ(before, hashTree(installed));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, FullDisk,
+    ::testing::Values(
+        FullDiskCase{"delta_too_large", true, [](TinyDisk& d) { d.leaveBytes(150000); },
+                     "FXUncompress : espace disque insuffisant (", "bytes needed", {}},
+        FullDiskCase{"filled_during_the_extraction", false, [](TinyDisk& d) { d.leaveEntries(10); },
+                     "FXUncompress : le disque s'est rempli pendant l'extraction",
+                     "FXArchive::toDir : No space left on device", {"fallback no-delta"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Signed packages: a delta signed with another key is refused like a
@@ -1037,7 +1134,7 @@ struct BindingCase {
   std::function<void(Binding&)> arrange;   // after 14 and its delta are published (and signed)
   int code;
   std::vector<std::string> fallbacks;
-  const char* version;                     // version.txt and installer_version after the run
+  const char* version;                     // version.txt and .selvar/version after the run
   const char* message;                     // a part of the error output; empty for none
 };
 
@@ -1047,6 +1144,7 @@ class Binding : public DeltaUpdate, public ::testing::WithParamInterface<Binding
 public:
   using DeltaUpdate::delta;
   using DeltaUpdate::publishDelta;
+  using Unattended::serveShop;
 
   std::string served(const std::string& name) const { return servers->ftpRoot() + "/" + name; }
 
@@ -1110,12 +1208,12 @@ TEST_P(Binding, OnlyTheFileAskedForIsInstalled) {
   EXPECT_EQ(r.code, c.code) << r.out << r.err;
   EXPECT_EQ(r.lines("fallback"), c.fallbacks) << r.out;
   EXPECT_EQ(readFile(folder + "version.txt"), c.version);
-  EXPECT_EQ(readFile(folder + "installer_version"), c.version + std::string("\n"));
+  EXPECT_EQ(readFile(folder + ".selvar/version"), c.version + std::string("\n"));
   EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   // The container's own entries never land in the folder.
   EXPECT_FALSE(fs::exists(folder + "manifest"));
   EXPECT_FALSE(fs::exists(folder + "data/0"));
-  EXPECT_FALSE(fs::exists(folder + ".selvar-download"));
+  EXPECT_FALSE(fs::exists(folder + ".selvar/download"));
 }
 
 const char refusedBinding[] = "La signature du paquet 'maj14.zip' ne le désigne pas comme le paquet demandé";
@@ -1149,7 +1247,14 @@ INSTANTIATE_TEST_SUITE_P(
                       t.publishAs(t.delta(), "maj14.zip");
                       fs::remove(t.delta());
                     },
-                    5, {"fallback no-delta"}, "12", deltaServed}),
+                    5, {"fallback no-delta"}, "12", deltaServed},
+        // The container is told by its bytes, whatever the name says.
+        BindingCase{"DeltaServedUnderAnotherSuffixWithoutKey", false,
+                    [](Binding& t) {
+                      t.serveShop(0x20, 12, 14, {{12, "maj12.zip"}, {14, "maj14.sva"}});
+                      t.publishAs(t.delta(), "maj14.sva");
+                    },
+                    5, {"fallback no-delta"}, "12", "Le fichier 'maj14.sva' est un paquet de différences (delta)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // An installation that records 14, whose shop the server says is at 12: a
@@ -1157,7 +1262,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DeltaUpdate, APlainUpdateNeverGoesBelowTheRecordedVersion) {
   Outcome r = run({"--unattended", "--update", folder, "Boutique", "--major"});
   ASSERT_EQ(r.code, 0) << r.out << r.err;
-  ASSERT_EQ(readFile(folder + "installer_version"), "14\n");
+  ASSERT_EQ(readFile(folder + ".selvar/version"), "14\n");
   const Tree at14 = hashTree(folder);
   const size_t asked = requests().size();
   r = run({"--unattended", "--update", folder, "Boutique"});
@@ -1171,7 +1276,7 @@ TEST_F(DeltaUpdate, APlainUpdateNeverGoesBelowTheRecordedVersion) {
   r = run({"--unattended", "--update", folder, "Boutique", "--allow-downgrade"});
   EXPECT_EQ(r.code, 0) << r.out << r.err;
   EXPECT_EQ(readFile(folder + "version.txt"), "12");
-  EXPECT_EQ(readFile(folder + "installer_version"), "12\n");
+  EXPECT_EQ(readFile(folder + ".selvar/version"), "12\n");
 }
 
 }  // namespace

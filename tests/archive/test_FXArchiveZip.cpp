@@ -3,6 +3,7 @@
 #include "archive/FXArchiveZip.h"
 #include "archive/FXUncompress.h"
 #include "thread/WorkerPool.h"
+#include "CustomWriter.h"
 #include "ZipWriter.h"
 #include "common/Wait.h"
 
@@ -811,17 +812,49 @@ TEST_F(Zip, ExtractionThreadUnpacksAnIntactPackage) {
   EXPECT_EQ(listTree(source), listTree(dest));
 }
 
+// The format is the one the file's first bytes show, whatever its name says;
+// bytes of neither format are refused, and the log says so.
+TEST_F(Zip, ExtractionThreadTellsTheFormatByTheFirstBytes) {
+  makeSample(source);
+  pack();
+  const std::map<std::string, std::string> sample = listTree(source);
+  const std::string custom = header() + record("a.txt", "du format maison") + endMarker();
+  struct {
+    const char* name;
+    std::string bytes;
+    const char* error;
+    std::map<std::string, std::string> files;
+  } cases[] = {
+      {"upper.ZIP", readFile(zipfile), "", sample},
+      {"maison.zip", custom, "", {{"a.txt", "du format maison"}}},
+      {"sans-entree.sva", makeZip({}), "", {}},
+      {"apres-lanceur.sva", std::string(5000, '\x90') + readFile(zipfile), "", sample},  // as a self-extractor
+      {"fin-zip.sva", "MZ" + makeZip({}).substr(0, 20) + "\x05", "FXUncompress : format incorrect", {}},
+      {"texte.zip", "PK, mais du texte", "FXUncompress : format incorrect", {}},
+      {"trois.zip", "PK\3", "FXUncompress : format incorrect", {}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string package = dir.file(c.name), folder = dir.file(std::string(c.name) + ".out");
+    writeFile(package, c.bytes);
+    std::filesystem::create_directory(folder);
+    FXUncompress worker(package.c_str(), folder.c_str());
+    ASSERT_TRUE(ends(worker));
+    EXPECT_EQ(c.error, std::string(worker.getError().text()));
+    EXPECT_EQ(c.files, listTree(folder));
+  }
+  EXPECT_TRUE(log.contains("'" + dir.file("texte.zip") + "' is neither a ZIP archive nor one of the installer's own format"))
+      << log.text();
+}
+
 TEST_F(Zip, ExtractionThreadReportsItsFailures) {
   makeSample(source);
   pack();
-  std::string upper = dir.file("upper.ZIP");  // another name: Windows names ignore case
-  std::filesystem::copy_file(zipfile, upper);
   std::string broken = dir.file("broken.zip");
   std::string z = makeZip({{"a.txt", "first"}, {"b.txt", "second"}});
   size_t second = z.rfind("PK\x01\x02");
   writeFile(broken, z.substr(0, second + 10) + z.substr(z.size() - 22));  // directory stops inside b.txt
   struct { std::string package, folder, error; } cases[] = {
-      {upper, dest, "FXUncompress : format incorrect"},
       {broken, dest, "FXUncompress : format incorrect"},
       {zipfile, dir.file("missing"), "FXUncompress : échec d'extraction"},
   };

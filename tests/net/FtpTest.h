@@ -45,6 +45,32 @@ inline void setModified(const std::string& path, std::time_t when) {
                                               std::chrono::system_clock::from_time_t(when)));
 }
 
+// The server with the account, and the network options of the settings.
+inline FtpConfig account(const FX::FXString& host, const FX::FXString& name, const FX::FXString& secret) {
+  FtpConfig config = FtpConfig::fromSettings(host);
+  config.user = name;
+  config.password = secret;
+  return config;
+}
+
+// A request, then its end: true when it succeeded.
+inline bool finished(FXFTP2& ftp, bool requested) {
+  if (requested) ftp.waitWhilePending();
+  return requested && ftp.getSuccess();
+}
+
+inline bool downloadWait(FXFTP2& ftp, const FX::FXString& remote, const FX::FXString& local, const FX::FXString& name) {
+  return finished(ftp, ftp.download(TransferFile(remote, local, name)));
+}
+
+inline bool uploadWait(FXFTP2& ftp, const FX::FXString& remote, const FX::FXString& local, const FX::FXString& name) {
+  return finished(ftp, ftp.upload(TransferFile(remote, local, name)));
+}
+
+inline bool sizeWait(FXFTP2& ftp, const FX::FXString& remote, const FX::FXString& name) {
+  return finished(ftp, ftp.askSize(TransferFile(remote, FX::FXString::null, name)));
+}
+
 class FtpTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -86,7 +112,7 @@ protected:
   }
 
   std::unique_ptr<FXFTP2> connect(const std::string& pass = password) {
-    return std::make_unique<FXFTP2>(nullptr, server.hostPort().c_str(), user, pass.c_str());
+    return std::make_unique<FXFTP2>(nullptr, account(server.hostPort().c_str(), user, pass.c_str()));
   }
 
   std::string root() const { return dir.file("root"); }

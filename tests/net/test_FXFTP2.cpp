@@ -32,7 +32,7 @@ TEST_F(FtpTest, DownloadPublishesProgressWhileThePollerWaits) {
   auto ftp = connect();
   ASSERT_TRUE(ftp->running());
 
-  ASSERT_TRUE(ftp->download("pub", fx(local()), "paquet.zip"));
+  ASSERT_TRUE(ftp->download(TransferFile("pub", fx(local()), "paquet.zip")));
   std::vector<FXlong> seen;
   FXlong totalWhileRunning = -2;
   // About a second of data at the server's pace.
@@ -62,7 +62,7 @@ TEST_F(FtpTest, DestroyingTheClientEndsARunningDownload) {
   writeFile(root() + "/paquet.zip", content);
   startServer({"--throttle", "100000"});
   auto ftp = connect();
-  ASSERT_TRUE(ftp->download("", fx(local()), "paquet.zip"));
+  ASSERT_TRUE(ftp->download(TransferFile("", fx(local()), "paquet.zip")));
   ASSERT_TRUE(waitUntil([&] { return ftp->getDone() > 0; }, 10000, 5)) << log();
   ftp.reset();
   EXPECT_LT(readFile(local() + "/paquet.zip").size(), content.size()) << log();
@@ -77,28 +77,32 @@ TEST_F(FtpTest, OneSessionServesSeveralTasks) {
   auto ftp = connect();
 
   // An empty remote folder names the file relative to the login folder.
-  EXPECT_TRUE(ftp->downloadWait("", fx(local()), "paquet.bin"));
+  EXPECT_TRUE(downloadWait(*ftp, "", fx(local()), "paquet.bin"));
   EXPECT_EQ(readFile(local() + "/paquet.bin"), content);
   EXPECT_FALSE(ftp->isPending());
 
-  EXPECT_FALSE(ftp->uploadWait("/depot", fx(local() + "/"), "envoi.bin"));  // no such remote folder yet
+  EXPECT_FALSE(uploadWait(*ftp, "/depot", fx(local() + "/"), "envoi.bin"));  // no such remote folder yet
   EXPECT_NE(log().find("  Erreur FTP 550 "), std::string::npos) << log();
+  EXPECT_EQ(ftp->getFailure(), FXFTP2::Missing);
   fs::create_directories(root() + "/depot");
-  EXPECT_TRUE(ftp->uploadWait("/depot", fx(local() + "/"), "envoi.bin"));
+  EXPECT_TRUE(uploadWait(*ftp, "/depot", fx(local() + "/"), "envoi.bin"));
+  EXPECT_EQ(ftp->getFailure(), FXFTP2::NoFailure);
   EXPECT_EQ(ftp->getDone(), 70001);
   EXPECT_EQ(readFile(root() + "/depot/envoi.bin"), readFile(local() + "/envoi.bin"));
 
-  EXPECT_TRUE(ftp->sizeWait("depot", "envoi.bin"));
+  EXPECT_TRUE(sizeWait(*ftp, "depot", "envoi.bin"));
   EXPECT_EQ(ftp->getTotal(), 70001);
-  EXPECT_FALSE(ftp->sizeWait("", "absent.bin"));
+  EXPECT_FALSE(sizeWait(*ftp, "", "absent.bin"));
+  EXPECT_EQ(ftp->getFailure(), FXFTP2::Missing);
 }
 
 TEST_F(FtpTest, UploadOfMissingLocalFileFails) {
   startServer();
   auto ftp = connect();
-  EXPECT_FALSE(ftp->uploadWait("", fx(local()), "absent.bin"));
+  EXPECT_FALSE(uploadWait(*ftp, "", fx(local()), "absent.bin"));
   EXPECT_FALSE(fs::exists(root() + "/absent.bin"));
   EXPECT_NE(log().find("  Erreur FTP "), std::string::npos);
+  EXPECT_EQ(ftp->getFailure(), FXFTP2::LocalFile);
 }
 
 TEST_F(FtpTest, RefusedSizeLeavesTotalUnknownAndStillDownloads) {
@@ -106,7 +110,7 @@ TEST_F(FtpTest, RefusedSizeLeavesTotalUnknownAndStillDownloads) {
   writeFile(root() + "/paquet.zip", content);
   startServer({"--refuse-size"});
   auto ftp = connect();
-  EXPECT_TRUE(ftp->downloadWait("", fx(local()), "paquet.zip"));
+  EXPECT_TRUE(downloadWait(*ftp, "", fx(local()), "paquet.zip"));
   EXPECT_EQ(ftp->getTotal(), -1);
   EXPECT_EQ(ftp->getDone(), static_cast<FXlong>(content.size()));
   EXPECT_TRUE(readFile(local() + "/paquet.zip") == content) << "the local file differs from the remote one";
@@ -164,6 +168,7 @@ TEST_P(BoundedDownload, StopsAtItsBoundAndItsDeadline) {
                  fs::file_size(local() + "/paquet.zip.minisig") > static_cast<uintmax_t>(bound));
     EXPECT_NE(log().find(std::string("  Erreur FTP paquet.zip.minisig : ") + c.text + "\n"), std::string::npos)
         << log();
+    EXPECT_EQ(ftp->getFailure(), FXFTP2::Unreachable);
   }
   // Announced too large, not a byte of the file is sent (a data connection may open: "0 0").
   if (c.switches.empty() && !c.whole) {
@@ -204,7 +209,7 @@ TEST_P(CutTransfer, EndsWithSuccessFalseAfterEveryTry) {
   switches.insert(switches.end(), GetParam().switches.begin(), GetParam().switches.end());
   startServer(switches);
   auto ftp = connect();
-  ASSERT_TRUE(ftp->download("", fx(local()), "paquet.zip"));
+  ASSERT_TRUE(ftp->download(TransferFile("", fx(local()), "paquet.zip")));
   ASSERT_TRUE(waitUntil([&] { return !ftp->isPending(); }, 20000));
   EXPECT_FALSE(ftp->getSuccess());
   EXPECT_EQ(ftp->getDone(), 300000);
@@ -219,6 +224,7 @@ TEST_P(CutTransfer, EndsWithSuccessFalseAfterEveryTry) {
   const std::string failure = std::string("  Erreur FTP ") + GetParam().failure;
   EXPECT_NE(text.find(failure), std::string::npos) << text;
   EXPECT_EQ(text.find(failure), text.rfind(failure)) << text;
+  EXPECT_EQ(ftp->getFailure(), FXFTP2::Unreachable);
   for (int next = 2; next <= FXFTP2::maxAttempts; ++next) {
     EXPECT_NE(text.find("  Reprise FTP paquet.zip : tentative " + std::to_string(next) + " sur 4 dans "),
               std::string::npos) << text;
@@ -226,7 +232,7 @@ TEST_P(CutTransfer, EndsWithSuccessFalseAfterEveryTry) {
 
   // The session survives the cut.
   writeFile(root() + "/petit.txt", "12345");
-  EXPECT_TRUE(ftp->downloadWait("", fx(local()), "petit.txt"));
+  EXPECT_TRUE(downloadWait(*ftp, "", fx(local()), "petit.txt"));
   EXPECT_EQ(readFile(local() + "/petit.txt"), "12345");
 }
 
@@ -269,7 +275,7 @@ TEST_P(StalledTransfer, FailsAfterTheNoProgressLimitOfEveryTry) {
   startServer(GetParam().switches);
   auto ftp = connect();
   auto start = std::chrono::steady_clock::now();
-  ASSERT_TRUE(ftp->download("", fx(local()), "paquet.zip"));
+  ASSERT_TRUE(ftp->download(TransferFile("", fx(local()), "paquet.zip")));
   ASSERT_TRUE(waitUntil([&] { return !ftp->isPending(); }, 20000));
   auto took = std::chrono::steady_clock::now() - start;
   EXPECT_GE(took, std::chrono::milliseconds(limitMs * FXFTP2::maxAttempts));
@@ -278,10 +284,11 @@ TEST_P(StalledTransfer, FailsAfterTheNoProgressLimitOfEveryTry) {
   EXPECT_EQ(ftp->getDone(), GetParam().received);
   EXPECT_EQ(fs::file_size(local() + "/paquet.zip"), static_cast<uintmax_t>(GetParam().received));
   EXPECT_NE(log().find("  Erreur FTP paquet.zip : transfert sans progression\n"), std::string::npos) << log();
+  EXPECT_EQ(ftp->getFailure(), FXFTP2::Unreachable);
 
   // The control connection is still in step.
   writeFile(local() + "/envoi.txt", "12345");
-  EXPECT_TRUE(ftp->uploadWait("", fx(local()), "envoi.txt"));
+  EXPECT_TRUE(uploadWait(*ftp, "", fx(local()), "envoi.txt"));
   EXPECT_EQ(readFile(root() + "/envoi.txt"), "12345");
 }
 
@@ -297,7 +304,7 @@ TEST_F(FtpTest, DestroyingTheClientEndsAStalledDownloadAtOnce) {
   writeFile(root() + "/paquet.zip", randomBytes(1000000, 8));
   startServer({"--stall-after", "100000"});
   auto ftp = connect();
-  ASSERT_TRUE(ftp->download("", fx(local()), "paquet.zip"));
+  ASSERT_TRUE(ftp->download(TransferFile("", fx(local()), "paquet.zip")));
   ASSERT_TRUE(waitUntil([&] { return ftp->getDone() == 100000; }, 10000, 5)) << log();
   auto start = std::chrono::steady_clock::now();
   ftp.reset();
@@ -309,20 +316,22 @@ TEST_F(FtpTest, LocalFileThatCannotBeCreatedFailsAndCreatesNothing) {
   writeFile(root() + "/paquet.zip", randomBytes(5000, 6));
   startServer();
   auto ftp = connect();
-  EXPECT_FALSE(ftp->downloadWait("", fx(local() + "/absent/dossier"), "paquet.zip"));
+  EXPECT_FALSE(downloadWait(*ftp, "", fx(local() + "/absent/dossier"), "paquet.zip"));
   EXPECT_TRUE(fs::is_empty(local()));
   EXPECT_NE(log().find("  Erreur FTP "), std::string::npos);
+  EXPECT_EQ(ftp->getFailure(), FXFTP2::LocalFile);
 }
 
 TEST_F(FtpTest, LineEndInRemotePathIsRefused) {
   writeFile(root() + "/garde.txt", "reste");
   startServer();
   auto ftp = connect();
-  EXPECT_FALSE(ftp->download("", fx(local()), "x\r\nDELE garde.txt"));
+  EXPECT_FALSE(ftp->download(TransferFile("", fx(local()), "x\r\nDELE garde.txt")));
   EXPECT_FALSE(ftp->isPending());
   EXPECT_FALSE(ftp->getSuccess());
-  EXPECT_FALSE(ftp->downloadWait("pub\n", fx(local()), "paquet.zip"));
-  EXPECT_TRUE(ftp->sizeWait("", "garde.txt"));  // the session is still in step
+  EXPECT_FALSE(downloadWait(*ftp, "pub\n", fx(local()), "paquet.zip"));
+  EXPECT_EQ(ftp->getFailure(), FXFTP2::Missing);
+  EXPECT_TRUE(sizeWait(*ftp, "", "garde.txt"));  // the session is still in step
   EXPECT_TRUE(fs::exists(root() + "/garde.txt"));
   EXPECT_TRUE(fs::is_empty(local()));
   EXPECT_NE(log().find("  Erreur FTP : fin de ligne dans le chemin distant\n"), std::string::npos) << log();
@@ -331,9 +340,10 @@ TEST_F(FtpTest, LineEndInRemotePathIsRefused) {
 TEST_F(FtpTest, MissingRemoteFileFails) {
   startServer();
   auto ftp = connect();
-  EXPECT_FALSE(ftp->downloadWait("pub", fx(local()), "absent.zip"));
+  EXPECT_FALSE(downloadWait(*ftp, "pub", fx(local()), "absent.zip"));
   EXPECT_EQ(ftp->getTotal(), -1);
   EXPECT_NE(log().find("  Erreur FTP 550 "), std::string::npos) << log();
+  EXPECT_EQ(ftp->getFailure(), FXFTP2::Missing);
 }
 
 TEST_F(FtpTest, RefusedLoginLeavesNoWorker) {
@@ -341,13 +351,14 @@ TEST_F(FtpTest, RefusedLoginLeavesNoWorker) {
   startServer({"--refuse-login"});
   auto ftp = connect();
   EXPECT_FALSE(ftp->running());
-  EXPECT_FALSE(ftp->download("", fx(local()), "paquet.zip"));
+  EXPECT_FALSE(ftp->download(TransferFile("", fx(local()), "paquet.zip")));
   EXPECT_FALSE(ftp->isPending());
   EXPECT_FALSE(ftp->getSuccess());
-  EXPECT_FALSE(ftp->downloadWait("", fx(local()), "paquet.zip"));
-  EXPECT_FALSE(ftp->sizeWait("", "paquet.zip"));
+  EXPECT_FALSE(downloadWait(*ftp, "", fx(local()), "paquet.zip"));
+  EXPECT_FALSE(sizeWait(*ftp, "", "paquet.zip"));
   EXPECT_TRUE(fs::is_empty(local()));
   EXPECT_NE(log().find("  Echec de login, 530 Authentication failed.\n"), std::string::npos) << log();
+  EXPECT_EQ(ftp->getFailure(), FXFTP2::LoginRefused);
 }
 
 TEST_F(FtpTest, WrongPasswordIsNotLogged) {
@@ -360,13 +371,14 @@ TEST_F(FtpTest, WrongPasswordIsNotLogged) {
 
 TEST_F(FtpTest, UnreachableHostLeavesNoWorker) {
   std::string host = "127.0.0.1:" + std::to_string(LocalServer::freePort());
-  FXFTP2 ftp(nullptr, host.c_str(), user, password);
+  FXFTP2 ftp(nullptr, account(host.c_str(), user, password));
   EXPECT_FALSE(ftp.running());
-  EXPECT_FALSE(ftp.download("pub", fx(local()), "paquet.zip"));
+  EXPECT_FALSE(ftp.download(TransferFile("pub", fx(local()), "paquet.zip")));
   EXPECT_FALSE(ftp.isPending());
   EXPECT_FALSE(ftp.getSuccess());
   EXPECT_EQ(ftp.getTotal(), -1);
   EXPECT_NE(log().find("  Connexion impossible sur " + host + "\n"), std::string::npos) << log();
+  EXPECT_EQ(ftp.getFailure(), FXFTP2::Unreachable);
 }
 
 // Folder normalisation happens on every request, with or without a session.
@@ -385,8 +397,8 @@ class FolderNormalisation : public ::testing::TestWithParam<FolderCase> {};
 
 TEST_P(FolderNormalisation, OnRequest) {
   const FolderCase& c = GetParam();
-  FXFTP2 ftp(nullptr, ("127.0.0.1:" + std::to_string(LocalServer::freePort())).c_str(), user, password);
-  ftp.download(c.remote, c.local, "paquet.zip");
+  FXFTP2 ftp(nullptr, account(("127.0.0.1:" + std::to_string(LocalServer::freePort())).c_str(), user, password));
+  ftp.download(TransferFile(c.remote, c.local, "paquet.zip"));
   EXPECT_STREQ(ftp.getRemoteFolder().text(), c.remoteNormal);
   EXPECT_STREQ(ftp.getLocalFolder().text(), c.localNormal);
 }
@@ -407,12 +419,12 @@ TEST_F(FtpTest, ServerThatNeverGreetsLeavesNoWorker) {
       << server.error();
   FXFTP2::setIdleLimit(500);
   auto start = std::chrono::steady_clock::now();
-  FXFTP2 ftp(nullptr, server.hostPort().c_str(), user, password);
+  FXFTP2 ftp(nullptr, account(server.hostPort().c_str(), user, password));
   auto took = std::chrono::steady_clock::now() - start;
   FXFTP2::setIdleLimit(0);
   EXPECT_GE(took, std::chrono::milliseconds(500));
   EXPECT_FALSE(ftp.running());
-  EXPECT_FALSE(ftp.downloadWait("", fx(local()), "paquet.zip"));
+  EXPECT_FALSE(downloadWait(ftp, "", fx(local()), "paquet.zip"));
   EXPECT_TRUE(fs::is_empty(local()));
   EXPECT_NE(log().find("  Connexion impossible sur " + server.hostPort() + "\n"), std::string::npos) << log();
 }
@@ -449,17 +461,19 @@ TEST_P(SilentFtpServer, EndsWithinTheLimits) {
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_GE(took, std::chrono::milliseconds(limitMs));
     EXPECT_FALSE(ftp->running());
-    EXPECT_FALSE(ftp->downloadWait("", fx(local()), "paquet.zip"));
+    EXPECT_FALSE(downloadWait(*ftp, "", fx(local()), "paquet.zip"));
     EXPECT_NE(log().find("  Connexion impossible sur " + server.hostPort() + "\n"), std::string::npos) << log();
+    EXPECT_EQ(ftp->getFailure(), FXFTP2::Unreachable);
   } else {
     ASSERT_TRUE(ftp->running()) << log();
-    ASSERT_TRUE(ftp->download("", fx(local()), "paquet.zip"));
+    ASSERT_TRUE(ftp->download(TransferFile("", fx(local()), "paquet.zip")));
     ASSERT_TRUE(waitUntil([&] { return !ftp->isPending(); }, 20000));
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_GE(took, std::chrono::milliseconds(limitMs * FXFTP2::maxAttempts));
     EXPECT_FALSE(ftp->getSuccess());
     EXPECT_EQ(ftp->getAttempt(), FXFTP2::maxAttempts);
     EXPECT_NE(log().find("  Erreur FTP paquet.zip : transfert sans progression\n"), std::string::npos) << log();
+    EXPECT_EQ(ftp->getFailure(), FXFTP2::Unreachable);
   }
 }
 
@@ -477,7 +491,7 @@ TEST_F(FtpTest, CutDownloadResumesWhereItStopped) {
   writeFile(root() + "/paquet.zip", content);
   startServer({"--cut-after", "500000", "--throttle", "2000000", "--count-file", dir.file("count.txt")});
   auto ftp = connect();
-  ASSERT_TRUE(ftp->download("", fx(local()), "paquet.zip"));
+  ASSERT_TRUE(ftp->download(TransferFile("", fx(local()), "paquet.zip")));
   std::vector<FXlong> seen;
   FXint lastAttempt = 0;
   ASSERT_TRUE(waitUntil([&] {
@@ -526,7 +540,7 @@ TEST_P(PartialFromEarlierRun, ResumesOnlyWhenTheNoteMatches) {
   if (GetParam().note) writeFile(local() + "/paquet.zip" + FXFTP2::partSuffix, GetParam().note);
   startServer({"--count-file", dir.file("count.txt")});
   auto ftp = connect();
-  EXPECT_TRUE(ftp->downloadWait("", fx(local()), "paquet.zip")) << log();
+  EXPECT_TRUE(downloadWait(*ftp, "", fx(local()), "paquet.zip")) << log();
   EXPECT_TRUE(readFile(local() + "/paquet.zip") == content) << "the local file differs from the remote one";
   EXPECT_EQ(readFile(dir.file("count.txt")), GetParam().served) << log();
   EXPECT_FALSE(fs::exists(local() + "/paquet.zip" + FXFTP2::partSuffix));
@@ -547,9 +561,9 @@ TEST_F(FtpTest, NamesWithUrlCharactersReachTheServerAsTheyAre) {
   writeFile(root() + "/dépôt x/" + name, "contenu");
   startServer();
   auto ftp = connect();
-  EXPECT_TRUE(ftp->downloadWait("dépôt x", fx(local()), fx(name))) << log();
+  EXPECT_TRUE(downloadWait(*ftp, "dépôt x", fx(local()), fx(name))) << log();
   EXPECT_EQ(readFile(local() + "/" + name), "contenu");
-  EXPECT_TRUE(ftp->sizeWait("/dépôt x/", fx(name))) << log();
+  EXPECT_TRUE(sizeWait(*ftp, "/dépôt x/", fx(name))) << log();
   EXPECT_EQ(ftp->getTotal(), 7);
 }
 
@@ -567,7 +581,7 @@ TEST_F(FtpTest, RepublishedPackageIsDownloadedAgainFromTheStart) {
   startServer({"--cut-after", "400000", "--swap-after-cut", dir.file("republie.zip"), "--count-file",
                dir.file("count.txt")});
   auto ftp = connect();
-  EXPECT_TRUE(ftp->downloadWait("", fx(local()), "paquet.zip")) << log();
+  EXPECT_TRUE(downloadWait(*ftp, "", fx(local()), "paquet.zip")) << log();
   EXPECT_TRUE(readFile(local() + "/paquet.zip") == after) << "bytes of the two files joined";
   EXPECT_EQ(readFile(dir.file("count.txt")), "0 400000\n0 1000000\n");
   EXPECT_FALSE(ftp->wasResumed());
@@ -585,7 +599,7 @@ TEST_F(FtpTest, DownloadThatMayNotResumeStartsEachTryFromTheFirstByte) {
   writeFile(local() + "/paquet.sva" + FXFTP2::partSuffix, "1000000 20231114221320\n");
   startServer({"--cut-after", "400000", "--count-file", dir.file("count.txt")});
   auto ftp = connect();
-  ASSERT_TRUE(ftp->download(TransferFile("", fx(local()), "paquet.sva"), FXFTP2::RESUME_NEVER));
+  ASSERT_TRUE(ftp->download(TransferFile("", fx(local()), "paquet.sva"), FXFTP2::ResumeNever));
   ASSERT_TRUE(waitUntil([&] { return !ftp->isPending(); }, 20000));
   EXPECT_TRUE(ftp->getSuccess()) << log();
   EXPECT_FALSE(ftp->wasResumed());

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "FtpTest.h"
 #include "common/LocalServer.h"
 #include "common/TempDir.h"
 
@@ -66,9 +67,9 @@ TEST(FtpGui, DownloadWaitKeepsTheDesignatedWindowAlive) {
   app.addTimeout(&ticker, Ticker::ID_TICK, 10);
 
   {
-    FXFTP2 ftp(&window, server.hostPort().c_str(), "gui", "gui-test");
+    FXFTP2 ftp(&window, account(server.hostPort().c_str(), "gui", "gui-test"));
     ASSERT_TRUE(ftp.running());
-    EXPECT_TRUE(ftp.downloadWait("", dir.file("local").c_str(), "paquet.zip"));
+    EXPECT_TRUE(downloadWait(ftp, "", dir.file("local").c_str(), "paquet.zip"));
     EXPECT_EQ(ftp.getDone(), static_cast<FXlong>(content.size()));
   }
   // The download lasts about a second: the window's timers ran meanwhile.
@@ -78,8 +79,8 @@ TEST(FtpGui, DownloadWaitKeepsTheDesignatedWindowAlive) {
   int before = ticker.ticks;
   FXWindow* none = nullptr;
   {
-    FXFTP2 ftp(&none, server.hostPort().c_str(), "gui", "gui-test");
-    EXPECT_TRUE(ftp.downloadWait("", dir.file("local").c_str(), "paquet.zip"));
+    FXFTP2 ftp(&none, account(server.hostPort().c_str(), "gui", "gui-test"));
+    EXPECT_TRUE(downloadWait(ftp, "", dir.file("local").c_str(), "paquet.zip"));
   }
   EXPECT_EQ(ticker.ticks, before);
   app.removeTimeout(&ticker, Ticker::ID_TICK);

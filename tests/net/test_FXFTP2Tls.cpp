@@ -81,8 +81,9 @@ TEST_P(TlsModes, DownloadOrClearRefusal) {
   useTls(c.mode, c.caFile);
   auto ftp = connect();
   EXPECT_EQ(ftp->running(), c.downloads) << log();
-  EXPECT_EQ(ftp->downloadWait("", fx(local()), "paquet.zip"), c.downloads) << log();
+  EXPECT_EQ(downloadWait(*ftp, "", fx(local()), "paquet.zip"), c.downloads) << log();
   EXPECT_EQ(ftp->isSecure(), c.secure);
+  EXPECT_EQ(ftp->getFailure(), c.downloads ? FXFTP2::NoFailure : FXFTP2::TlsRefused);
   if (c.downloads) {
     EXPECT_TRUE(readFile(local() + "/paquet.zip") == content) << "the local file differs from the remote one";
   } else {
@@ -131,8 +132,9 @@ TEST_F(FtpsTest, CaFileThatIsNotASmallRegularFileIsRefused) {
     SCOPED_TRACE(file);
     useTls("required", fs::path(file).filename().string());
     auto ftp = connect();
-    EXPECT_FALSE(ftp->downloadWait("", fx(local()), "paquet.zip"));
+    EXPECT_FALSE(downloadWait(*ftp, "", fx(local()), "paquet.zip"));
     EXPECT_NE(log().find("Fichier de certificats illisible (réglage caFile) : " + file), std::string::npos) << log();
+    EXPECT_EQ(ftp->getFailure(), FXFTP2::TlsRefused);
     EXPECT_TRUE(fs::is_empty(local())) << "nothing is downloaded";
   }
 }
@@ -145,11 +147,11 @@ TEST_F(FtpsTest, CaFileIsReadOncePerRun) {
   writeFile(root() + "/paquet.zip", "contenu");
   startFtps("good.pem");
   useTls("required", "once.pem");
-  EXPECT_TRUE(connect()->downloadWait("", fx(local()), "paquet.zip")) << log();
+  EXPECT_TRUE(downloadWait(*connect(), "", fx(local()), "paquet.zip")) << log();
   fs::remove(authority);
   ASSERT_EQ(mkfifo(authority.c_str(), 0600), 0);
   fs::remove(local() + "/paquet.zip");
-  EXPECT_TRUE(connect()->downloadWait("", fx(local()), "paquet.zip")) << log();
+  EXPECT_TRUE(downloadWait(*connect(), "", fx(local()), "paquet.zip")) << log();
 }
 
 // The failures name the host the way the other connection failures do.
@@ -158,6 +160,8 @@ TEST_F(FtpsTest, RefusalNamesTheHost) {
   useTls("required", "");
   auto ftp = connect();
   EXPECT_NE(log().find("  Connexion impossible sur " + server.hostPort() + noTls), std::string::npos) << log();
+  EXPECT_FALSE(ftp->download(TransferFile("", fx(local()), "paquet.zip")));
+  EXPECT_EQ(ftp->getFailure(), FXFTP2::TlsRefused);
 }
 
 // A resumed download over TLS: the data connection is protected on each try.
@@ -167,7 +171,7 @@ TEST_F(FtpsTest, CutDownloadResumesOverTls) {
   startFtps("good.pem", {"--cut-after", "400000", "--count-file", dir.file("count.txt")});
   useTls("required", "ca.pem");
   auto ftp = connect();
-  EXPECT_TRUE(ftp->downloadWait("", fx(local()), "paquet.zip")) << log();
+  EXPECT_TRUE(downloadWait(*ftp, "", fx(local()), "paquet.zip")) << log();
   EXPECT_TRUE(readFile(local() + "/paquet.zip") == content) << "the local file differs from the remote one";
   EXPECT_EQ(readFile(dir.file("count.txt")), "0 400000\n400000 600000\n");
 }
@@ -195,8 +199,8 @@ TEST_P(ControlConnection, CarriesThePasswordOnlyInClear) {
                            server.hostPort(), "--capture", dir.file("wire.bin")}))
       << relay.error();
   useTls(GetParam().mode, "ca.pem");
-  FXFTP2 ftp(nullptr, relay.hostPort().c_str(), user, password);
-  EXPECT_TRUE(ftp.downloadWait("", fx(local()), "paquet.zip")) << log();
+  FXFTP2 ftp(nullptr, account(relay.hostPort().c_str(), user, password));
+  EXPECT_TRUE(downloadWait(ftp, "", fx(local()), "paquet.zip")) << log();
   const std::string wire = readFile(dir.file("wire.bin"));
   EXPECT_EQ(wire.find(password) != std::string::npos, GetParam().passwordVisible);
   EXPECT_EQ(wire.find(std::string("USER ") + user) != std::string::npos, GetParam().passwordVisible);
@@ -231,7 +235,7 @@ TEST_F(FtpsTest, TryModeNeverGoesBackToClearWithAServerThatOfferedTls) {
   };
   {
     auto relay = relayed(false, port, "offered.bin");
-    FXFTP2 ftp(nullptr, relay->hostPort().c_str(), user, password);
+    FXFTP2 ftp(nullptr, account(relay->hostPort().c_str(), user, password));
     EXPECT_TRUE(ftp.isSecure()) << log();
   }
   for (const bool laterRun : {false, true}) {
@@ -239,15 +243,17 @@ TEST_F(FtpsTest, TryModeNeverGoesBackToClearWithAServerThatOfferedTls) {
     if (laterRun) NetworkOptions::forgetTlsOfThisRun();
     const std::string capture = laterRun ? "later.bin" : "same.bin";
     auto relay = relayed(true, port, capture);
-    FXFTP2 ftp(nullptr, relay->hostPort().c_str(), user, password);
+    FXFTP2 ftp(nullptr, account(relay->hostPort().c_str(), user, password));
     EXPECT_FALSE(ftp.running());
     EXPECT_EQ(readFile(dir.file(capture)).find(password), std::string::npos) << "the password went in clear";
     EXPECT_NE(log().find("Connexion impossible sur " + relay->hostPort() +
                          " : le serveur ne propose plus TLS alors qu'il l'a déjà proposé"),
               std::string::npos) << log();
+    EXPECT_FALSE(ftp.download(TransferFile("", fx(local()), "paquet.zip")));
+    EXPECT_EQ(ftp.getFailure(), FXFTP2::TlsRefused);
   }
   auto unseen = relayed(true, "0", "unseen.bin");
-  FXFTP2 ftp(nullptr, unseen->hostPort().c_str(), user, password);
+  FXFTP2 ftp(nullptr, account(unseen->hostPort().c_str(), user, password));
   EXPECT_TRUE(ftp.running()) << log();
   EXPECT_NE(readFile(dir.file("unseen.bin")).find(std::string("PASS ") + password), std::string::npos);
 }
@@ -278,7 +284,7 @@ TEST_P(ThroughProxy, DownloadGoesThroughTheTunnel) {
   useTls(*GetParam().certificate ? "required" : "off", "ca.pem");
   setenv(GetParam().variable, ("http://" + proxy.hostPort()).c_str(), 1);
   auto ftp = connect();
-  EXPECT_TRUE(ftp->downloadWait("", fx(local()), "paquet.zip")) << log();
+  EXPECT_TRUE(downloadWait(*ftp, "", fx(local()), "paquet.zip")) << log();
   EXPECT_TRUE(readFile(local() + "/paquet.zip") == content) << "the local file differs from the remote one";
   const std::string tunnels = readFile(dir.file("proxy.txt"));
   EXPECT_EQ(tunnels.rfind(server.hostPort() + "\n", 0), 0u) << tunnels;  // the control connection first
@@ -367,7 +373,7 @@ TEST_P(RestartedServer, DownloadCompletesWithoutUserAction) {
   startFtps(certificate, {"--port", port, "--throttle", "300000"});
   useTls(certificate.empty() ? "off" : "required", "ca.pem");
   auto ftp = connect();
-  ASSERT_TRUE(ftp->download("", fx(local()), "paquet.zip"));
+  ASSERT_TRUE(ftp->download(TransferFile("", fx(local()), "paquet.zip")));
   ASSERT_TRUE(waitUntil([&] { return ftp->getDone() > 300000; }, 20000)) << log();
   server.stop();
   const FXlong kept = ftp->getDone();

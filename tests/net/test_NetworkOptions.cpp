@@ -33,11 +33,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // No value and an unknown one are read the safe way.
 TEST(FtpTlsSetting, ReadsEachValueAndRequiresByDefaultAndOnAnUnknownOne) {
-  EXPECT_EQ(NetworkOptions::parseTls(""), NetworkOptions::TLS_REQUIRED);
-  EXPECT_EQ(NetworkOptions::parseTls("try"), NetworkOptions::TLS_TRY);
-  EXPECT_EQ(NetworkOptions::parseTls(" Required "), NetworkOptions::TLS_REQUIRED);
-  EXPECT_EQ(NetworkOptions::parseTls("OFF"), NetworkOptions::TLS_OFF);
-  EXPECT_EQ(NetworkOptions::parseTls("requierd"), NetworkOptions::TLS_REQUIRED);
+  EXPECT_EQ(NetworkOptions::parseTls(""), NetworkOptions::TlsRequired);
+  EXPECT_EQ(NetworkOptions::parseTls("try"), NetworkOptions::TlsTry);
+  EXPECT_EQ(NetworkOptions::parseTls(" Required "), NetworkOptions::TlsRequired);
+  EXPECT_EQ(NetworkOptions::parseTls("OFF"), NetworkOptions::TlsOff);
+  EXPECT_EQ(NetworkOptions::parseTls("requierd"), NetworkOptions::TlsRequired);
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST_F(UpdateServerTest, CatalogueAnswersReachEveryQuery) {
                                  readType(shop, flags), readFichier(12, "win32", location),
                                  readIp(shop, address)};
   for (const ServerReply& reply : replies) {
-    EXPECT_EQ(reply.grade, ServerReply::ANSWERED);
+    EXPECT_EQ(reply.grade, ServerReply::Answered);
     EXPECT_TRUE(reply.message.empty()) << reply.message.text();
   }
   EXPECT_EQ(version, 12);
@@ -112,11 +112,11 @@ TEST_F(UpdateServerTest, ErrAnswerFailsAndLeavesOutputUntouched) {
   FXint version = 77;
   FXString location = "avant";
   const ServerReply shopReply = readVersion("inconnue", version);
-  EXPECT_EQ(shopReply.grade, ServerReply::REFUSED);
+  EXPECT_EQ(shopReply.grade, ServerReply::Refused);
   EXPECT_EQ(version, 77);
   EXPECT_STREQ(shopReply.message.text(), (std::string(searchPrefix) + "Err : magasin inconnu\n").c_str());
   const ServerReply packageReply = readFichier(99, "win32", location);
-  EXPECT_EQ(packageReply.grade, ServerReply::REFUSED);
+  EXPECT_EQ(packageReply.grade, ServerReply::Refused);
   EXPECT_STREQ(location.text(), "avant");
   std::string expectedLast = std::string(searchPrefix) + "Err : paquet introuvable\n";
   EXPECT_STREQ(packageReply.message.text(), expectedLast.c_str());
@@ -125,7 +125,7 @@ TEST_F(UpdateServerTest, ErrAnswerFailsAndLeavesOutputUntouched) {
   EXPECT_NE(text.find(std::string("  ") + expectedLast), std::string::npos) << text;
 
   const ServerReply writeReply = ecrireVersion("inconnue", 3);
-  EXPECT_EQ(writeReply.grade, ServerReply::REFUSED);
+  EXPECT_EQ(writeReply.grade, ServerReply::Refused);
   EXPECT_STREQ(writeReply.message.text(), (std::string(writePrefix) + "Err : magasin inconnu\n").c_str());
   EXPECT_NE(log().find(std::string("  ") + writePrefix + "Err : magasin inconnu\n"), std::string::npos) << log();
 }
@@ -154,7 +154,7 @@ TEST_P(AwkwardAnswer, ConvertsOrFails) {
   const ServerReply textReply = readIp(shop, text);
   EXPECT_EQ(numberReply.grade, c.grade);
   EXPECT_EQ(textReply.grade, c.grade);
-  if (c.grade == ServerReply::ANSWERED) {
+  if (c.grade == ServerReply::Answered) {
     EXPECT_EQ(number, c.number);
     EXPECT_EQ(std::string(text.text()), c.text);
     EXPECT_TRUE(log().empty());
@@ -164,23 +164,25 @@ TEST_P(AwkwardAnswer, ConvertsOrFails) {
     EXPECT_STREQ(text.text(), "untouched");
     EXPECT_EQ(std::string(numberReply.message.text()), message);
     EXPECT_EQ(std::string(textReply.message.text()), message);
-    EXPECT_NE(log().find("  " + message + "\n"), std::string::npos) << log();
+    // The entry ends in one line end, whether or not the answer brought its own.
+    const std::string entry = "  " + message + (message.back() == '\n' ? "" : "\n");
+    EXPECT_NE(log().find(entry), std::string::npos) << log();
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     UpdateServer, AwkwardAnswer,
     ::testing::Values(
-        AwkwardCase{"twelve_with_line_feed", {"--case", "raw", "--body", "12\n"}, ServerReply::ANSWERED, 12, "12\n"},
-        AwkwardCase{"twelve_without_line_feed", {"--case", "nolf"}, ServerReply::ANSWERED, 12, "192.0.2.7"},
-        AwkwardCase{"blanks_then_number", {"--case", "raw", "--body", "  42abc\nsecond\n"}, ServerReply::ANSWERED, 42, "  42abc\n"},
-        AwkwardCase{"sign_is_no_digit", {"--case", "raw", "--body", "-1\n"}, ServerReply::ANSWERED, 0, "-1\n"},
-        AwkwardCase{"err_prefix", {"--case", "err"}, ServerReply::REFUSED, 0, "Err : base indisponible\n"},
-        AwkwardCase{"err_alone", {"--case", "raw", "--body", "Err"}, ServerReply::REFUSED, 0, "Err"},
-        AwkwardCase{"lower_case_err", {"--case", "raw", "--body", "err inconnu\n"}, ServerReply::ANSWERED, 0, "err inconnu\n"},
-        AwkwardCase{"empty_body", {"--case", "empty"}, ServerReply::SILENT, 0, ""},
-        AwkwardCase{"error_page", {"--case", "404"}, ServerReply::ANSWERED, 0, "<!DOCTYPE HTML>\n"},
-        AwkwardCase{"slow_answer", {"--case", "slow", "--delay", "1"}, ServerReply::ANSWERED, 12, "192.0.2.7\n"}),
+        AwkwardCase{"twelve_with_line_feed", {"--case", "raw", "--body", "12\n"}, ServerReply::Answered, 12, "12\n"},
+        AwkwardCase{"twelve_without_line_feed", {"--case", "nolf"}, ServerReply::Answered, 12, "192.0.2.7"},
+        AwkwardCase{"blanks_then_number", {"--case", "raw", "--body", "  42abc\nsecond\n"}, ServerReply::Answered, 42, "  42abc\n"},
+        AwkwardCase{"sign_is_no_digit", {"--case", "raw", "--body", "-1\n"}, ServerReply::Answered, 0, "-1\n"},
+        AwkwardCase{"err_prefix", {"--case", "err"}, ServerReply::Refused, 0, "Err : base indisponible\n"},
+        AwkwardCase{"err_alone", {"--case", "raw", "--body", "Err"}, ServerReply::Refused, 0, "Err"},
+        AwkwardCase{"lower_case_err", {"--case", "raw", "--body", "err inconnu\n"}, ServerReply::Answered, 0, "err inconnu\n"},
+        AwkwardCase{"empty_body", {"--case", "empty"}, ServerReply::Silent, 0, ""},
+        AwkwardCase{"error_page", {"--case", "404"}, ServerReply::Answered, 0, "<!DOCTYPE HTML>\n"},
+        AwkwardCase{"slow_answer", {"--case", "slow", "--delay", "1"}, ServerReply::Answered, 12, "192.0.2.7\n"}),
     [](const ::testing::TestParamInfo<AwkwardCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UpdateServerTest, TwoThousandByteAnswerGivesItsFirst1023Bytes) {
@@ -205,18 +207,18 @@ TEST_F(UpdateServerTest, UnreachableServer) {
   FXint version = 5;
   FXString location = "avant";
   const ServerReply versionReply = readVersion(shop, version);
-  EXPECT_EQ(versionReply.grade, ServerReply::SILENT);
+  EXPECT_EQ(versionReply.grade, ServerReply::Silent);
   EXPECT_EQ(version, 5);
   EXPECT_STREQ(versionReply.message.text(), searchPrefix);
   const ServerReply packageReply = readFichier(12, "win32", location);
-  EXPECT_EQ(packageReply.grade, ServerReply::SILENT);
+  EXPECT_EQ(packageReply.grade, ServerReply::Silent);
   EXPECT_STREQ(packageReply.message.text(), searchPrefix);
   EXPECT_STREQ(location.text(), "avant");
   EXPECT_NE(log().find(std::string("  ") + searchPrefix + "\n"), std::string::npos);
 
   // Nothing came back: not an acknowledgement, whatever the moment the transfer ended.
   const ServerReply writeReply = ecrireVersion(shop, 3);
-  EXPECT_EQ(writeReply.grade, ServerReply::SILENT);
+  EXPECT_EQ(writeReply.grade, ServerReply::Silent);
   EXPECT_STREQ(writeReply.message.text(), writeTimeout);
   EXPECT_EQ(log().find(writeTimeout), std::string::npos);
 }
@@ -224,7 +226,7 @@ TEST_F(UpdateServerTest, UnreachableServer) {
 TEST_F(UpdateServerTest, WriteVersionWithEmptyAnswerFails) {
   startServer({"--case", "empty"});
   const ServerReply reply = ecrireVersion(shop, 3);
-  EXPECT_EQ(reply.grade, ServerReply::SILENT);
+  EXPECT_EQ(reply.grade, ServerReply::Silent);
   EXPECT_STREQ(reply.message.text(), writeTimeout);
 }
 
@@ -343,13 +345,13 @@ TEST_F(SilentServer, QueryFailsAfterTheNoProgressLimit) {
   auto start = std::chrono::steady_clock::now();
   const ServerReply versionReply = readVersion(shop, version);
   EXPECT_GE(elapsedMs(start), limitMs);
-  EXPECT_EQ(versionReply.grade, ServerReply::SILENT);
+  EXPECT_EQ(versionReply.grade, ServerReply::Silent);
   EXPECT_EQ(version, 5);
   EXPECT_STREQ(versionReply.message.text(), searchPrefix);
   EXPECT_NE(log().find(std::string("  ") + searchPrefix + "\n"), std::string::npos) << log();
 
   const ServerReply writeReply = ecrireVersion(shop, 3);
-  EXPECT_EQ(writeReply.grade, ServerReply::SILENT);
+  EXPECT_EQ(writeReply.grade, ServerReply::Silent);
   EXPECT_STREQ(writeReply.message.text(), writeTimeout);
 }
 
@@ -359,7 +361,7 @@ TEST_F(SilentServer, ShopQueriesStopAtTheFirstTimeOut) {
   auto start = std::chrono::steady_clock::now();
   const ServerReply reply = rechercherServeur(shop, version, versionMax, flags);
   EXPECT_LT(elapsedMs(start), 2 * limitMs + 1000);
-  EXPECT_EQ(reply.grade, ServerReply::SILENT);
+  EXPECT_EQ(reply.grade, ServerReply::Silent);
   EXPECT_STREQ(reply.message.text(), searchPrefix);
   EXPECT_EQ(requests(), std::vector<std::string>{"/script/read_version?base=Lune%20%26%20Soleil%202"});
   EXPECT_EQ(version, 0);
@@ -370,7 +372,7 @@ TEST_F(UpdateServerTest, ShopQueriesGoOnAfterARefusal) {
   startServer();
   FXint version = 0, versionMax = 0, flags = 0;
   const ServerReply refused = rechercherServeur("inconnue", version, versionMax, flags);
-  EXPECT_EQ(refused.grade, ServerReply::REFUSED);
+  EXPECT_EQ(refused.grade, ServerReply::Refused);
   EXPECT_STREQ(refused.message.text(), (std::string(searchPrefix) + "Err : magasin inconnu\n").c_str());
   EXPECT_EQ(requests().size(), 3u);
   EXPECT_TRUE(rechercherServeur(shop, version, versionMax, flags).answered());

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -64,7 +65,7 @@ TEST_F(LogTest, UnwritablePathDropsEntriesAndTheLogGoesOn) {
 TEST_F(LogTest, TimestampedAndPlainEntriesAppend) {
   logMessage("first");
   logLine("second");
-  logMessage("third\n");
+  logMessage("third");
   std::string text = readFile(dir.file("log.txt"));
   const size_t stamp = 19;
   std::string first = text.substr(0, stamp + 9);
@@ -72,8 +73,40 @@ TEST_F(LogTest, TimestampedAndPlainEntriesAppend) {
   std::string third = text.substr(stamp + 18);
   EXPECT_TRUE(isStampedEntry(first, "first")) << text;
   EXPECT_EQ(second, "  second\n");
-  EXPECT_TRUE(isStampedEntry(third, "third\n")) << text;
+  EXPECT_TRUE(isStampedEntry(third, "third")) << text;
 }
+
+// However a message ends, its entry ends in one line end and holds no empty
+// line: texts that bring their own "\n" leave no blank line in the file.
+struct LineEndCase {
+  const char* message;
+  const char* written;  // the entry after its indent
+};
+
+std::ostream& operator<<(std::ostream& os, const LineEndCase& c) {
+  return os << testing::PrintToString(std::string(c.message));
+}
+
+class LogLineEndTest : public LogTest, public ::testing::WithParamInterface<LineEndCase> {};
+
+TEST_P(LogLineEndTest, EntryEndsInOneLineEnd) {
+  logLine(GetParam().message);
+  EXPECT_EQ(readFile(dir.file("log.txt")), std::string("  ") + GetParam().written);
+  std::filesystem::remove(dir.file("log.txt"));
+  logMessage(GetParam().message);
+  const std::string text = readFile(dir.file("log.txt"));
+  const std::string written = GetParam().written;
+  EXPECT_TRUE(isStampedEntry(text, written.substr(0, written.size() - 1))) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, LogLineEndTest, ::testing::Values(
+    LineEndCase{"plain", "plain\n"},
+    LineEndCase{"own end\n", "own end\n"},
+    LineEndCase{"two ends\n\n", "two ends\n"},
+    LineEndCase{"one\n\ntwo\n", "one\ntwo\n"},
+    LineEndCase{"\nleading", "leading\n"},
+    LineEndCase{"reply\r\n", "reply\n"},
+    LineEndCase{"", "\n"}));
 
 TEST_F(LogTest, StampIsTheLocalTime) {
   auto stamp = [](const LocalTime& t) {

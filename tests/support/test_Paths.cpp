@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <clocale>
@@ -151,61 +150,6 @@ TEST_F(PathsTest, NumbersKeepDotWhateverTheEnvironment) {
   EXPECT_STREQ("2.5", text);
 }
 
-namespace {
-
-// A package folder with a sibling whose name continues the folder's name.
-class DeleteFilesTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    fs::create_directory(folder);
-    for (const char* name : {"pkg.zip", "other.zip", "pkg.txt", ".hidden.zip"}) touch(folder + "/" + name);
-    fs::create_directory(folder + "/sub.zip");
-    touch(dir.file("installpkg.zip"));
-  }
-  void touch(const std::string& path) { std::ofstream(path) << "data"; }
-  std::vector<std::string> left() {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  TempDir dir;
-  std::string folder = dir.file("install");
-};
-
-}  // namespace
-
-TEST_F(DeleteFilesTest, WildcardDeletesVisibleFilesOnly) {
-  deleteFiles((folder + "/").c_str(), "*.zip");
-  EXPECT_EQ((std::vector<std::string>{".hidden.zip", "pkg.txt", "sub.zip"}), left());
-  EXPECT_TRUE(fs::exists(dir.file("installpkg.zip")));
-}
-
-TEST_F(DeleteFilesTest, EverythingPatternLeavesFoldersAndParent) {
-  deleteFiles((folder + "/").c_str(), "*");
-  EXPECT_EQ((std::vector<std::string>{".hidden.zip", "sub.zip"}), left());
-  EXPECT_TRUE(fs::exists(dir.file("installpkg.zip")));
-}
-
-TEST_F(DeleteFilesTest, ExactNameDeletesThatFile) {
-  deleteFiles((folder + "/").c_str(), "pkg.zip");
-  EXPECT_EQ((std::vector<std::string>{".hidden.zip", "other.zip", "pkg.txt", "sub.zip"}), left());
-}
-
-TEST_F(DeleteFilesTest, FolderWithoutSeparatorJoinsNamesBesideIt) {
-  deleteFiles(folder.c_str(), "pkg.zip");
-  EXPECT_EQ((std::vector<std::string>{".hidden.zip", "other.zip", "pkg.txt", "pkg.zip", "sub.zip"}),
-            left());
-  EXPECT_FALSE(fs::exists(dir.file("installpkg.zip")));
-}
-
-TEST_F(DeleteFilesTest, MissingFolderOrNoMatchIsQuiet) {
-  deleteFiles((dir.file("missing") + "/").c_str(), "*");
-  deleteFiles((folder + "/").c_str(), "*.exe");
-  EXPECT_EQ(5u, left().size());
-}
-
 TEST(Paths, SleepWaitsTheGivenTimeAndReturns) {
   // Whatever the machine's load, the sleep lasts at least its time and ends:
   // a sleep counting seconds instead of milliseconds misses the time limit.
@@ -228,3 +172,29 @@ TEST(Paths, SleepWaitsTheGivenTimeAndReturns) {
   sleeper.join();
   EXPECT_GE(outcome->slept, std::chrono::milliseconds(30));
 }
+
+namespace {
+
+struct FolderCase {
+  const char* given;
+  const char* path;
+};
+
+std::ostream& operator<<(std::ostream& os, const FolderCase& c) { return os << "'" << c.given << "'"; }
+
+class InstallFolderPath : public ::testing::TestWithParam<FolderCase> {};
+
+}  // namespace
+
+// One spelling whatever the caller typed: every step appends names to it.
+TEST_P(InstallFolderPath, OneSpelling) {
+  EXPECT_EQ(std::string(installFolderPath(GetParam().given).text()), GetParam().path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, InstallFolderPath,
+    ::testing::Values(FolderCase{"/x/boutique", "/x/boutique/"}, FolderCase{"/x/boutique/", "/x/boutique/"},
+                      FolderCase{"  /x/boutique//  ", "/x/boutique/"},
+                      FolderCase{"c:\\selvar_vendara\\", "c:/selvar_vendara/"},
+                      FolderCase{"c:\\selvar vendara", "c:/selvar vendara/"}, FolderCase{"c:\\", "c:/"},
+                      FolderCase{"/", "/"}, FolderCase{"//", "/"}, FolderCase{"", ""}, FolderCase{"   ", ""}));

@@ -53,16 +53,13 @@ std::string run(const std::vector<std::string>& args, int& status) {
   return text;
 }
 
-// A desktop and an installation folder named by the test; desktopFolder is
-// put back afterwards.
+// A desktop and an installation folder named by the test.
 class ShortcutTest : public ::testing::TestWithParam<std::string> {
 protected:
   void SetUp() override {
-    saved = desktopFolder;
     fs::create_directory(dir.file("Bureau"));
-    desktopFolder = dir.file("Bureau").c_str();
+    desktop = dir.file("Bureau").c_str();
   }
-  void TearDown() override { desktopFolder = saved; }
 
   // An installed program that records the path it was started as; the
   // record appears whole, by renaming, so its presence means it is written.
@@ -79,7 +76,7 @@ protected:
   std::string launcher() const { return dir.file("Bureau/Logiciel Selvar.desktop"); }
 
   TempDir dir;
-  FXString saved;
+  FXString desktop;
 };
 
 const std::vector<std::string> folderNames = {
@@ -90,7 +87,7 @@ const std::vector<std::string> folderNames = {
 TEST_P(ShortcutTest, LnkinfoReadsTargetDescriptionAndIcon) {
   if (!haveTool("lnkinfo")) GTEST_SKIP() << "lnkinfo (liblnk-utils) is not installed";
   std::string folder = install(GetParam());
-  ASSERT_EQ(ShortcutStatus::Written, createShortcut(folder.c_str(), "install_selvar", "Logiciel Selvar"));
+  ASSERT_EQ(ShortcutStatus::Written, createShortcutOn(desktop, folder.c_str(), "install_selvar", "Logiciel Selvar"));
 
   int status = -1;
   std::string report = run({"lnkinfo", link()}, status);
@@ -105,7 +102,7 @@ TEST_P(ShortcutTest, LnkinfoReadsTargetDescriptionAndIcon) {
 TEST_P(ShortcutTest, LauncherStartsTheTarget) {
   if (!haveTool("gio")) GTEST_SKIP() << "gio (libglib2.0-bin) is not installed";
   std::string folder = install(GetParam());
-  ASSERT_EQ(ShortcutStatus::Written, createShortcut(folder.c_str(), "install_selvar", "Logiciel Selvar"));
+  ASSERT_EQ(ShortcutStatus::Written, createShortcutOn(desktop, folder.c_str(), "install_selvar", "Logiciel Selvar"));
 
   struct stat st;
   ASSERT_EQ(0, ::stat(launcher().c_str(), &st));
@@ -126,7 +123,8 @@ TEST_P(ShortcutTest, LauncherStartsTheTarget) {
 INSTANTIATE_TEST_SUITE_P(Shortcut, ShortcutTest, ::testing::ValuesIn(folderNames));
 
 TEST_F(ShortcutTest, LauncherQuotesEveryReservedCharacter) {
-  ASSERT_EQ(ShortcutStatus::Written, createShortcut("/opt/a b/\"q\"/$v/`c`/x\\y/50%", "prog", "Logiciel Selvar"));
+  ASSERT_EQ(ShortcutStatus::Written,
+            createShortcutOn(desktop, "/opt/a b/\"q\"/$v/`c`/x\\y/50%", "prog", "Logiciel Selvar"));
   std::string entry = readFile(launcher());
   EXPECT_NE(std::string::npos,
             entry.find("\nExec=\"/opt/a b/\\\\\"q\\\\\"/\\\\$v/\\\\`c\\\\`/x\\\\\\\\y/50%%/prog\"\n"))
@@ -135,26 +133,26 @@ TEST_F(ShortcutTest, LauncherQuotesEveryReservedCharacter) {
 }
 
 TEST_F(ShortcutTest, ReplacesAnEarlierShortcut) {
-  ASSERT_EQ(ShortcutStatus::Written, createShortcut("/opt/first", "prog", "Logiciel Selvar"));
-  ASSERT_EQ(ShortcutStatus::Written, createShortcut("/opt/second", "prog", "Logiciel Selvar"));
+  ASSERT_EQ(ShortcutStatus::Written, createShortcutOn(desktop, "/opt/first", "prog", "Logiciel Selvar"));
+  ASSERT_EQ(ShortcutStatus::Written, createShortcutOn(desktop, "/opt/second", "prog", "Logiciel Selvar"));
   std::string entry = readFile(launcher());
   EXPECT_EQ(std::string::npos, entry.find("first")) << entry;
   EXPECT_NE(std::string::npos, entry.find("Exec=\"/opt/second/prog\"")) << entry;
 }
 
 TEST_F(ShortcutTest, MissingDesktopFails) {
-  desktopFolder = dir.file("absent").c_str();
-  EXPECT_EQ(ShortcutStatus::NotSaved, createShortcut("/opt/selvar", "prog", "Logiciel Selvar"));
+  EXPECT_EQ(ShortcutStatus::NotSaved,
+            createShortcutOn(dir.file("absent").c_str(), "/opt/selvar", "prog", "Logiciel Selvar"));
   EXPECT_FALSE(fs::exists(dir.file("absent")));
 }
 
 TEST_F(ShortcutTest, UnwritableLauncherRemovesTheLink) {
   fs::create_directory(launcher());
-  EXPECT_EQ(ShortcutStatus::NotSaved, createShortcut("/opt/selvar", "prog", "Logiciel Selvar"));
+  EXPECT_EQ(ShortcutStatus::NotSaved, createShortcutOn(desktop, "/opt/selvar", "prog", "Logiciel Selvar"));
   EXPECT_FALSE(fs::exists(link()));
 }
 
 TEST_F(ShortcutTest, UnencodablePathFailsBeforeWriting) {
-  EXPECT_EQ(ShortcutStatus::NotBuilt, createShortcut("/opt/\xff\xfe", "prog", "Logiciel Selvar"));
+  EXPECT_EQ(ShortcutStatus::NotBuilt, createShortcutOn(desktop, "/opt/\xff\xfe", "prog", "Logiciel Selvar"));
   EXPECT_TRUE(fs::is_empty(dir.file("Bureau")));
 }

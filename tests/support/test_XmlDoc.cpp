@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"attribute_name_open", "<?xml?><a x", false, "FXXmlDoc::parseNodeAttr name not found"},
         ParseCase{"attribute_without_equal", "<?xml?><a x />", false, "FXXmlDoc::parseNodeAttr expected '='"},
         ParseCase{"single_quotes", "<?xml?><a x='1'/>", false, "FXXmlDoc::parseNodeAttr expected \""},
-        ParseCase{"attribute_value_open", "<?xml?><a x=\"1/>", false, "FXXmlDoc::parseNodeAttr expected \"\n"},
+        ParseCase{"attribute_value_open", "<?xml?><a x=\"1/>", false, "FXXmlDoc::parseNodeAttr expected \""},
         ParseCase{"closing_tag_open", "<?xml?><a>text</a", false, "FXXmlDoc::parseContent unexpected 1"},
         ParseCase{"open_element_at_end", "<?xml?><a><b>x", true, nullptr},
         ParseCase{"closing_name_differs", "<?xml?><a><b>x</c></d>", true, nullptr},

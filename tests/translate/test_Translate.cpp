@@ -128,7 +128,7 @@ TEST_F(TranslateTest, LoadFailures) {
   EXPECT_FALSE(translator.load(archive.c_str(), "fr"));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  EXPECT_NE(readFile(dir.file("log.txt")).find("\n  FXTranslate::load : fichier inaccessible\n\n"), std::string::npos);
+  EXPECT_NE(readFile(dir.file("log.txt")).find("\n  FXTranslate::load : fichier inaccessible\n"), std::string::npos);
   EXPECT_EQ(translator.count(), 0);
 }
 

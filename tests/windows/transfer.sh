@@ -15,7 +15,11 @@
 #      code 4, the setting named in the log, no USER or PASS on the server;
 #   5. the update of the installation of 1 to version 14 through the delta
 #      package from 12 (selvar-archive delta): the server sends the delta
-#      alone, and the folder holds version 14's files.
+#      alone, and the folder holds version 14's files;
+#   6. an update killed once its package was kept under the installer's name
+#      (while its signature trickles in), then run again: the download folder
+#      the killed run left is kept, and the package in it does not stop the
+#      next one from keeping its own under the same name.
 # 1 and 2 check the exit code, the marker file and the installed files.
 #
 # Usage: tests/windows/transfer.sh [EXE]
@@ -138,7 +142,7 @@ install() {
   env -u DISPLAY "$@" wine "$exe" --unattended --install "Librairie Petit" --folder "c:/$folder" \
     --accept-licence --log "c:/$folder.log" >"$work/$name.out" 2>"$work/$name.err" || status=$?
   if ((status != 0)) || [ ! -f "$drive_c/$folder/installer_i" ] ||
-    ! diff -r "$work/tree" "$drive_c/$folder" -x installer_i -x installer_version >"$work/$name.diff" 2>&1; then
+    ! diff -r "$work/tree" "$drive_c/$folder" -x installer_i -x .selvar >"$work/$name.diff" 2>&1; then
     echo "--- output:" >&2
     cat "$work/$name.out" "$work/$name.err" >&2
     echo "--- log:" >&2
@@ -230,11 +234,39 @@ env -u DISPLAY SELVAR_UPDATE_SERVER="http://127.0.0.1:$port" SELVAR_FTP_TLS=off 
 touch "$work/ftpd.counts"
 mapfile -t counts <"$work/ftpd.counts"
 if ((status != 0)) || ! tr -d '\r' <"$work/delta.out" | grep -qx "step delta" || grep -q "^fallback" "$work/delta.out" ||
-  [ "$(tr -d '\r\n' <"$drive_c/selvar-resume/installer_version")" != "14" ] ||
-  ! diff -r "$work/tree14" "$drive_c/selvar-resume" -x installer_i -x installer_u -x installer_version \
+  [ "$(tr -d '\r\n' <"$drive_c/selvar-resume/.selvar/version")" != "14" ] ||
+  ! diff -r "$work/tree14" "$drive_c/selvar-resume" -x installer_i -x installer_u -x .selvar \
     >"$work/delta.diff" 2>&1 || ((${#counts[@]} != 1)) || [ "${counts[0]}" != "0 $delta_size" ]; then
   cat "$work/delta.out" "$work/delta.err" "$drive_c/selvar-delta.log" "$work/delta.diff" >&2 2>/dev/null || true
   fail "delta: expected the update to 14 through the delta alone ($delta_size bytes); exit code $status, downloads: ${counts[*]}"
 fi
 echo "   the server sent the delta alone: $delta_size bytes; the package is $(stat -c %s "$work/ftpd/selvar-14.zip")"
+echo "== an update killed with its package kept, then run again, under Wine"
+mkdir -p "$work/ftpk"
+cp "$work/ftp/selvar-12.zip" "$work/ftpk/"
+head -c 2000 /dev/urandom >"$work/ftpk/selvar-12.zip.minisig"
+start_server ftpk /usr/bin/python3 tests/servers/ftp_server.py --root "$work/ftpk" \
+  --user "$SELVAR_FTP_USER" --trickle .minisig --count-file "$work/ftpk.counts"
+catalogue "$work/killed.json" "127.0.0.1:$port"
+start_server updatek /usr/bin/python3 tests/servers/update_server.py --catalogue "$work/killed.json"
+# Any key: the run downloads the signature after the package, slowly enough to be killed there.
+env -u DISPLAY SELVAR_UPDATE_SERVER="http://127.0.0.1:$port" SELVAR_FTP_TLS=off \
+  SELVAR_PACKAGE_KEY="RWQ-une-cle-quelconque" \
+  wine "$exe" --unattended --update c:/selvar-ftps "Librairie Petit" --log c:/selvar-killed.log \
+  >"$work/killed.out" 2>"$work/killed.err" &
+killed=$!
+wait_file 60 "$work/ftpk.counts" $killed || fail "killed: the package was not downloaded"
+sleep 2
+kill -9 $killed 2>/dev/null || true
+wait $killed 2>/dev/null || true
+left=$drive_c/selvar-ftps/.selvar/download/paquet.zip
+[ -f "$left" ] || fail "killed: the killed run left no package under the installer's name ($(ls -A "$(dirname "$left")" 2>&1))"
+status=0
+env -u DISPLAY SELVAR_UPDATE_SERVER="$update_plain" SELVAR_FTP_TLS=off \
+  wine "$exe" --unattended --update c:/selvar-ftps "Librairie Petit" --log c:/selvar-again.log \
+  >"$work/again.out" 2>"$work/again.err" || status=$?
+if ((status != 0)) || [ ! -f "$drive_c/selvar-ftps/installer_u" ]; then
+  cat "$work/again.out" "$work/again.err" "$drive_c/selvar-again.log" >&2 2>/dev/null || true
+  fail "killed: the run after the killed one should update the folder; exit code $status"
+fi
 echo "== all transfers passed"

@@ -2,9 +2,10 @@
 // installer's own archive classes.
 
 #include "archive/ArchiveKind.h"
+#include "archive/DeltaMaker.h"
+#include "archive/DeltaStaging.h"
 #include "archive/FXArchiveStream.h"
-#include "archive/FXDeltaMaker.h"
-#include "archive/FXInstallTransaction.h"
+#include "archive/InstallTransaction.h"
 #include "support/Log.h"
 #include "support/PackageSignature.h"
 #include "support/PackageSigner.h"
@@ -161,10 +162,10 @@ int list(const FXString& archivePath) {
 }
 
 int delta(const FXString& oldPackage, const FXString& newPackage, const FXString& deltaPath,
-          const FXDeltaMaker::Names& names) {
+          const DeltaMaker::Names& names) {
   LogFile log;
-  FXDeltaMaker::Counts counts;
-  if (!FXDeltaMaker::make(oldPackage, newPackage, deltaPath, zipSuffix, names, &counts)) {
+  DeltaMaker::Counts counts;
+  if (!DeltaMaker::make(oldPackage, newPackage, deltaPath, zipSuffix, names, &counts)) {
     return failure(log, std::string("making ") + deltaPath.text() + " failed");
   }
   printf("%d unchanged, %d patched, %d whole, %d dropped\n", counts.same, counts.patched, counts.whole,
@@ -175,13 +176,12 @@ int delta(const FXString& oldPackage, const FXString& newPackage, const FXString
 int applyDelta(const FXString& folder, const FXString& deltaPath) {
   LogFile log;
   if (!FXStat::isDirectory(folder)) return failure(log, std::string("not a folder: ") + folder.text());
-  FXInstallTransaction transaction(FXString::null, folder);
-  transaction.setDelta(deltaPath, noFileHandle());
-  const FXInstallTransaction::Status status = transaction.run();
-  if (status == FXInstallTransaction::NotApplied) {
-    return failure(log, std::string("the delta does not fit: ") + FXDeltaApply::reasonText(transaction.getDeltaResult()));
+  InstallTransaction transaction(DeltaStaging::open(deltaPath), folder);
+  const InstallTransaction::Status status = transaction.run();
+  if (status == InstallTransaction::NotApplied) {
+    return failure(log, std::string("the delta does not fit: ") + DeltaApply::reasonText(transaction.getDeltaResult()));
   }
-  if (status != FXInstallTransaction::Installed) return failure(log, std::string("applying ") + deltaPath.text() + " failed");
+  if (status != InstallTransaction::Installed) return failure(log, std::string("applying ") + deltaPath.text() + " failed");
   return 0;
 }
 

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   applyScheme("Standard", &app);
   Theming theme;
   theme.setColors(&app);
-  if (!theme.loadWidgets(&app) || !theme.loadIcons(&app)) {
+  if (!theme.loadWidgets(&app, programFolder) || !theme.loadIcons(&app, programFolder)) {
     std::fprintf(stderr, "theme-gallery: no theme in %s/theme\n", programFolder.text());
     releaseSchemeGradients();
     return 1;

@@ -1,4 +1,4 @@
-#include "Patienter2.h"
+#include "lib/libguitheme/dialogs/Patienter2.h"
 
 #include <fox-1.6/fxkeys.h>
 

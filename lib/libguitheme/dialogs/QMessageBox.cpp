@@ -1,4 +1,4 @@
-#include "QMessageBox.h"
+#include "lib/libguitheme/dialogs/QMessageBox.h"
 
 #include "lib/libguitheme/engine/ColorScheme.h"
 #include "lib/libguitheme/engine/ThemeImage.h"

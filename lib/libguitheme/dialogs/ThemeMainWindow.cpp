@@ -1,8 +1,8 @@
-#include "ThemeMainWindow.h"
+#include "lib/libguitheme/dialogs/ThemeMainWindow.h"
 
 #include <algorithm>
 
-#include "Patienter2.h"
+#include "lib/libguitheme/dialogs/Patienter2.h"
 
 using namespace FX;
 

@@ -1,6 +1,6 @@
-#include "ColorScheme.h"
+#include "lib/libguitheme/engine/ColorScheme.h"
 
-#include "ThemeGradient.h"
+#include "lib/libguitheme/engine/ThemeGradient.h"
 
 using namespace FX;
 

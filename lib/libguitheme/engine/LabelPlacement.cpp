@@ -1,4 +1,4 @@
-#include "LabelPlacement.h"
+#include "lib/libguitheme/engine/LabelPlacement.h"
 
 using namespace FX;
 

@@ -1,4 +1,4 @@
-#include "ThemeDraw.h"
+#include "lib/libguitheme/engine/ThemeDraw.h"
 
 #include <initializer_list>
 

@@ -1,4 +1,4 @@
-#include "ThemeGradient.h"
+#include "lib/libguitheme/engine/ThemeGradient.h"
 
 #include <algorithm>
 #include <cstdio>

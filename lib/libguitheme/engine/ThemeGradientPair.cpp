@@ -1,6 +1,6 @@
-#include "ThemeGradientPair.h"
+#include "lib/libguitheme/engine/ThemeGradientPair.h"
 
-#include "ThemeGradient.h"
+#include "lib/libguitheme/engine/ThemeGradient.h"
 
 using namespace FX;
 

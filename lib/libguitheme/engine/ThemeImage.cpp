@@ -1,4 +1,4 @@
-#include "ThemeImage.h"
+#include "lib/libguitheme/engine/ThemeImage.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ThemeImagePixels.h"
+#include "lib/libguitheme/engine/ThemeImagePixels.h"
 #include "support/Log.h"
 
 namespace FX {
@@ -190,12 +190,13 @@ void ThemeImage::decode(const FXString& name) {
 
 void ThemeImage::stretch(FXint w, FXint h) {
   if ((minWidth == 0 && minHeight == 0) || !data) return;
-  // The request is held against the smallest size before a direction that
-  // cannot stretch drops out: below it, neither direction changes.
-  if (w < minWidth || h < minHeight) return;
+  // A direction without usable marks keeps its size whatever was asked; only
+  // then are the targets held against the smallest size, so a request below
+  // it in such a direction still stretches the other one.
   if (!planBands(hmark, width, 0, nullptr, nullptr)) w = width;
   if (!planBands(vmark, height, 0, nullptr, nullptr)) h = height;
   if (w == width && h == height) return;
+  if (w < minWidth || h < minHeight) return;
   std::vector<Span> hspans, vspans;
   std::vector<FXint> newH = hmark, newV = vmark;
   if (w != width && !planBands(hmark, width, w, &hspans, &newH)) return;

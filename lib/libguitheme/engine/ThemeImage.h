@@ -52,6 +52,11 @@ protected:
 private:
   ThemeImage(const ThemeImage&) = delete;
 public:
+  /// Options of a widget's own image: the pixels stay after create() (the
+  /// tree composes them again at every re-creation), and the toolkit's two
+  /// shared-memory bits
+  static constexpr FXuint sharedKeep = IMAGE_KEEP | IMAGE_SHMI | IMAGE_SHMP;
+
   /// Image of w x h pixels over the given pixels; with IMAGE_OWNED and no
   /// pixels, a buffer of its own is allocated
   ThemeImage(FXApp* a, const FXColor* pix = nullptr, FXuint opts = 0, FXint w = 1, FXint h = 1);

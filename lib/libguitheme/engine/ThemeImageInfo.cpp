@@ -1,4 +1,4 @@
-#include "ThemeImageInfo.h"
+#include "lib/libguitheme/engine/ThemeImageInfo.h"
 
 #include <cstdlib>
 

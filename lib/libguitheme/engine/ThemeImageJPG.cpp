@@ -1,9 +1,9 @@
-#include "ThemeImageJPG.h"
+#include "lib/libguitheme/engine/ThemeImageJPG.h"
 
 #include <fox-1.6/FXJPGImage.h>
 
-#include "ThemeImageInfo.h"
-#include "ThemeImageStream.h"
+#include "lib/libguitheme/engine/ThemeImageInfo.h"
+#include "lib/libguitheme/engine/ThemeImageStream.h"
 
 namespace FX {
 

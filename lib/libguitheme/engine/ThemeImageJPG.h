@@ -1,7 +1,7 @@
 #ifndef SELVAR_THEMEIMAGEJPG_H
 #define SELVAR_THEMEIMAGEJPG_H
 
-#include "ThemeImage.h"
+#include "lib/libguitheme/engine/ThemeImage.h"
 
 class FXArchiveBuffer;
 

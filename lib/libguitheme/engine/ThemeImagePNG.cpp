@@ -1,9 +1,9 @@
-#include "ThemeImagePNG.h"
+#include "lib/libguitheme/engine/ThemeImagePNG.h"
 
 #include <fox-1.6/FXPNGImage.h>
 
-#include "ThemeImageInfo.h"
-#include "ThemeImageStream.h"
+#include "lib/libguitheme/engine/ThemeImageInfo.h"
+#include "lib/libguitheme/engine/ThemeImageStream.h"
 
 namespace FX {
 

@@ -1,7 +1,7 @@
 #ifndef SELVAR_THEMEIMAGEPNG_H
 #define SELVAR_THEMEIMAGEPNG_H
 
-#include "ThemeImage.h"
+#include "lib/libguitheme/engine/ThemeImage.h"
 
 class FXArchiveBuffer;
 

@@ -1,4 +1,4 @@
-#include "ThemeImagePixels.h"
+#include "lib/libguitheme/engine/ThemeImagePixels.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "ThemeImageStream.h"
+#include "lib/libguitheme/engine/ThemeImageStream.h"
 
-#include "ThemeImage.h"
 #include "archive/FXArchiveBuffer.h"
+#include "lib/libguitheme/engine/ThemeImage.h"
 
 namespace FX {
 

@@ -1,4 +1,4 @@
-#include "ThemeVisual.h"
+#include "lib/libguitheme/engine/ThemeVisual.h"
 
 namespace FX {
 

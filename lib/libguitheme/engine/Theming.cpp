@@ -1,13 +1,12 @@
-#include "Theming.h"
+#include "lib/libguitheme/engine/Theming.h"
 
-#include "ThemeImage.h"
-#include "ThemeImageInfo.h"
-#include "ThemeImageJPG.h"
-#include "ThemeImagePNG.h"
 #include "archive/FXArchiveBuffer.h"
 #include "archive/FXArchiveCustom.h"
+#include "lib/libguitheme/engine/ThemeImage.h"
+#include "lib/libguitheme/engine/ThemeImageInfo.h"
+#include "lib/libguitheme/engine/ThemeImageJPG.h"
+#include "lib/libguitheme/engine/ThemeImagePNG.h"
 #include "support/Log.h"
-#include "support/Paths.h"
 
 using namespace FX;
 
@@ -26,9 +25,6 @@ const FXColor themeColors[25] = {
 
 // Streams are read through a buffer of this size.
 const FXuint streamBuffer = 8192;
-
-// The toolkit's two shared-memory bits with IMAGE_KEEP.
-const FXuint sharedKeep = IMAGE_KEEP | IMAGE_SHMI | IMAGE_SHMP;
 
 // The single-precision factors pictures are scaled by.
 const FXfloat iconScale = 0.41f;
@@ -70,7 +66,47 @@ struct Theming::PictureRule {
   bool        marks;      // Decode the stretch marks of the name
 };
 
-Theming::Theming() : colors{}, logoselvar(nullptr), pelmoraDistribution(nullptr), fond_accueil(nullptr), accueil(nullptr), entete(nullptr), group0(nullptr), group1(nullptr), tab(nullptr), barre_bouton(nullptr), accueil_entete(nullptr), titre_vente(nullptr), titre_achat(nullptr), titre_article(nullptr), titre_caisse(nullptr), titre_configurer(nullptr), bouton(nullptr), bouton_dessus(nullptr), bouton_enfonce(nullptr), bouton_inactif(nullptr), bouton_fx_dessus(nullptr), page_pied(nullptr), back_menu(nullptr), groupbox(nullptr), back_bouton(nullptr), back_bouton_enfonce(nullptr), onglet_gauche_corps(nullptr), onglet_haut_corps(nullptr), bouton_menu_vente(nullptr), bouton_menu_achat(nullptr), bouton_menu_article(nullptr), bouton_menu_caisse(nullptr), bouton_menu_configurer(nullptr), bouton_menu_multi(nullptr), bouton_menu_vente_dessus(nullptr), bouton_menu_achat_dessus(nullptr), bouton_menu_article_dessus(nullptr), bouton_menu_caisse_dessus(nullptr), bouton_menu_configurer_dessus(nullptr), bouton_menu_multi_dessus(nullptr), bouton_clavier(nullptr), line_vertical(nullptr), bouton_titre1(nullptr), bouton_titre1_2(nullptr), bouton_titre1_3(nullptr), gestion_client(nullptr), gestion_fournisseur(nullptr), gestion_caisse(nullptr), gestion_stock(nullptr), gestion_configurer(nullptr), gestion_multi(nullptr), client_vente(nullptr), client_devis(nullptr), client_bon_achat(nullptr), client_retour(nullptr), client_client(nullptr), fournisseur_achat(nullptr), fournisseur_reception(nullptr), fournisseur_reservation(nullptr), fournisseur_retour(nullptr), fournisseur_controle(nullptr), fournisseur_retour_2(nullptr), caisse_caisse(nullptr), caisse_statistique(nullptr), caisse_edition(nullptr), stock_article(nullptr), stock_referentiel(nullptr), stock_entree(nullptr), stock_sortie(nullptr), stock_inventaire(nullptr), configurer_magasin(nullptr), configurer_materiel(nullptr), configurer_theme(nullptr), configurer_support(nullptr), configurer_service(nullptr), multi_connection(nullptr), multi_site(nullptr), divers_changer_vendeur(nullptr), divers_sauvegarde(nullptr), divers_quitter(nullptr), divers_clavier(nullptr), divers_fermer1(nullptr), divers_fleche_haut(nullptr), divers_fleche_bas(nullptr), divers_fleche_droite(nullptr), divers_fleche_gauche(nullptr), divers_nouveau(nullptr), divers_dossier(nullptr), divers_recharger(nullptr), message_erreur(nullptr), message_warning(nullptr), message_info(nullptr), etat_bloquer(nullptr), etat_selectionner(nullptr), etat_photo(nullptr), etat_poubelle2(nullptr), etat_ecommerce(nullptr), etat_catalogue(nullptr), etat_nouveau(nullptr), etat_cocher(nullptr), etat_prixnet(nullptr), etat_prixbloque(nullptr), poubelle(nullptr), prixnet(nullptr), prixbloque(nullptr), ecommerce(nullptr), catalogue(nullptr), dossier(nullptr), dossier_suppr(nullptr), prixnet_inactif_2(nullptr), prixnet_inactif(nullptr), prixnet_inactif_3(nullptr), prixnet_inactif_4(nullptr), afficher(nullptr), graphique(nullptr), n_1(nullptr), pourcentage(nullptr), client_vente_petit(nullptr), client_devis_petit(nullptr), client_bon_achat_petit(nullptr), client_retour_petit(nullptr), client_client_petit(nullptr), fournisseur_achat_petit(nullptr), fournisseur_reception_petit(nullptr), fournisseur_reservation_petit(nullptr), fournisseur_controle_petit(nullptr), fournisseur_retour_petit(nullptr), fournisseur_fournisseur_petit(nullptr), caisse_caisse_petit(nullptr), caisse_statistique_petit(nullptr), caisse_edition_petit(nullptr), stock_article_petit(nullptr), stock_referentiel_petit(nullptr), stock_entree_petit(nullptr), stock_sortie_petit(nullptr), stock_inventaire_petit(nullptr), configurer_magasin_petit(nullptr), configurer_materiel_petit(nullptr), configurer_theme_petit(nullptr), configurer_support_petit(nullptr), multi_connection_petit(nullptr), configurer_service_petit(nullptr), held(0) {
+Theming::Theming()
+    : colors{}, logoselvar(nullptr), pelmoraDistribution(nullptr), fond_accueil(nullptr), accueil(nullptr),
+      entete(nullptr), group0(nullptr), group1(nullptr), tab(nullptr), barre_bouton(nullptr),
+      accueil_entete(nullptr), titre_vente(nullptr), titre_achat(nullptr), titre_article(nullptr),
+      titre_caisse(nullptr), titre_configurer(nullptr), bouton(nullptr), bouton_dessus(nullptr),
+      bouton_enfonce(nullptr), bouton_inactif(nullptr), bouton_fx_dessus(nullptr), page_pied(nullptr),
+      back_menu(nullptr), groupbox(nullptr), back_bouton(nullptr), back_bouton_enfonce(nullptr),
+      onglet_gauche_corps(nullptr), onglet_haut_corps(nullptr), bouton_menu_vente(nullptr),
+      bouton_menu_achat(nullptr), bouton_menu_article(nullptr), bouton_menu_caisse(nullptr),
+      bouton_menu_configurer(nullptr), bouton_menu_multi(nullptr), bouton_menu_vente_dessus(nullptr),
+      bouton_menu_achat_dessus(nullptr), bouton_menu_article_dessus(nullptr), bouton_menu_caisse_dessus(nullptr),
+      bouton_menu_configurer_dessus(nullptr), bouton_menu_multi_dessus(nullptr), bouton_clavier(nullptr),
+      line_vertical(nullptr), bouton_titre1(nullptr), bouton_titre1_2(nullptr), bouton_titre1_3(nullptr),
+      gestion_client(nullptr), gestion_fournisseur(nullptr), gestion_caisse(nullptr), gestion_stock(nullptr),
+      gestion_configurer(nullptr), gestion_multi(nullptr), client_vente(nullptr), client_devis(nullptr),
+      client_bon_achat(nullptr), client_retour(nullptr), client_client(nullptr), fournisseur_achat(nullptr),
+      fournisseur_reception(nullptr), fournisseur_reservation(nullptr), fournisseur_retour(nullptr),
+      fournisseur_controle(nullptr), fournisseur_retour_2(nullptr), caisse_caisse(nullptr),
+      caisse_statistique(nullptr), caisse_edition(nullptr), stock_article(nullptr), stock_referentiel(nullptr),
+      stock_entree(nullptr), stock_sortie(nullptr), stock_inventaire(nullptr), configurer_magasin(nullptr),
+      configurer_materiel(nullptr), configurer_theme(nullptr), configurer_support(nullptr),
+      configurer_service(nullptr), multi_connection(nullptr), multi_site(nullptr), divers_changer_vendeur(nullptr),
+      divers_sauvegarde(nullptr), divers_quitter(nullptr), divers_clavier(nullptr), divers_fermer1(nullptr),
+      divers_fleche_haut(nullptr), divers_fleche_bas(nullptr), divers_fleche_droite(nullptr),
+      divers_fleche_gauche(nullptr), divers_nouveau(nullptr), divers_dossier(nullptr), divers_recharger(nullptr),
+      message_erreur(nullptr), message_warning(nullptr), message_info(nullptr), etat_bloquer(nullptr),
+      etat_selectionner(nullptr), etat_photo(nullptr), etat_poubelle2(nullptr), etat_ecommerce(nullptr),
+      etat_catalogue(nullptr), etat_nouveau(nullptr), etat_cocher(nullptr), etat_prixnet(nullptr),
+      etat_prixbloque(nullptr), poubelle(nullptr), prixnet(nullptr), prixbloque(nullptr), ecommerce(nullptr),
+      catalogue(nullptr), dossier(nullptr), dossier_suppr(nullptr), prixnet_inactif_2(nullptr),
+      prixnet_inactif(nullptr), prixnet_inactif_3(nullptr), prixnet_inactif_4(nullptr), afficher(nullptr),
+      graphique(nullptr), n_1(nullptr), pourcentage(nullptr), client_vente_petit(nullptr),
+      client_devis_petit(nullptr), client_bon_achat_petit(nullptr), client_retour_petit(nullptr),
+      client_client_petit(nullptr), fournisseur_achat_petit(nullptr), fournisseur_reception_petit(nullptr),
+      fournisseur_reservation_petit(nullptr), fournisseur_controle_petit(nullptr), fournisseur_retour_petit(nullptr),
+      fournisseur_fournisseur_petit(nullptr), caisse_caisse_petit(nullptr), caisse_statistique_petit(nullptr),
+      caisse_edition_petit(nullptr), stock_article_petit(nullptr), stock_referentiel_petit(nullptr),
+      stock_entree_petit(nullptr), stock_sortie_petit(nullptr), stock_inventaire_petit(nullptr),
+      configurer_magasin_petit(nullptr), configurer_materiel_petit(nullptr), configurer_theme_petit(nullptr),
+      configurer_support_petit(nullptr), multi_connection_petit(nullptr), configurer_service_petit(nullptr),
+      held(0) {
   iconTable = {
     {&divers_changer_vendeur, "divers_changer_vendeur.png"},
     {&divers_sauvegarde, "divers_sauvegarde.png"},
@@ -299,9 +335,9 @@ void Theming::loadIconTable(FXApp* app, const FXArchive& archive, const std::vec
   }
 }
 
-bool Theming::loadIcons(FXApp* app) {
+bool Theming::loadIcons(FXApp* app, const FXString& folder) {
   FXFileStream stream;
-  if (!stream.open(programFolder + "/theme/icon.z", FXStreamLoad, streamBuffer)) {
+  if (!stream.open(folder + "/theme/icon.z", FXStreamLoad, streamBuffer)) {
     logMessage("Theming::loadIcon : missing icon file\n");
     return false;
   }
@@ -316,13 +352,13 @@ bool Theming::loadIcons(FXApp* app) {
   return true;
 }
 
-bool Theming::loadWidgets(FXApp* app) {
+bool Theming::loadWidgets(FXApp* app, const FXString& folder) {
   FXFileStream stream;
-  if (!stream.open(programFolder + "/theme/widget.z", FXStreamLoad, streamBuffer)) return false;
+  if (!stream.open(folder + "/theme/widget.z", FXStreamLoad, streamBuffer)) return false;
   FXArchiveCustom archive;
   if (!archive.open(&stream)) return false;
   FXArchiveBuffer bytes;
-  const PictureRule widget{"Theming::loadWidgets", true, sharedKeep, maxWidgetPixels, 0.0f, false};
+  const PictureRule widget{"Theming::loadWidgets", true, ThemeImage::sharedKeep, maxWidgetPixels, 0.0f, false};
   for (const ThemingEntry& entry : widgetTable) {
     FXArchiveItem* item = archive.find(entry.name);
     if (!item) {
@@ -350,9 +386,9 @@ bool Theming::loadWidgets(FXApp* app) {
   archive.close();
   stream.close();
   FXFileStream file;
-  if (file.open(programFolder + "/theme/accueil.jpg", FXStreamLoad, streamBuffer)) {
-    ThemeImageJPG* image = new ThemeImageJPG(app, nullptr, sharedKeep, 1, 1, 75);
-    const PictureRule home{"Theming::loadWidgets", true, sharedKeep, maxHomePixels, 0.0f, false};
+  if (file.open(folder + "/theme/accueil.jpg", FXStreamLoad, streamBuffer)) {
+    ThemeImageJPG* image = new ThemeImageJPG(app, nullptr, ThemeImage::sharedKeep, 1, 1, 75);
+    const PictureRule home{"Theming::loadWidgets", true, ThemeImage::sharedKeep, maxHomePixels, 0.0f, false};
     ThemeImageInfo info;
     if (info.readJPG(file) && admit("accueil.jpg", info.width, info.height, home)) image->loadPixels(file);
     store(&fond_accueil, image);

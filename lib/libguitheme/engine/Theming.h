@@ -127,13 +127,14 @@ public:
   /// fore, border, selection, tooltip colours)
   void setColors(FX::FXApp* app);
 
-  /// Load the widget pictures, the sliced pictures and the home picture;
-  /// false when the widget archive cannot be opened (nothing is loaded)
-  bool loadWidgets(FX::FXApp* app);
+  /// Load the widget pictures, the sliced pictures and the home picture from
+  /// folder/theme (the program's folder, without a trailing "/"); false when
+  /// the widget archive cannot be opened (nothing is loaded)
+  bool loadWidgets(FX::FXApp* app, const FX::FXString& folder);
 
-  /// Load the icons and the small icons; false when the icon archive cannot
-  /// be opened (nothing is loaded)
-  bool loadIcons(FX::FXApp* app);
+  /// Load the icons and the small icons from folder/theme; false when the
+  /// icon archive cannot be opened (nothing is loaded)
+  bool loadIcons(FX::FXApp* app, const FX::FXString& folder);
 
   /// The icon table
   const std::vector<ThemingEntry>& icons() const { return iconTable; }

@@ -1,7 +1,7 @@
-#include "ThemeCornerSample.h"
+#include "lib/libguitheme/layout/ThemeCornerSample.h"
 
-#include "ThemePacker.h"
 #include "lib/libguitheme/engine/ThemeImage.h"
+#include "lib/libguitheme/layout/ThemePacker.h"
 
 using namespace FX;
 

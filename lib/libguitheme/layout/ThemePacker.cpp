@@ -1,7 +1,7 @@
-#include "ThemePacker.h"
+#include "lib/libguitheme/layout/ThemePacker.h"
 
-#include "ThemeKind.h"
 #include "lib/libguitheme/engine/ThemeImage.h"
+#include "lib/libguitheme/layout/ThemeKind.h"
 
 using namespace FX;
 
@@ -149,10 +149,10 @@ void ThemePacker::setBack(ThemeImage* master) {
   ThemeImage* image = nullptr;
   if (master) {
     if (!hasMarks(master)) {
-      image = new ThemeImage(getApp(), master->getData(), IMAGE_KEEP | IMAGE_SHMI | IMAGE_SHMP,
+      image = new ThemeImage(getApp(), master->getData(), ThemeImage::sharedKeep,
                              master->getWidth(), master->getHeight());
     } else {
-      image = new ThemeImage(getApp(), nullptr, IMAGE_KEEP | IMAGE_SHMI | IMAGE_SHMP, 1, 1);
+      image = new ThemeImage(getApp(), nullptr, ThemeImage::sharedKeep, 1, 1);
       *image = *master;
     }
     image->setBackColor(getBackColor());

@@ -1,8 +1,8 @@
-#include "ThemeSplitter.h"
+#include "lib/libguitheme/layout/ThemeSplitter.h"
 
-#include "ThemeKind.h"
-#include "ThemePacker.h"
 #include "lib/libguitheme/engine/ThemeImage.h"
+#include "lib/libguitheme/layout/ThemeKind.h"
+#include "lib/libguitheme/layout/ThemePacker.h"
 
 using namespace FX;
 
@@ -30,7 +30,7 @@ FXint ThemeSplitter::getDefaultWidth() {
 
 ThemeImage* ThemeSplitter::copyOf(ThemeImage* picture) {
   if (!picture) return nullptr;
-  ThemeImage* image = new ThemeImage(getApp(), nullptr, IMAGE_KEEP | IMAGE_SHMI | IMAGE_SHMP, 1, 1);
+  ThemeImage* image = new ThemeImage(getApp(), nullptr, ThemeImage::sharedKeep, 1, 1);
   *image = *picture;
   image->setBackColor(getBackColor());
   return image;

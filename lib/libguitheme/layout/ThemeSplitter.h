@@ -3,7 +3,7 @@
 
 #include <fox-1.6/fx.h>
 
-#include "ThemePlaced.h"
+#include "lib/libguitheme/layout/ThemePlaced.h"
 
 namespace FX {
 class ThemeImage;

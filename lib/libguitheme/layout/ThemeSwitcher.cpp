@@ -1,4 +1,4 @@
-#include "ThemeSwitcher.h"
+#include "lib/libguitheme/layout/ThemeSwitcher.h"
 
 using namespace FX;
 

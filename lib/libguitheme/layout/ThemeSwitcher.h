@@ -1,7 +1,7 @@
 #ifndef SELVAR_THEMESWITCHER_H
 #define SELVAR_THEMESWITCHER_H
 
-#include "ThemePacker.h"
+#include "lib/libguitheme/layout/ThemePacker.h"
 
 /*
  * A themed container that shows one of its children at a time, exactly as

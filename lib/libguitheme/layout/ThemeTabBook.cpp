@@ -1,8 +1,8 @@
-#include "ThemeTabBook.h"
+#include "lib/libguitheme/layout/ThemeTabBook.h"
 
-#include "ThemeKind.h"
-#include "ThemePacker.h"
 #include "lib/libguitheme/engine/ThemeImage.h"
+#include "lib/libguitheme/layout/ThemeKind.h"
+#include "lib/libguitheme/layout/ThemePacker.h"
 
 using namespace FX;
 
@@ -29,10 +29,10 @@ void ThemeTabBook::setPageImage(ThemeImage* picture) {
   if (!picture) return;
   ThemeImage* image;
   if (ThemePacker::hasMarks(picture)) {
-    image = new ThemeImage(getApp(), nullptr, IMAGE_KEEP | IMAGE_SHMI | IMAGE_SHMP, 1, 1);
+    image = new ThemeImage(getApp(), nullptr, ThemeImage::sharedKeep, 1, 1);
     *image = *picture;
   } else {
-    image = new ThemeImage(getApp(), picture->getData(), IMAGE_KEEP | IMAGE_SHMI | IMAGE_SHMP,
+    image = new ThemeImage(getApp(), picture->getData(), ThemeImage::sharedKeep,
                            picture->getWidth(), picture->getHeight());
   }
   image->setBackColor(getBackColor());

@@ -1,13 +1,13 @@
-#include "ThemeTabItem.h"
+#include "lib/libguitheme/layout/ThemeTabItem.h"
 
-#include "ThemeKind.h"
-#include "ThemePacker.h"
-#include "ThemeTabBook.h"
 #include "lib/libguitheme/engine/ColorScheme.h"
 #include "lib/libguitheme/engine/ThemeDraw.h"
 #include "lib/libguitheme/engine/ThemeGradient.h"
 #include "lib/libguitheme/engine/ThemeImage.h"
 #include "lib/libguitheme/engine/ToolkitLook.h"
+#include "lib/libguitheme/layout/ThemeKind.h"
+#include "lib/libguitheme/layout/ThemePacker.h"
+#include "lib/libguitheme/layout/ThemeTabBook.h"
 
 using namespace FX;
 

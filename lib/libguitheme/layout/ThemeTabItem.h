@@ -3,9 +3,9 @@
 
 #include <fox-1.6/fx.h>
 
-#include "ThemePlaced.h"
+#include "lib/libguitheme/layout/ThemePlaced.h"
 
-#include "ThemeCornerSample.h"
+#include "lib/libguitheme/layout/ThemeCornerSample.h"
 
 class ThemeGradient;
 

@@ -1,4 +1,4 @@
-#include "themehorizontalframe.h"
+#include "lib/libguitheme/layout/themehorizontalframe.h"
 
 using namespace FX;
 

@@ -1,7 +1,7 @@
 #ifndef SELVAR_THEMEHORIZONTALFRAME_H
 #define SELVAR_THEMEHORIZONTALFRAME_H
 
-#include "ThemePacker.h"
+#include "lib/libguitheme/layout/ThemePacker.h"
 
 /*
  * A themed container that stacks its children from left to right exactly

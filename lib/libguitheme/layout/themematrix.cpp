@@ -1,4 +1,4 @@
-#include "themematrix.h"
+#include "lib/libguitheme/layout/themematrix.h"
 
 #include <vector>
 

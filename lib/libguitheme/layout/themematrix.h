@@ -1,7 +1,7 @@
 #ifndef SELVAR_THEMEMATRIX_H
 #define SELVAR_THEMEMATRIX_H
 
-#include "ThemePacker.h"
+#include "lib/libguitheme/layout/ThemePacker.h"
 
 /*
  * A grid of the themed widget library. It lays its children out in rows

@@ -1,4 +1,4 @@
-#include "themeverticalframe.h"
+#include "lib/libguitheme/layout/themeverticalframe.h"
 
 using namespace FX;
 

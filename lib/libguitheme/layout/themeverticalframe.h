@@ -1,7 +1,7 @@
 #ifndef SELVAR_THEMEVERTICALFRAME_H
 #define SELVAR_THEMEVERTICALFRAME_H
 
-#include "ThemePacker.h"
+#include "lib/libguitheme/layout/ThemePacker.h"
 
 /*
  * A themed container that stacks its children from top to bottom exactly

@@ -1,13 +1,13 @@
-#include "ThemeComboBox.h"
+#include "lib/libguitheme/menus/ThemeComboBox.h"
 
 #include <fox-1.6/fxkeys.h>
 
-#include "ThemeList2.h"
-#include "ThemeMenuButton2.h"
-#include "ThemePopup.h"
 #include "lib/libguitheme/engine/ColorScheme.h"
 #include "lib/libguitheme/engine/ThemeGradient.h"
 #include "lib/libguitheme/layout/ThemeKind.h"
+#include "lib/libguitheme/menus/ThemeList2.h"
+#include "lib/libguitheme/menus/ThemeMenuButton2.h"
+#include "lib/libguitheme/menus/ThemePopup.h"
 #include "lib/libguitheme/widgets/ThemeTextField.h"
 
 using namespace FX;

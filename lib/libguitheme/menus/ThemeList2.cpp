@@ -1,4 +1,4 @@
-#include "ThemeList2.h"
+#include "lib/libguitheme/menus/ThemeList2.h"
 
 using namespace FX;
 

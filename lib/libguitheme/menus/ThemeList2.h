@@ -3,7 +3,7 @@
 
 #include <fox-1.6/fx.h>
 
-#include "themelist.h"
+#include "lib/libguitheme/menus/themelist.h"
 
 /*
  * A themed list that never takes the keyboard focus: the list of the

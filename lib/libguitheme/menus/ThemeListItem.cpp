@@ -1,4 +1,4 @@
-#include "ThemeListItem.h"
+#include "lib/libguitheme/menus/ThemeListItem.h"
 
 #include "lib/libguitheme/engine/ColorScheme.h"
 

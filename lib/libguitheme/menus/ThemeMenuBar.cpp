@@ -1,4 +1,4 @@
-#include "ThemeMenuBar.h"
+#include "lib/libguitheme/menus/ThemeMenuBar.h"
 
 #include "lib/libguitheme/engine/ColorScheme.h"
 #include "lib/libguitheme/engine/ThemeGradient.h"

@@ -1,4 +1,4 @@
-#include "ThemeMenuButton.h"
+#include "lib/libguitheme/menus/ThemeMenuButton.h"
 
 #include "lib/libguitheme/engine/ColorScheme.h"
 #include "lib/libguitheme/engine/ThemeDraw.h"

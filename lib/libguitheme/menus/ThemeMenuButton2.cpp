@@ -1,4 +1,4 @@
-#include "ThemeMenuButton2.h"
+#include "lib/libguitheme/menus/ThemeMenuButton2.h"
 
 using namespace FX;
 

@@ -3,7 +3,7 @@
 
 #include <fox-1.6/fx.h>
 
-#include "ThemeMenuButton.h"
+#include "lib/libguitheme/menus/ThemeMenuButton.h"
 
 /*
  * The arrow button of the themed combo box: a themed menu button whose

@@ -1,7 +1,7 @@
-#include "ThemeMenuCascade.h"
+#include "lib/libguitheme/menus/ThemeMenuCascade.h"
 
-#include "ThemeMenuDraw.h"
 #include "lib/libguitheme/engine/ThemeGradient.h"
+#include "lib/libguitheme/menus/ThemeMenuDraw.h"
 
 using namespace FX;
 

@@ -1,7 +1,7 @@
-#include "ThemeMenuCommand.h"
+#include "lib/libguitheme/menus/ThemeMenuCommand.h"
 
-#include "ThemeMenuDraw.h"
 #include "lib/libguitheme/engine/ThemeGradient.h"
+#include "lib/libguitheme/menus/ThemeMenuDraw.h"
 
 using namespace FX;
 

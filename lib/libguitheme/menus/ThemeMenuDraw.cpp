@@ -1,8 +1,8 @@
-#include "ThemeMenuDraw.h"
+#include "lib/libguitheme/menus/ThemeMenuDraw.h"
 
-#include "ThemeMenuPane.h"
 #include "lib/libguitheme/engine/ThemeGradient.h"
 #include "lib/libguitheme/engine/ThemeGradientPair.h"
+#include "lib/libguitheme/menus/ThemeMenuPane.h"
 
 using namespace FX;
 

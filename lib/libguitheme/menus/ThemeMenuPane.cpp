@@ -1,4 +1,4 @@
-#include "ThemeMenuPane.h"
+#include "lib/libguitheme/menus/ThemeMenuPane.h"
 
 #include "lib/libguitheme/engine/ColorScheme.h"
 #include "lib/libguitheme/engine/ThemeGradient.h"

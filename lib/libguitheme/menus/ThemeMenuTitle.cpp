@@ -1,7 +1,7 @@
-#include "ThemeMenuTitle.h"
+#include "lib/libguitheme/menus/ThemeMenuTitle.h"
 
-#include "ThemeMenuBar.h"
-#include "ThemeMenuDraw.h"
+#include "lib/libguitheme/menus/ThemeMenuBar.h"
+#include "lib/libguitheme/menus/ThemeMenuDraw.h"
 
 using namespace FX;
 

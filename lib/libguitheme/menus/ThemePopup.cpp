@@ -1,4 +1,4 @@
-#include "ThemePopup.h"
+#include "lib/libguitheme/menus/ThemePopup.h"
 
 using namespace FX;
 

@@ -1,7 +1,7 @@
-#include "themelist.h"
+#include "lib/libguitheme/menus/themelist.h"
 
-#include "ThemeListItem.h"
 #include "lib/libguitheme/layout/ThemeKind.h"
+#include "lib/libguitheme/menus/ThemeListItem.h"
 #include "lib/libguitheme/widgets/ThemeScrollBar.h"
 
 using namespace FX;

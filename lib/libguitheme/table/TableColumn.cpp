@@ -1,4 +1,4 @@
-#include "TableColumn.h"
+#include "lib/libguitheme/table/TableColumn.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
-#include "ThemeHeader.h"
+#include "lib/libguitheme/table/ThemeHeader.h"
 
-#include "ThemeHeaderItem.h"
 #include "lib/libguitheme/engine/ColorScheme.h"
 #include "lib/libguitheme/engine/ThemeGradient.h"
+#include "lib/libguitheme/table/ThemeHeaderItem.h"
 
 using namespace FX;
 

@@ -1,4 +1,4 @@
-#include "ThemeHeaderItem.h"
+#include "lib/libguitheme/table/ThemeHeaderItem.h"
 
 #include "lib/libguitheme/engine/ColorScheme.h"
 #include "lib/libguitheme/engine/LabelPlacement.h"

@@ -1,4 +1,4 @@
-#include "ThemeTableItem.h"
+#include "lib/libguitheme/table/ThemeTableItem.h"
 
 #include "lib/libguitheme/engine/LabelPlacement.h"
 #include "lib/libguitheme/engine/ThemeImageJPG.h"

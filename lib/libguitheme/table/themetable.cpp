@@ -1,4 +1,4 @@
-#include "themetable.h"
+#include "lib/libguitheme/table/themetable.h"
 
 #include <fox-1.6/fxkeys.h>
 
@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "ThemeHeader.h"
-#include "ThemeTableItem.h"
 #include "lib/libguitheme/engine/ColorScheme.h"
 #include "lib/libguitheme/engine/ThemeImage.h"
 #include "lib/libguitheme/engine/ThemeImageJPG.h"
 #include "lib/libguitheme/engine/ThemeImageStream.h"
 #include "lib/libguitheme/layout/ThemeKind.h"
+#include "lib/libguitheme/table/ThemeHeader.h"
+#include "lib/libguitheme/table/ThemeTableItem.h"
 #include "lib/libguitheme/widgets/DigitRow.h"
 #include "lib/libguitheme/widgets/LineBool.h"
 #include "lib/libguitheme/widgets/ThemeScrollBar.h"
@@ -929,11 +929,11 @@ long ThemeTable::typeKey(FXObject* sender, FXSelector sel, FXEvent* event) {
     case TYPE_INTEGER:
       return mapDigitRow(text, event->code) ? FXTable::onKeyPress(sender, sel, event) : 1;
     case TYPE_REAL:
-      return decimalKey(text, event->code, field ? field->getText() : FXString::null) == TYPED_PASS
+      return decimalKey(text, event->code, field ? field->getText() : FXString::null) == TypedKey::Pass
                  ? FXTable::onKeyPress(sender, sel, event)
                  : 1;
     case TYPE_DATE:
-      return dateKey(text, event->code, field ? field->getCursorPos() : -1) == TYPED_PASS
+      return dateKey(text, event->code, field ? field->getCursorPos() : -1) == TypedKey::Pass
                  ? FXTable::onKeyPress(sender, sel, event)
                  : 1;
     case TYPE_CHOICE:

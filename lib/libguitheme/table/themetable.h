@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "TableColumn.h"
+#include "lib/libguitheme/table/TableColumn.h"
 
 class ThemeTableItem;
 

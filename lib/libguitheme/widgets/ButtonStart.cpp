@@ -1,4 +1,4 @@
-#include "ButtonStart.h"
+#include "lib/libguitheme/widgets/ButtonStart.h"
 
 #include <fox-1.6/fxkeys.h>
 

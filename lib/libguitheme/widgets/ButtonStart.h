@@ -1,7 +1,7 @@
 #ifndef SELVAR_BUTTONSTART_H
 #define SELVAR_BUTTONSTART_H
 
-#include "ThemeButton.h"
+#include "lib/libguitheme/widgets/ThemeButton.h"
 
 /*
  * The themed start button: a ThemeButton with one icon for all its states,

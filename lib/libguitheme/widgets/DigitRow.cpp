@@ -1,4 +1,4 @@
-#include "DigitRow.h"
+#include "lib/libguitheme/widgets/DigitRow.h"
 
 #include <fox-1.6/fxkeys.h>
 
@@ -55,16 +55,16 @@ TypedKey dateKey(FXString& text, FXuint code, FXint cursor) {
   const bool slashPlace = cursor == 2 || cursor == 5;
   if (mapDigitRow(text, code)) {
     if (slashPlace) text = "/" + text.left(1);
-    return TYPED_PASS;
+    return TypedKey::Pass;
   }
-  if (!text.empty() && text[0] == '/') return slashPlace ? TYPED_PASS : TYPED_REFUSED;
-  return TYPED_OTHER;
+  if (!text.empty() && text[0] == '/') return slashPlace ? TypedKey::Pass : TypedKey::Refused;
+  return TypedKey::Other;
 }
 
 TypedKey decimalKey(FXString& text, FXuint code, const FXString& value) {
-  if (mapDigitRow(text, code)) return TYPED_PASS;
-  if (text.empty() || (text[0] != ',' && text[0] != '.')) return TYPED_OTHER;
-  if (value.find('.') >= 0) return TYPED_REFUSED;
+  if (mapDigitRow(text, code)) return TypedKey::Pass;
+  if (text.empty() || (text[0] != ',' && text[0] != '.')) return TypedKey::Other;
+  if (value.find('.') >= 0) return TypedKey::Refused;
   text[0] = '.';
-  return TYPED_PASS;
+  return TypedKey::Pass;
 }

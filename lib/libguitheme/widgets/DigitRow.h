@@ -12,10 +12,10 @@
 bool mapDigitRow(FX::FXString& text, FX::FXuint code);
 
 /// What a typing rule makes of a key
-enum TypedKey {
-  TYPED_PASS,     ///< The key goes on, its text possibly rewritten
-  TYPED_REFUSED,  ///< The key is the rule's but must not enter
-  TYPED_OTHER     ///< The rule says nothing about the key
+enum class TypedKey {
+  Pass,     ///< The key goes on, its text possibly rewritten
+  Refused,  ///< The key is the rule's but must not enter
+  Other     ///< The rule says nothing about the key
 };
 
 /// Typing rule of dates (DD/MM/YYYY) for an editor whose cursor is at

@@ -1,4 +1,4 @@
-#include "LineBool.h"
+#include "lib/libguitheme/widgets/LineBool.h"
 
 #include <fox-1.6/fxkeys.h>
 

@@ -1,7 +1,7 @@
 #ifndef SELVAR_LINEBOOL_H
 #define SELVAR_LINEBOOL_H
 
-#include "ThemeTextField.h"
+#include "lib/libguitheme/widgets/ThemeTextField.h"
 
 /*
  * A line whose value is cycled through a fixed list of choices ("Oui" and

@@ -1,8 +1,8 @@
-#include "LineDate.h"
+#include "lib/libguitheme/widgets/LineDate.h"
 
 #include <cstdlib>
 
-#include "DigitRow.h"
+#include "lib/libguitheme/widgets/DigitRow.h"
 #include "support/NumberText.h"
 
 using namespace FX;
@@ -34,9 +34,9 @@ long LineDate::onKeyPress(FXObject* sender, FXSelector sel, void* ptr) {
   FXEvent* event = static_cast<FXEvent*>(ptr);
   if (arrowToTab(event)) return 0;
   switch (dateKey(event->text, event->code, cursor)) {
-    case TYPED_PASS: return passOn(sender, sel, ptr);
-    case TYPED_REFUSED: return 1;
-    case TYPED_OTHER: break;
+    case TypedKey::Pass: return passOn(sender, sel, ptr);
+    case TypedKey::Refused: return 1;
+    case TypedKey::Other: break;
   }
   return isNavigationKey(event->code) ? passOn(sender, sel, ptr) : 0;
 }

@@ -1,7 +1,7 @@
 #ifndef SELVAR_LINEDATE_H
 #define SELVAR_LINEDATE_H
 
-#include "ThemeTextField.h"
+#include "lib/libguitheme/widgets/ThemeTextField.h"
 
 /*
  * A typed input line for dates written DD/MM/YYYY: digits only (the French

@@ -1,6 +1,6 @@
-#include "LineFloat.h"
+#include "lib/libguitheme/widgets/LineFloat.h"
 
-#include "DigitRow.h"
+#include "lib/libguitheme/widgets/DigitRow.h"
 #include "support/NumberText.h"
 
 using namespace FX;
@@ -21,9 +21,9 @@ long LineFloat::onKeyPress(FXObject* sender, FXSelector sel, void* ptr) {
   if (arrowToTab(event)) return 0;
   const FXchar c = event->text.empty() ? '\0' : event->text[0];
   switch (decimalKey(event->text, event->code, getValueText())) {
-    case TYPED_PASS: return passOn(sender, sel, ptr);
-    case TYPED_REFUSED: return 0;
-    case TYPED_OTHER: break;
+    case TypedKey::Pass: return passOn(sender, sel, ptr);
+    case TypedKey::Refused: return 0;
+    case TypedKey::Other: break;
   }
   if (c == '-') return (cursor == 0 && allowNegative) ? passOn(sender, sel, ptr) : 0;
   return isNavigationKey(event->code) ? passOn(sender, sel, ptr) : 0;

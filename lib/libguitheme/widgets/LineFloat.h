@@ -1,7 +1,7 @@
 #ifndef SELVAR_LINEFLOAT_H
 #define SELVAR_LINEFLOAT_H
 
-#include "ThemeTextField.h"
+#include "lib/libguitheme/widgets/ThemeTextField.h"
 
 /*
  * A typed input line for decimal numbers: digits (the French digit row

@@ -1,8 +1,8 @@
-#include "LineHeure.h"
+#include "lib/libguitheme/widgets/LineHeure.h"
 
 #include <cstdlib>
 
-#include "DigitRow.h"
+#include "lib/libguitheme/widgets/DigitRow.h"
 
 using namespace FX;
 

@@ -1,7 +1,7 @@
 #ifndef SELVAR_LINEHEURE_H
 #define SELVAR_LINEHEURE_H
 
-#include "ThemeTextField.h"
+#include "lib/libguitheme/widgets/ThemeTextField.h"
 
 /*
  * A typed input line for times written HH:MM: digits only (the French

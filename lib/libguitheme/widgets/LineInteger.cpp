@@ -1,8 +1,8 @@
-#include "LineInteger.h"
+#include "lib/libguitheme/widgets/LineInteger.h"
 
 #include <cstdlib>
 
-#include "DigitRow.h"
+#include "lib/libguitheme/widgets/DigitRow.h"
 #include "support/NumberText.h"
 
 using namespace FX;

@@ -1,7 +1,7 @@
 #ifndef SELVAR_LINEINTEGER_H
 #define SELVAR_LINEINTEGER_H
 
-#include "ThemeTextField.h"
+#include "lib/libguitheme/widgets/ThemeTextField.h"
 
 /*
  * A typed input line for whole numbers: only digits (the French digit row

@@ -1,6 +1,6 @@
-#include "LineTextMaj.h"
+#include "lib/libguitheme/widgets/LineTextMaj.h"
 
-#include "DigitRow.h"
+#include "lib/libguitheme/widgets/DigitRow.h"
 
 using namespace FX;
 

@@ -1,7 +1,7 @@
 #ifndef SELVAR_LINETEXTMAJ_H
 #define SELVAR_LINETEXTMAJ_H
 
-#include "ThemeTextField.h"
+#include "lib/libguitheme/widgets/ThemeTextField.h"
 
 /*
  * A typed input line for upper-case text: the letters a to z are stored

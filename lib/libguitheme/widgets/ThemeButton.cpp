@@ -1,4 +1,4 @@
-#include "ThemeButton.h"
+#include "lib/libguitheme/widgets/ThemeButton.h"
 
 #include <fox-1.6/fxkeys.h>
 
@@ -79,7 +79,7 @@ void ThemeButton::setBack(ThemeImage* normal, ThemeImage* over, ThemeImage* pres
   for (int i = 0; i < 4; ++i) {
     if (!masters[i]) continue;
     const FXuint owned = i == 3 ? IMAGE_OWNED : 0;
-    ThemeImage* back = new ThemeImage(getApp(), nullptr, IMAGE_KEEP | IMAGE_SHMI | IMAGE_SHMP | owned, 1, 1);
+    ThemeImage* back = new ThemeImage(getApp(), nullptr, ThemeImage::sharedKeep | owned, 1, 1);
     *back = *masters[i];
     back->setBackColor(backColor);
     back->setParent(backImage);

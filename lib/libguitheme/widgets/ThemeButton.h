@@ -1,7 +1,7 @@
 #ifndef SELVAR_THEMEBUTTON_H
 #define SELVAR_THEMEBUTTON_H
 
-#include "ThemeLabel.h"
+#include "lib/libguitheme/widgets/ThemeLabel.h"
 
 /*
  * A push button of the themed widget library: a ThemeLabel that shows a

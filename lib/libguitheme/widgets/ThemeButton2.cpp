@@ -1,4 +1,4 @@
-#include "ThemeButton2.h"
+#include "lib/libguitheme/widgets/ThemeButton2.h"
 
 using namespace FX;
 

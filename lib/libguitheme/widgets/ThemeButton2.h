@@ -1,7 +1,7 @@
 #ifndef SELVAR_THEMEBUTTON2_H
 #define SELVAR_THEMEBUTTON2_H
 
-#include "ThemeButton.h"
+#include "lib/libguitheme/widgets/ThemeButton.h"
 
 /*
  * A themed button that never takes the keyboard focus, neither when the

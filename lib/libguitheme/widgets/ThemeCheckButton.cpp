@@ -1,4 +1,4 @@
-#include "ThemeCheckButton.h"
+#include "lib/libguitheme/widgets/ThemeCheckButton.h"
 
 #include "lib/libguitheme/engine/ColorScheme.h"
 #include "lib/libguitheme/engine/ToolkitLook.h"

@@ -1,4 +1,4 @@
-#include "ThemeImageFrame.h"
+#include "lib/libguitheme/widgets/ThemeImageFrame.h"
 
 using namespace FX;
 

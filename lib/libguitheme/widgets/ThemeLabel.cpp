@@ -1,4 +1,4 @@
-#include "ThemeLabel.h"
+#include "lib/libguitheme/widgets/ThemeLabel.h"
 
 #include "lib/libguitheme/engine/ColorScheme.h"
 #include "lib/libguitheme/engine/ThemeImage.h"
@@ -74,7 +74,7 @@ void ThemeLabel::measureColumns() {
 // A picture over the image's pixels (shared, not copied), composited over
 // the given parent picture.
 ThemeImage* ThemeLabel::makeIcon(FXImage* image, ThemeImage* parent) const {
-  ThemeImage* made = new ThemeImage(getApp(), image->getData(), IMAGE_KEEP | IMAGE_SHMI | IMAGE_SHMP,
+  ThemeImage* made = new ThemeImage(getApp(), image->getData(), ThemeImage::sharedKeep,
                                     image->getWidth(), image->getHeight());
   made->setBackColor(backColor);
   made->setParent(parent);

@@ -1,4 +1,4 @@
-#include "ThemeScrollBar.h"
+#include "lib/libguitheme/widgets/ThemeScrollBar.h"
 
 #include <initializer_list>
 

@@ -1,8 +1,8 @@
-#include "ThemeText.h"
+#include "lib/libguitheme/widgets/ThemeText.h"
 
 #include <fox-1.6/fxkeys.h>
 
-#include "ThemeScrollBar.h"
+#include "lib/libguitheme/widgets/ThemeScrollBar.h"
 #include "support/NumberText.h"
 
 using namespace FX;

@@ -1,4 +1,4 @@
-#include "ThemeTextField.h"
+#include "lib/libguitheme/widgets/ThemeTextField.h"
 
 #include <fox-1.6/fxkeys.h>
 

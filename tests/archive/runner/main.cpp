@@ -1,4 +1,4 @@
-// Runs one FXInstallTransaction in a process of its own, so that a test can
+// Runs one InstallTransaction in a process of its own, so that a test can
 // kill it at a chosen point, or recovers a folder as the next start would.
 //
 //   transaction_runner run PACKAGE FOLDER STEP COUNT READY [FAIL [MARKER]]
@@ -15,7 +15,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "archive/FXInstallTransaction.h"
+#include "archive/DeltaStaging.h"
+#include "archive/InstallTransaction.h"
+#include "archive/PackageStaging.h"
 #include "support/Paths.h"
 #include "support/Platform.h"
 
@@ -23,20 +25,22 @@ using namespace FX;
 
 namespace {
 
-class PausingTransaction : public FXInstallTransaction {
+class PausingTransaction : public InstallTransaction {
 public:
   PausingTransaction(const FXString& package, const FXString& folder, int step, int count, const FXString& ready,
                      int fail)
-      : FXInstallTransaction(package, folder), step(step), count(count), ready(ready), fail(fail) {}
+      : InstallTransaction(package.right(6) == ".delta" ? DeltaStaging::open(package) : PackageStaging::open(package),
+                             folder),
+        step(step), count(count), ready(ready), fail(fail) {}
 
 protected:
   void reached(Step s, FXint) override {
     if (s == Staged && fail >= 0) {
-      std::vector<FXInstallJournal::Move> moves;
-      FXInstallJournal journal(getFolder());
+      std::vector<InstallJournal::Move> moves;
+      InstallJournal journal(getFolder());
       journal.readMoves(moves);
       for (size_t m = static_cast<size_t>(fail); m < moves.size(); ++m) {
-        if (moves[m].kind == FXInstallJournal::NewFolder) continue;
+        if (moves[m].kind == InstallJournal::NewFolder) continue;
         FXFile::remove(journal.stagingFolder() + moves[m].path);
         break;
       }
@@ -57,14 +61,13 @@ private:
 
 int main(int argc, char** argv) {
   if (argc == 3 && FXString(argv[1]) == "recover") {
-    printf("%d\n", static_cast<int>(FXInstallTransaction::recover(argv[2])));
+    printf("%d\n", static_cast<int>(InstallTransaction::recover(argv[2])));
     return 0;
   }
   if (argc >= 7 && argc <= 9 && FXString(argv[1]) == "run") {
     PausingTransaction transaction(argv[2], argv[3], atoi(argv[4]), atoi(argv[5]), argv[6],
                                    argc >= 8 ? atoi(argv[7]) : -1);
     if (argc == 9) transaction.setMarker(argv[8]);
-    if (FXString(argv[2]).right(6) == ".delta") transaction.setDelta(argv[2], noFileHandle());
     printf("%d\n", static_cast<int>(transaction.run()));
     return 0;
   }

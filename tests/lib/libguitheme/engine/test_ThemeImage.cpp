@@ -160,17 +160,25 @@ TEST_F(Stretch, OneMarkKeepsTheWidthButTwoRowMarksStretch) {
   EXPECT_EQ(image->getVMarks(), (Marks{5, 30, 40}));
 }
 
-// The request is checked against the smallest size first: a width below it
-// stops the height too, even where the width could never stretch anyway.
-TEST_F(Stretch, RequestBelowTheMinimumOfAFixedDirectionChangesNothing) {
+// A direction that cannot stretch drops out before the smallest size is
+// checked: its target is its own size, so a request below the minimum there
+// still stretches the other direction.
+TEST_F(Stretch, FixedDirectionDropsOutBeforeTheMinimumCheck) {
   auto image = patternImage(app(), 30, 20);
   image->decode("x.H10.V5.V10.png");
-  const std::vector<FXColor> before = pixelsOf(*image);
   image->stretch(29, 40);
-  EXPECT_EQ(image->getWidth(), 30);
-  EXPECT_EQ(image->getHeight(), 20);
-  EXPECT_EQ(image->getVMarks(), (Marks{5, 10, 20}));
-  EXPECT_EQ(pixelsOf(*image), before);
+  ASSERT_EQ(image->getWidth(), 30);
+  ASSERT_EQ(image->getHeight(), 40);
+  EXPECT_EQ(image->getHMarks(), (Marks{10, 30}));
+  EXPECT_EQ(image->getVMarks(), (Marks{5, 30, 40}));
+  // Rows 0-4 and 10-19 are fixed; band 1 (rows 5-9) takes 40 - 5 - 10 = 25
+  // rows, step 5 * 65536 / 25 = 13107, so each of its rows shows five times.
+  const FXint sourceRow[40] = {0,  1,  2,  3,  4,  5,  5,  5,  5,  5,  6,  6,  6,  6,
+                               6,  7,  7,  7,  7,  7,  8,  8,  8,  8,  8,  9,  9,  9,
+                               9,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+  for (FXint j = 0; j < 40; ++j) {
+    for (FXint i = 0; i < 30; ++i) ASSERT_EQ(image->getPixel(i, j), sourcePixel(i, sourceRow[j])) << i << "," << j;
+  }
 }
 
 TEST_F(Stretch, SharedPixelsStayTheOwners) {
@@ -241,6 +249,10 @@ TEST_F(Stretch, MarksThatNoLongerEndOnTheSizeStopStretching) {
   image->crop(0, 0, 80, 60);
   image->stretch(200, 60);
   EXPECT_EQ(image->getWidth(), 80);  // 80 < minWidth 100 as well
+  // The width's target is then its own 80, below the minimum: the rows,
+  // whose marks still hold, do not stretch either.
+  image->stretch(200, 100);
+  EXPECT_EQ(image->getHeight(), 60);
   auto turned = button();
   turned->rotate(90);
   turned->stretch(200, 200);

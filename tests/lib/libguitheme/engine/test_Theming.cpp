@@ -17,7 +17,6 @@
 #include "lib/libguitheme/layout/themeverticalframe.h"
 #include "lib/libguitheme/widgets/ThemeLabel.h"
 #include "support/Log.h"
-#include "support/Paths.h"
 
 using namespace FX;
 
@@ -46,26 +45,24 @@ protected:
   void SetUp() override {
     if (!haveDisplay()) GTEST_SKIP() << "needs an X server (run the tests under xvfb-run)";
     app = guiTestApp();
-    keptFolder = programFolder;
-    programFolder = folder.path().c_str();
     setLogPath(folder.file("theme.log").c_str());
   }
   void TearDown() override {
-    programFolder = keptFolder;
     setLogPath(FXString::null);
   }
   std::string log() const { return readFile(folder.file("theme.log")); }
+  // The program's folder the theme lies below.
+  FXString program() const { return folder.path().c_str(); }
 
   TempDir folder;
   FXApp* app = nullptr;
-  FXString keptFolder;
 };
 
 TEST_F(ThemeLoading, SampleThemeFillsEveryMemberTheTablesName) {
   ASSERT_TRUE(writeSampleTheme(folder.path(), {}));
   Theming theme;
-  EXPECT_TRUE(theme.loadWidgets(app));
-  EXPECT_TRUE(theme.loadIcons(app));
+  EXPECT_TRUE(theme.loadWidgets(app, program()));
+  EXPECT_TRUE(theme.loadIcons(app, program()));
   size_t filled = 0;
   for (const std::vector<ThemingEntry>* table :
        {&theme.icons(), &theme.smallIcons(), &theme.widgets(), &theme.slicedWidgets()}) {
@@ -86,7 +83,7 @@ TEST_F(ThemeLoading, SampleThemeFillsEveryMemberTheTablesName) {
 TEST_F(ThemeLoading, SlicedPicturesScaleWithTheirMarks) {
   ASSERT_TRUE(writeSampleTheme(folder.path(), {}));
   Theming theme;
-  ASSERT_TRUE(theme.loadWidgets(app));
+  ASSERT_TRUE(theme.loadWidgets(app, program()));
   ASSERT_NE(theme.bouton, nullptr);
   EXPECT_EQ(theme.bouton->getWidth(), 41);
   EXPECT_EQ(theme.bouton->getHeight(), 24);
@@ -109,7 +106,7 @@ TEST_F(ThemeLoading, SlicedPicturesScaleWithTheirMarks) {
 TEST_F(ThemeLoading, AnEntryListedTwiceFillsTwoMembers) {
   ASSERT_TRUE(writeSampleTheme(folder.path(), {}));
   Theming theme;
-  ASSERT_TRUE(theme.loadIcons(app));
+  ASSERT_TRUE(theme.loadIcons(app, program()));
   ASSERT_NE(theme.fournisseur_retour, nullptr);
   ASSERT_NE(theme.fournisseur_retour_2, nullptr);
   EXPECT_NE(theme.fournisseur_retour, theme.fournisseur_retour_2);
@@ -124,8 +121,8 @@ TEST_F(ThemeLoading, MissingEntriesAreLoggedAndLeftNull) {
   ASSERT_TRUE(writeSampleTheme(folder.path(),
                                {bouton, "entete.jpg", "divers_quitter.png", "fournisseur_fournisseur.png"}));
   Theming theme;
-  EXPECT_TRUE(theme.loadWidgets(app));
-  EXPECT_TRUE(theme.loadIcons(app));
+  EXPECT_TRUE(theme.loadWidgets(app, program()));
+  EXPECT_TRUE(theme.loadIcons(app, program()));
   EXPECT_EQ(theme.bouton, nullptr);
   EXPECT_EQ(theme.entete, nullptr);
   EXPECT_EQ(theme.divers_quitter, nullptr);
@@ -143,7 +140,7 @@ TEST_F(ThemeLoading, MissingIconArchiveIsLoggedOnce) {
   ASSERT_TRUE(writeSampleTheme(folder.path(), {}));
   std::remove(folder.file("theme/icon.z").c_str());
   Theming theme;
-  EXPECT_FALSE(theme.loadIcons(app));
+  EXPECT_FALSE(theme.loadIcons(app, program()));
   const std::string text = log();
   EXPECT_EQ(countOf(text, "Theming::loadIcon : missing icon file"), 1u) << text;
   EXPECT_EQ(text.find("Icone introuvable"), std::string::npos) << text;
@@ -154,11 +151,11 @@ TEST_F(ThemeLoading, NoWidgetArchiveLoadsNothingNotEvenTheHomePicture) {
   ASSERT_TRUE(writeSampleTheme(folder.path(), {}));
   writeFile(folder.file("theme/widget.z"), "not an archive");
   Theming theme;
-  EXPECT_FALSE(theme.loadWidgets(app));
+  EXPECT_FALSE(theme.loadWidgets(app, program()));
   EXPECT_EQ(theme.fond_accueil, nullptr);
   EXPECT_EQ(theme.bouton, nullptr);
   std::remove(folder.file("theme/widget.z").c_str());
-  EXPECT_FALSE(theme.loadWidgets(app));
+  EXPECT_FALSE(theme.loadWidgets(app, program()));
 }
 
 // Widgets built from a theme share the pixels of its pictures (a container
@@ -169,8 +166,8 @@ TEST_F(ThemeLoading, NoWidgetArchiveLoadsNothingNotEvenTheHomePicture) {
 TEST_F(ThemeLoading, LoadingAgainKeepsThePixelsLiveWidgetsShow) {
   ASSERT_TRUE(writeSampleTheme(folder.path(), {}));
   Theming theme;
-  ASSERT_TRUE(theme.loadWidgets(app));
-  ASSERT_TRUE(theme.loadIcons(app));
+  ASSERT_TRUE(theme.loadWidgets(app, program()));
+  ASSERT_TRUE(theme.loadIcons(app, program()));
   ASSERT_NE(theme.fond_accueil, nullptr);
   ASSERT_NE(theme.message_info, nullptr);
   FXMainWindow* window = new FXMainWindow(app, "Theme", nullptr, nullptr, DECOR_ALL, 0, 0, 400, 300);
@@ -187,8 +184,8 @@ TEST_F(ThemeLoading, LoadingAgainKeepsThePixelsLiveWidgetsShow) {
   const FXColor corner = shared[0];
   ThemeImage* first = theme.fond_accueil;
 
-  ASSERT_TRUE(theme.loadWidgets(app));
-  ASSERT_TRUE(theme.loadIcons(app));
+  ASSERT_TRUE(theme.loadWidgets(app, program()));
+  ASSERT_TRUE(theme.loadIcons(app, program()));
   EXPECT_NE(theme.fond_accueil, first) << "a new picture in the member";
   EXPECT_EQ(frame->getBack()->getData()[0], corner);
   label->move(30, 40);
@@ -239,7 +236,7 @@ TEST_F(ThemeLoading, PictureAboveItsKindsSizeIsRefusedAndLogged) {
   ASSERT_TRUE(writeArchive(folder.path(), folder.file("theme/icon.z"),
                            {{"divers_quitter.png", {side, side}}, {"divers_nouveau.png", {512, 512}}}));
   Theming theme;
-  ASSERT_TRUE(theme.loadIcons(app));
+  ASSERT_TRUE(theme.loadIcons(app, program()));
   ASSERT_NE(theme.divers_quitter, nullptr);
   EXPECT_EQ(theme.divers_quitter->getData(), nullptr);
   EXPECT_EQ(theme.divers_quitter->getWidth(), 1);
@@ -266,7 +263,7 @@ TEST_F(ThemeLoading, ThemeTotalIsCappedWithALoggedRefusal) {
   ASSERT_TRUE(writeArchive(folder.path(), folder.file("theme/widget.z"), pictures));
   ASSERT_TRUE(writePicture(folder.file("theme/accueil.jpg"), 4096, 2048));
   Theming theme;
-  ASSERT_TRUE(theme.loadWidgets(app));
+  ASSERT_TRUE(theme.loadWidgets(app, program()));
   for (const ThemingEntry& entry : theme.widgets()) {
     ASSERT_NE(*entry.member, nullptr);
     EXPECT_NE((*entry.member)->getData(), nullptr) << entry.name.text();

@@ -1,4 +1,4 @@
-#include "archive/FXDeltaManifest.h"
+#include "archive/DeltaManifest.h"
 
 #include "archive/ContentHash.h"
 #include "support/PathGuard.h"
@@ -9,7 +9,7 @@
 
 using namespace FX;
 
-const FXchar FXDeltaManifest::entryName[] = "manifest";
+const FXchar DeltaManifest::entryName[] = "manifest";
 
 namespace {
 
@@ -55,11 +55,11 @@ std::string folded(const FXString& path) {
 
 }  // namespace
 
-FXString FXDeltaManifest::dataEntry(FXint index) {
+FXString DeltaManifest::dataEntry(FXint index) {
   return "data/" + FXStringVal(index);
 }
 
-bool FXDeltaManifest::acceptablePath(const FXString& path) {
+bool DeltaManifest::acceptablePath(const FXString& path) {
   if (!PathGuard::plainRelative(path)) return false;
   for (FXint i = 0; i < path.length(); ++i) {
     const FXuchar c = static_cast<FXuchar>(path[i]);
@@ -69,13 +69,13 @@ bool FXDeltaManifest::acceptablePath(const FXString& path) {
   return true;
 }
 
-void FXDeltaManifest::addFile(Source source, FXuint mode, FXlong size, const FXString& hash, const FXString& base,
+void DeltaManifest::addFile(Source source, FXuint mode, FXlong size, const FXString& hash, const FXString& base,
                               const FXString& path) {
   const FXint data = source == Same ? -1 : datas++;
   files.push_back(File{source, mode & permissionBits, size, hash, source == Patch ? base : FXString::null, path, data});
 }
 
-FXString FXDeltaManifest::format() const {
+FXString DeltaManifest::format() const {
   // A manifest read without names is written back as it came.
   FXString text = FXString(named() ? header : firstHeader) + "\n";
   if (named()) text += "product " + product + "\nfrom " + fromVersion + "\nto " + toVersion + "\n";
@@ -98,7 +98,7 @@ FXString FXDeltaManifest::format() const {
   return text;
 }
 
-bool FXDeltaManifest::parse(const FXchar* text, FXival size, FXString& reason) {
+bool DeltaManifest::parse(const FXchar* text, FXival size, FXString& reason) {
   auto clear = [this]() {
     folders.clear();
     files.clear();

@@ -1,8 +1,7 @@
-#include "archive/FXInstallTransaction.h"
+#include "archive/InstallTransaction.h"
 
-#include "archive/ArchiveKind.h"
-#include "archive/FXArchiveStream.h"
-#include "archive/FXDeltaManifest.h"
+#include "archive/InstallStaging.h"
+#include "archive/PackageStaging.h"
 #include "support/HeldFolder.h"
 #include "support/Log.h"
 #include "support/PathGuard.h"
@@ -16,30 +15,7 @@ using namespace FX;
 
 namespace {
 
-using Move = FXInstallJournal::Move;
-
-// Disk space is handed out in blocks: a file of 1 byte takes 4 KiB on the usual file systems.
-const FXulong blockSize = 4096;
-
-FXulong blocksFor(FXlong bytes) {
-  FXulong n = bytes > 0 ? static_cast<FXulong>(bytes) : 0;
-  return (n + blockSize - 1) / blockSize * blockSize;
-}
-
-// Disk space, unpacked bytes and file count of the entries below dir.
-void measure(const FXArchiveItem* dir, FXulong& space, FXlong& bytes, FXint& files) {
-  for (FXTreeItem2* child = dir->getFirst(); child; child = child->getNext()) {
-    const FXArchiveItem* entry = static_cast<const FXArchiveItem*>(child);
-    if (entry->isDirectory()) {
-      space += blockSize;
-      measure(entry, space, bytes, files);
-    } else {
-      space += blocksFor(entry->unpackedSize());
-      bytes += entry->unpackedSize();
-      ++files;
-    }
-  }
-}
+using Move = InstallJournal::Move;
 
 bool present(const FXString& path) {
   return entryKind(path) != EntryKind::Missing;
@@ -88,28 +64,28 @@ public:
 
 // The installation, the staging folder and the backup folder, held for as
 // long as the moves and their rollback last.
-class FXInstallTransaction::Held {
+class InstallTransaction::Held {
 public:
   HeldTree installed;  // The installation folder
   HeldTree staged;     // The staging folder
   HeldFolder backup;   // The backup folder
 
   // Hold them, the work folder checked once open; false when it is not the installer's own
-  bool open(const FXInstallJournal& journal) {
+  bool open(const InstallJournal& journal) {
     HeldFolder work;
-    return installed.open(journal.installFolder()) && work.openIn(installed.root(), FXInstallJournal::workName) &&
-           heldPrivately(work.get()) && staged.openIn(work, "staging") && heldPrivately(staged.root().get()) &&
+    return installed.open(journal.installFolder()) && journal.openWork(installed.root(), work) &&
+           staged.openIn(work, "staging") && heldPrivately(staged.root().get()) &&
            backup.openIn(work, "backup") && heldPrivately(backup.get());
   }
 };
 
-FXInstallTransaction::FXInstallTransaction(const FXString& p, const FXString& folder)
+InstallTransaction::InstallTransaction(const FXString& package, const FXString& folder)
+    : InstallTransaction(PackageStaging::open(package), folder) {}
+
+InstallTransaction::InstallTransaction(std::unique_ptr<InstallStaging> what, const FXString& folder)
     : journal(folder),
-      package(p),
-      opened(noFileHandle()),
-      deltaOpened(noFileHandle()),
-      deltaResult(FXDeltaApply::Applied),
-      nameFault(FXArchive::NameFine),
+      staging(std::move(what)),
+      faults{FXArchive::NameFine, DeltaApply::Applied},
       done(0),
       total(0),
       stopAsked(false),
@@ -117,14 +93,7 @@ FXInstallTransaction::FXInstallTransaction(const FXString& p, const FXString& fo
       available(0),
       diverted(false) {}
 
-const FXchar FXInstallTransaction::versionFile[] = "installer_version";
-
-void FXInstallTransaction::setDelta(const FXString& path, FXInputHandle handle) {
-  delta = path;
-  deltaOpened = handle;
-}
-
-bool FXInstallTransaction::plainVersion(const FXString& text) {
+bool InstallTransaction::plainVersion(const FXString& text) {
   if (text.empty() || text.length() > 64 || text[0] == '.') return false;
   for (FXint i = 0; i < text.length(); ++i) {
     const FXchar c = text[i];
@@ -133,8 +102,10 @@ bool FXInstallTransaction::plainVersion(const FXString& text) {
   return true;
 }
 
-FXString FXInstallTransaction::installedVersion(const FXString& folder) {
-  const FXString path = FXArchive::folderText(folder) + versionFile;
+FXString InstallTransaction::installedVersion(const FXString& folder) {
+  // An older installer's record counts until a run records the version anew.
+  FXString path = FXArchive::folderText(folder) + versionFile;
+  if (entryKind(path) == EntryKind::Missing) path = FXArchive::folderText(folder) + OwnNames::legacyVersion;
   FXInputHandle handle;
   if (entryKind(path) != EntryKind::File || !openReadOnly(path, handle)) return FXString::null;
   FXchar text[80];
@@ -146,128 +117,83 @@ FXString FXInstallTransaction::installedVersion(const FXString& folder) {
   return plainVersion(version) ? version : FXString::null;
 }
 
-FXInstallTransaction::~FXInstallTransaction() {}
+InstallTransaction::~InstallTransaction() {}
 
-void FXInstallTransaction::reached(Step, FXint) {}
+void InstallTransaction::reached(Step, FXint) {}
 
-FXInstallTransaction::Status FXInstallTransaction::extractDelta(FXint& files) {
+// A step of the staging failed: NoSpaceLeft when the system said the disk is full.
+InstallTransaction::Status InstallTransaction::notStaged(const FXString& what) {
+  const SystemError error = lastSystemError();
+  logMessage("InstallTransaction::run : " + what + " (" + error.text + ")\n");
+  return error.diskFull ? NoSpaceLeft : NotExtracted;
+}
+
+InstallTransaction::Status InstallTransaction::extract(FXint& files) {
   const FXString& folder = journal.installFolder();
-  FXDeltaApply applier(delta);
-  applier.setHandle(deltaOpened);
-  deltaResult = applier.open();
-  if (deltaResult == FXDeltaApply::Applied) deltaResult = applier.check(folder);
-  if (deltaResult != FXDeltaApply::Applied) return NotApplied;
-  files = 0;
-  needed = blockSize * applier.getManifest().folders.size();
-  for (const FXDeltaManifest::File& file : applier.getManifest().files) {
-    if (file.source == FXDeltaManifest::Same) continue;
-    needed += blocksFor(file.size);
-    ++files;
-  }
-  total = applier.builtBytes() + files * moveWeight;
+  InstallStaging::Size size{0, 0, 0};
+  Status status = staging->read(folder, stopAsked, size, faults);
+  if (status != Installed) return status;
+  if (stopAsked) return NotExtracted;
+  needed = size.space;
+  files = size.files;
+  total = size.bytes + files * moveWeight;
   FXulong free = 0;
   if (freeDiskSpace(folder, free)) {
     available = free;
     if (needed > free) {
-      logMessage("FXInstallTransaction::run : the delta needs " + FXStringVal(static_cast<FXlong>(needed)) +
-                 " bytes, " + FXStringVal(static_cast<FXlong>(free)) + " free\n");
-      deltaResult = FXDeltaApply::DiskFull;
-      return NotApplied;
-    }
-  }
-  if (!journal.setPhase(FXInstallJournal::Staging) || !journal.createWork()) return NotExtracted;
-  FXint written = 0;
-  deltaResult = applier.build(folder, journal.stagingFolder(), [this, &written](FXlong size) {
-    done += size;
-    reached(EntryWritten, ++written);
-  });
-  return deltaResult == FXDeltaApply::Applied ? Installed : NotApplied;
-}
-
-FXInstallTransaction::Status FXInstallTransaction::extract(FXint& files) {
-  if (!delta.empty()) return extractDelta(files);
-  // The bytes read are those of the open file when there is one: the
-  // package checked before is the package unpacked, whatever its name
-  // designates meanwhile.
-  FXArchiveStream stream;
-  FXInputHandle copy;
-  if (opened == noFileHandle()) {
-    stream.open(package, FXStreamLoad, 8192);
-  } else if (duplicateHandle(opened, copy)) {
-    stream.openHandle(copy, 8192);
-  }
-  std::unique_ptr<FXArchive> archive = newArchiveFor(package, ZipSuffix::LowerCase);
-  if (!archive->open(&stream)) {
-    logMessage("FXInstallTransaction::run : can't read '" + package + "'\n");
-    nameFault = archive->getNameFault();
-    return nameFault == FXArchive::NameFine ? BadFormat : NameRefused;
-  }
-  FXlong bytes = 0;
-  files = 0;
-  measure(archive->getRoot(), needed, bytes, files);
-  total = bytes + files * moveWeight;
-  FXulong free = 0;
-  if (freeDiskSpace(journal.installFolder(), free)) {
-    available = free;
-    if (needed > free) {
-      logMessage("FXInstallTransaction::run : " + FXStringVal(static_cast<FXlong>(needed)) + " bytes needed, " +
+      logMessage("InstallTransaction::run : " + FXStringVal(static_cast<FXlong>(needed)) + " bytes needed, " +
                  FXStringVal(static_cast<FXlong>(free)) + " free\n");
       return DiskFull;
     }
   }
-  if (!journal.setPhase(FXInstallJournal::Staging)) return NotExtracted;
-  if (!journal.createWork()) {
-    logMessage("FXInstallTransaction::run : can't create '" + journal.workFolder() + "'\n");
-    return NotExtracted;
-  }
+  if (!journal.setPhase(InstallJournal::Staging)) return notStaged("can't write '" + journal.journalFile() + "'");
+  if (!journal.createWork()) return notStaged("can't create '" + journal.workFolder() + "'");
   FXint written = 0;
-  archive->setWritten([this, &written](FXlong size) {
-    done += size;
+  return staging->write(folder, journal.stagingFolder(), [this, &written](FXlong bytes) {
+    done += bytes;
     reached(EntryWritten, ++written);
-  });
-  archive->setStop(&stopAsked);
-  return archive->toDir(journal.stagingFolder()) ? Installed : NotExtracted;
+  }, stopAsked, faults);
 }
 
 // The staged folder relative (empty or ending in "/"), depth first: a new
 // folder is listed before what goes into it.
-bool FXInstallTransaction::listFolder(const FXString& relative, std::vector<Move>& moves) {
+bool InstallTransaction::listFolder(const FXString& relative, std::vector<Move>& moves) {
   const FXString staged = journal.stagingFolder() + relative;
-  for (const FXString& name : FXInstallJournal::entriesOf(staged)) {
+  for (const FXString& name : InstallJournal::entriesOf(staged)) {
     const FXString path = relative + name;
     const FXString target = journal.installFolder() + path;
     const EntryKind kind = entryKind(target);
     const bool there = kind != EntryKind::Missing;
     // The installer's own names are its alone, in any case as on Windows.
-    if (relative.empty() && FXInstallJournal::isOwnName(name)) {
-      logMessage("FXInstallTransaction::run : the package holds '" + name + "', a name of the installer's own\n");
+    if (relative.empty() && OwnNames::isOwnName(name)) {
+      logMessage("InstallTransaction::run : the package holds '" + name + "', a name of the installer's own\n");
       return false;
     }
     if (isRealFolder(staged + name)) {
       // Files go into real folders only: a link is never followed.
       if (there && kind != EntryKind::Folder) {
-        logMessage("FXInstallTransaction::run : '" + target + "' is not a folder\n");
+        logMessage("InstallTransaction::run : '" + target + "' is not a folder\n");
         return false;
       }
-      if (!there) moves.push_back(Move{FXInstallJournal::NewFolder, path});
+      if (!there) moves.push_back(Move{InstallJournal::NewFolder, path});
       if (!listFolder(path + "/", moves)) return false;
     } else {
       if (kind == EntryKind::Folder) {
-        logMessage("FXInstallTransaction::run : can't replace '" + target + "'\n");
+        logMessage("InstallTransaction::run : can't replace '" + target + "'\n");
         return false;
       }
-      moves.push_back(Move{there ? FXInstallJournal::Replacing : FXInstallJournal::NewFile, path});
+      moves.push_back(Move{there ? InstallJournal::Replacing : InstallJournal::NewFile, path});
     }
   }
   return true;
 }
 
-bool FXInstallTransaction::listMoves(std::vector<Move>& moves) {
+bool InstallTransaction::listMoves(std::vector<Move>& moves) {
   moves.clear();
   return listFolder(FXString::null, moves);
 }
 
-bool FXInstallTransaction::makeMoves(const std::vector<Move>& moves, Held& held) {
+bool InstallTransaction::makeMoves(const std::vector<Move>& moves, Held& held) {
   for (FXint i = 0; i < static_cast<FXint>(moves.size()); ++i) {
     const Move& move = moves[i];
     FXString name;
@@ -275,17 +201,17 @@ bool FXInstallTransaction::makeMoves(const std::vector<Move>& moves, Held& held)
     const HeldFolder* into = held.installed.parentOf(move.path, name);
     if (!into) {
       diverted = true;
-      logMessage("FXInstallTransaction::run : un dossier sur le chemin de '" + journal.installFolder() + move.path +
+      logMessage("InstallTransaction::run : un dossier sur le chemin de '" + journal.installFolder() + move.path +
                  "' n'est plus un vrai dossier ; les fichiers déplacés sont remis en place\n");
       return false;
     }
     const HeldFolder* from = held.staged.parentOf(move.path, stagedName);
     bool ok = true;
     switch (move.kind) {
-      case FXInstallJournal::NewFolder:
+      case InstallJournal::NewFolder:
         ok = makeFolderAt(into->get(), name) || entryKindAt(into->get(), name) == EntryKind::Folder;
         break;
-      case FXInstallJournal::Replacing: {
+      case InstallJournal::Replacing: {
         // The replaced file's permissions stay, as when it was rewritten in place.
         if (from && entryKindAt(into->get(), name) == EntryKind::File) {
           copyModeAt(into->get(), name, from->get(), stagedName);
@@ -295,14 +221,14 @@ bool FXInstallTransaction::makeMoves(const std::vector<Move>& moves, Held& held)
         reached(MovedAside, i);
       }
         // fall through
-      case FXInstallJournal::NewFile:
-      case FXInstallJournal::Marker:
+      case InstallJournal::NewFile:
+      case InstallJournal::Marker:
         ok = from && renameAt(from->get(), stagedName, into->get(), name);
         if (ok) done += moveWeight;
         break;
     }
     if (!ok) {
-      logMessage("FXInstallTransaction::run : can't move '" + journal.installFolder() + move.path + "' into place\n");
+      logMessage("InstallTransaction::run : can't move '" + journal.installFolder() + move.path + "' into place\n");
       return false;
     }
     reached(MovedIn, i);
@@ -310,7 +236,7 @@ bool FXInstallTransaction::makeMoves(const std::vector<Move>& moves, Held& held)
   return true;
 }
 
-bool FXInstallTransaction::rollback(const std::vector<Move>& moves, Held& held, FXInstallTransaction* observer) {
+bool InstallTransaction::rollback(const std::vector<Move>& moves, Held& held, InstallTransaction* observer) {
   bool restored = true;
   for (FXint i = static_cast<FXint>(moves.size()) - 1; i >= 0; --i) {
     const Move& move = moves[i];
@@ -320,18 +246,18 @@ bool FXInstallTransaction::rollback(const std::vector<Move>& moves, Held& held, 
     const HeldFolder* from = held.staged.parentOf(move.path, stagedName);
     bool ok = true;
     switch (move.kind) {
-      case FXInstallJournal::NewFolder:
+      case InstallJournal::NewFolder:
         // Empty once its new files are gone; anything else in it is not ours to remove.
         held.installed.release(move.path);
         if (into && entryKindAt(into->get(), name) == EntryKind::Folder) removeAt(into->get(), name);
         break;
-      case FXInstallJournal::NewFile:
-      case FXInstallJournal::Marker:
+      case InstallJournal::NewFile:
+      case InstallJournal::Marker:
         // Still staged: never moved in.
         if (from && entryKindAt(from->get(), stagedName) != EntryKind::Missing) break;
         ok = into && (entryKindAt(into->get(), name) == EntryKind::Missing || removeAt(into->get(), name));
         break;
-      case FXInstallJournal::Replacing: {
+      case InstallJournal::Replacing: {
         // No backup: the old file never left, or is back already.
         const FXString backup = FXStringVal(i);
         if (entryKindAt(held.backup.get(), backup) == EntryKind::Missing) break;
@@ -341,7 +267,7 @@ bool FXInstallTransaction::rollback(const std::vector<Move>& moves, Held& held, 
       }
     }
     if (!ok) {
-      logMessage("FXInstallTransaction::rollback : can't put back '" + move.path + "'\n");
+      logMessage("InstallTransaction::rollback : can't put back '" + move.path + "'\n");
       restored = false;
       continue;
     }
@@ -352,84 +278,98 @@ bool FXInstallTransaction::rollback(const std::vector<Move>& moves, Held& held, 
 
 // Every move of a list read back: its target, staged file and backup are
 // reached without a link, and a backup is no folder.
-bool FXInstallTransaction::trustedMoves(const FXInstallJournal& journal, const std::vector<Move>& moves) {
+bool InstallTransaction::trustedMoves(const InstallJournal& journal, const std::vector<Move>& moves) {
   for (FXint i = 0; i < static_cast<FXint>(moves.size()); ++i) {
     const Move& move = moves[i];
     if (!PathGuard::noLinkBelow(journal.installFolder(), move.path) ||
         !PathGuard::noLinkBelow(journal.stagingFolder(), move.path) ||
-        (move.kind == FXInstallJournal::Replacing && entryKind(journal.backupOf(i)) == EntryKind::Folder)) {
-      logMessage("FXInstallTransaction::recover : the move of '" + move.path + "' goes through a link\n");
+        (move.kind == InstallJournal::Replacing && entryKind(journal.backupOf(i)) == EntryKind::Folder)) {
+      logMessage("InstallTransaction::recover : the move of '" + move.path + "' goes through a link\n");
       return false;
     }
   }
   return true;
 }
 
-FXInstallTransaction::Recovery FXInstallTransaction::recover(FXInstallJournal& journal,
-                                                             FXInstallTransaction* observer, FXString* placed) {
-  FXInstallJournal::Phase phase;
+InstallTransaction::Recovery InstallTransaction::recover(InstallJournal& journal,
+                                                             InstallTransaction* observer, FXString* placed) {
+  InstallJournal::Phase phase;
   // Nothing is touched before everything found has passed its checks.
   if (!journal.readPhase(phase) || !journal.checkWork()) {
-    logMessage("FXInstallTransaction::recover : '" + journal.installFolder() + "' left as found\n");
+    logMessage("InstallTransaction::recover : '" + journal.installFolder() + "' left as found\n");
     return Refused;
   }
   std::vector<Move> moves;
-  if (phase == FXInstallJournal::Moving || phase == FXInstallJournal::RollingBack ||
-      phase == FXInstallJournal::Committed) {
+  if (phase == InstallJournal::Moving || phase == InstallJournal::RollingBack ||
+      phase == InstallJournal::Committed) {
     if (!journal.readMoves(moves) || !trustedMoves(journal, moves)) {
-      logMessage("FXInstallTransaction::recover : no trusted list of moves in '" + journal.workFolder() +
+      logMessage("InstallTransaction::recover : no trusted list of moves in '" + journal.workFolder() +
                  "'; '" + journal.installFolder() + "' left as found\n");
       return Refused;
     }
   }
   switch (phase) {
-    case FXInstallJournal::None:
+    case InstallJournal::None:
       // Leftovers of a run that had already finished its work.
       if (present(journal.workFolder()) && !journal.removeWork()) {
-        logMessage("FXInstallTransaction::recover : can't remove '" + journal.workFolder() + "'\n");
+        logMessage("InstallTransaction::recover : can't remove '" + journal.workFolder() + "'\n");
       }
       return NothingFound;
-    case FXInstallJournal::Moving:
-    case FXInstallJournal::RollingBack:
+    case InstallJournal::Moving:
+    case InstallJournal::RollingBack:
     {
-      journal.setPhase(FXInstallJournal::RollingBack);
+      journal.setPhase(InstallJournal::RollingBack);
       Held held;
-      if (!held.open(journal) || !rollback(moves, held, observer) || !journal.setPhase(FXInstallJournal::Undone)) {
+      if (!held.open(journal) || !rollback(moves, held, observer) || !journal.setPhase(InstallJournal::Undone)) {
         return Failed;
       }
     }
       // fall through
-    case FXInstallJournal::Staging:
-    case FXInstallJournal::Undone:
-    case FXInstallJournal::Committed:
+    case InstallJournal::Staging:
+    case InstallJournal::Undone:
+    case InstallJournal::Committed:
       if (!journal.removeWork()) {
-        logMessage("FXInstallTransaction::recover : can't remove '" + journal.workFolder() + "'\n");
+        logMessage("InstallTransaction::recover : can't remove '" + journal.workFolder() + "'\n");
       }
       if (!journal.removeJournal()) {
-        logMessage("FXInstallTransaction::recover : can't remove '" + journal.journalFile() + "'\n");
+        logMessage("InstallTransaction::recover : can't remove '" + journal.journalFile() + "'\n");
         return Failed;
       }
-      logMessage("FXInstallTransaction::recover : interrupted run in '" + journal.installFolder() +
-                 (phase == FXInstallJournal::Committed ? "' finished\n" : "' undone\n"));
-      if (placed && phase == FXInstallJournal::Committed) {
+      journal.removeStateIfEmpty();
+      logMessage("InstallTransaction::recover : interrupted run in '" + journal.installFolder() +
+                 (phase == InstallJournal::Committed ? "' finished\n" : "' undone\n"));
+      if (placed && phase == InstallJournal::Committed) {
         for (const Move& move : moves) {
-          if (move.kind == FXInstallJournal::Marker) *placed = move.path;
+          if (move.kind == InstallJournal::Marker) *placed = move.path;
         }
       }
-      return phase == FXInstallJournal::Committed ? Finished : Undone;
+      return phase == InstallJournal::Committed ? Finished : Undone;
   }
   return Failed;
 }
 
-FXInstallTransaction::Recovery FXInstallTransaction::recover(const FXString& folder, FXString* placed) {
+InstallTransaction::Recovery InstallTransaction::recover(const FXString& folder, FXString* placed) {
   if (placed) placed->clear();
-  FXInstallJournal journal(folder);
-  return recover(journal, nullptr, placed);
+  return recoverFolder(folder, nullptr, placed);
+}
+
+// What an installer before the state folder left at the top first: this
+// one recovers it before it writes anything of its own, so the two are
+// never there together.
+InstallTransaction::Recovery InstallTransaction::recoverFolder(const FXString& folder,
+                                                                   InstallTransaction* observer, FXString* placed) {
+  InstallJournal left(folder, InstallJournal::Layout::Legacy);
+  if (left.found()) {
+    const Recovery older = recover(left, observer, placed);
+    if (older != NothingFound) return older;
+  }
+  InstallJournal journal(folder);
+  return recover(journal, observer, placed);
 }
 
 // The marker goes in with the files, last, when neither the installation
 // nor the package has one: it is never overwritten.
-bool FXInstallTransaction::stageMarker(std::vector<Move>& moves) {
+bool InstallTransaction::stageMarker(std::vector<Move>& moves) {
   if (marker.empty() || present(journal.installFolder() + marker) || present(journal.stagingFolder() + marker)) {
     return true;
   }
@@ -438,10 +378,10 @@ bool FXInstallTransaction::stageMarker(std::vector<Move>& moves) {
   FXFile file;
   if (!file.open(staged, FXIO::WriteOnly | FXIO::Create | FXIO::Truncate | FXIO::Exclusive, everyone) ||
       !file.close() || !setModeNoFollow(staged, everyone)) {
-    logMessage("FXInstallTransaction::run : can't stage the marker '" + marker + "'\n");
+    logMessage("InstallTransaction::run : can't stage the marker '" + marker + "'\n");
     return false;
   }
-  moves.push_back(Move{FXInstallJournal::Marker, marker});
+  moves.push_back(Move{InstallJournal::Marker, marker});
   total += moveWeight;
   return true;
 }
@@ -449,37 +389,40 @@ bool FXInstallTransaction::stageMarker(std::vector<Move>& moves) {
 // The version record goes in with the files, replacing the one before,
 // whatever it was (a link or a pipe planted there is moved aside, never
 // followed).
-bool FXInstallTransaction::stageVersion(std::vector<Move>& moves) {
+bool InstallTransaction::stageVersion(std::vector<Move>& moves) {
   if (version.empty()) return true;
   const FXString staged = journal.stagingFolder() + versionFile;
   const FXString target = journal.installFolder() + versionFile;
   const EntryKind kind = entryKind(target);
   FXFile file;
   const FXString text = version + "\n";
+  // Staged where it goes: in a state folder of the staging folder's own.
   if (!plainVersion(version) || kind == EntryKind::Folder ||
+      !makePrivateFolder(journal.stagingFolder() + OwnNames::state) ||
       !file.open(staged, FXIO::WriteOnly | FXIO::Create | FXIO::Truncate | FXIO::Exclusive,
                  FXIO::OwnerReadWrite | FXIO::GroupRead | FXIO::OtherRead) ||
       file.writeBlock(text.text(), text.length()) != text.length() || !file.close()) {
-    logMessage("FXInstallTransaction::run : can't stage the version record '" + version + "'\n");
+    logMessage("InstallTransaction::run : can't stage the version record '" + version + "'\n");
     return false;
   }
-  moves.push_back(Move{kind == EntryKind::Missing ? FXInstallJournal::NewFile : FXInstallJournal::Replacing, versionFile});
+  moves.push_back(Move{kind == EntryKind::Missing ? InstallJournal::NewFile : InstallJournal::Replacing, versionFile});
   total += moveWeight;
   return true;
 }
 
-FXInstallTransaction::Status FXInstallTransaction::discard(Status status) {
+InstallTransaction::Status InstallTransaction::discard(Status status) {
   journal.removeWork();
   journal.removeJournal();
+  journal.removeStateIfEmpty();
   return status;
 }
 
-FXInstallTransaction::Status FXInstallTransaction::run() {
+InstallTransaction::Status InstallTransaction::run() {
   done = 0;
   total = 0;
   needed = 0;
   available = 0;
-  switch (recover(journal, this, nullptr)) {
+  switch (recoverFolder(journal.installFolder(), this, nullptr)) {
     case Failed:
       return NotRecovered;
     case Refused:
@@ -490,35 +433,40 @@ FXInstallTransaction::Status FXInstallTransaction::run() {
   // Anything else there is moved aside as a replaced file is; a folder
   // would be walked to be removed, and is left to whoever made it.
   if (!version.empty() && entryKind(journal.installFolder() + versionFile) == EntryKind::Folder) {
-    logMessage("FXInstallTransaction::run : '" + journal.installFolder() + versionFile + "' is a folder\n");
+    logMessage("InstallTransaction::run : '" + journal.installFolder() + versionFile + "' is a folder\n");
     return NameTaken;
   }
   FXint files = 0;
   Status status = extract(files);
   if (status != Installed) return discard(status);
   std::vector<Move> moves;
-  if (!listMoves(moves) || !stageVersion(moves) || !stageMarker(moves) || !journal.writeMoves(moves) ||
-      !journal.setPhase(FXInstallJournal::Moving)) {
-    return discard(NotExtracted);
+  if (!listMoves(moves)) return discard(NotExtracted);
+  if (!stageVersion(moves) || !stageMarker(moves) || !journal.writeMoves(moves) ||
+      !journal.setPhase(InstallJournal::Moving)) {
+    return discard(notStaged("the moves can't be staged"));
   }
   reached(Staged, static_cast<FXint>(moves.size()));
   Held held;
   if (!held.open(journal)) {
-    logMessage("FXInstallTransaction::run : '" + journal.workFolder() + "' is not the installer's own\n");
+    logMessage("InstallTransaction::run : '" + journal.workFolder() + "' is not the installer's own\n");
     held = Held();
     return discard(NotTrusted);
   }
   diverted = false;
-  if (!makeMoves(moves, held) || !journal.setPhase(FXInstallJournal::Committed)) {
-    journal.setPhase(FXInstallJournal::RollingBack);
-    if (!rollback(moves, held, this) || !journal.setPhase(FXInstallJournal::Undone)) return NotRolledBack;
+  if (!makeMoves(moves, held) || !journal.setPhase(InstallJournal::Committed)) {
+    journal.setPhase(InstallJournal::RollingBack);
+    if (!rollback(moves, held, this) || !journal.setPhase(InstallJournal::Undone)) return NotRolledBack;
     held = Held();  // released before the work folder goes: an open folder lingers on Windows
     return discard(diverted ? Diverted : RolledBack);
   }
   held = Held();
   reached(Committed, 0);
-  if (!journal.removeWork()) logMessage("FXInstallTransaction::run : can't remove '" + journal.workFolder() + "'\n");
+  // The older record would outlive this one otherwise; a folder there is someone else's.
+  const FXString older = journal.installFolder() + OwnNames::legacyVersion;
+  if (!version.empty() && entryKind(older) == EntryKind::File) deleteOneFile(older);
+  if (!journal.removeWork()) logMessage("InstallTransaction::run : can't remove '" + journal.workFolder() + "'\n");
   journal.removeJournal();
+  journal.removeStateIfEmpty();
   done = total.load();
   return Installed;
 }

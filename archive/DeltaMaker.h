@@ -1,5 +1,5 @@
-#ifndef SELVAR_FXDELTAMAKER_H
-#define SELVAR_FXDELTAMAKER_H
+#ifndef SELVAR_DELTAMAKER_H
+#define SELVAR_DELTAMAKER_H
 
 #include "archive/ArchiveKind.h"
 
@@ -7,7 +7,7 @@
 
 /*
  * Makes the delta package that turns an installation of one full package
- * into what the next full package installs (see FXDeltaManifest). Both
+ * into what the next full package installs (see DeltaManifest). Both
  * packages are read through the archive classes, ZIP or the custom format
  * by their names. An unchanged file is named only by its hash; a changed
  * one is carried as a patch against the old file when that is smaller than
@@ -19,9 +19,9 @@
  *
  * Packages a delta cannot reproduce are refused: two entries landing on
  * the same path, a path a manifest may not name, a file above
- * FXDeltaManifest::maxFileSize.
+ * DeltaManifest::maxFileSize.
  */
-class FXDeltaMaker {
+class DeltaMaker {
 public:
   /// What a delta carries, for the vendor's report
   struct Counts {

@@ -1,18 +1,22 @@
-#ifndef SELVAR_FXINSTALLTRANSACTION_H
-#define SELVAR_FXINSTALLTRANSACTION_H
+#ifndef SELVAR_INSTALLTRANSACTION_H
+#define SELVAR_INSTALLTRANSACTION_H
 
+#include "archive/DeltaApply.h"
 #include "archive/FXArchive.h"
-#include "archive/FXDeltaApply.h"
-#include "archive/FXInstallJournal.h"
+#include "archive/InstallJournal.h"
+#include "support/OwnNames.h"
 
 #include <atomic>
+#include <memory>
+
+class InstallStaging;
 
 /*
  * Unpacks a package into an installation folder all or nothing.
  *
  * The package is first extracted whole into the staging folder inside the
- * installation (FXInstallJournal), every entry checked by its format as
- * toDir does. Only then are the files moved into place, one rename each;
+ * installation (InstallJournal), every entry checked by its format as
+ * toDir does, the format told by the file's first bytes (PackageStaging). Only then are the files moved into place, one rename each;
  * a file being replaced is renamed into the backup folder first and the new
  * one takes its permissions. When a move fails, the moves made so far are
  * undone from the backup. In the end the work folder and the journal are
@@ -24,35 +28,40 @@
  *
  * The journal lets recover() finish the job after the process was killed:
  * before the last move it undoes everything, after it it only tidies up.
- * run() recovers a folder left that way before it starts. Recovery acts
+ * run() recovers a folder left that way before it starts, as left by this
+ * installer or by one before the state folder (OwnNames). Recovery acts
  * only on what the installer itself wrote: a journal, work folder or move
  * list that is anything else, or a move whose path leaves the folder or
  * goes through a link, makes it touch nothing at all (Refused).
  *
  * No path of the installation is followed through a link: a package that
  * would put files into a linked folder, or that holds one of the
- * installer's own names (FXInstallJournal::isOwnName), is refused. The
+ * installer's own names (OwnNames::isOwnName), is refused. The
  * moves, their rollback and the recovery's rename and delete relative to
  * held folders (HeldFolder), each level opened once and never through a
  * link: a folder swapped for a link once the moves have begun is not
  * followed, and the run undoes its moves and ends Diverted.
  *
- * Given a delta package (setDelta), the run stages from it instead of
- * from the package: only the changed and added files, built from the
- * installed ones, all checked before anything moves (FXDeltaApply). A
+ * Given a delta package (DeltaStaging), the run stages from it instead
+ * of from a package: only the changed and added files, built from the
+ * installed ones, all checked before anything moves (DeltaApply). A
  * delta that does not fit ends the run with NotApplied before anything
- * is touched, and the caller turns to the full package.
+ * is touched, and the caller turns to the full package. A disk too small
+ * for what is to be staged (DiskFull), or filled up while it was written
+ * (NoSpaceLeft), ends either run alike: the full package would not fit
+ * either.
  *
- * The installed version (setVersion) goes into the file "installer_version"
- * with the other moves, so the folder never records a version it does not
- * hold.
+ * The installed version (setVersion) goes into the state folder's record
+ * (OwnNames::version) with the other moves, so the folder never records a
+ * version it does not hold; once it is there, an older installer's record
+ * at the top is removed.
  *
  * Progress counts the unpacked bytes of the extraction and a fixed share
  * for each file moved (about what a move and its clean-up take next to
  * writing bytes), so done reaches total when the last file is in place.
  * getDone() and getTotal() may be read from another thread while run() works.
  */
-class FXInstallTransaction {
+class InstallTransaction {
 public:
   /// Outcome of run()
   enum Status {
@@ -68,7 +77,14 @@ public:
     NameTaken,      ///< A folder holds the name of the version record; nothing was changed
     Diverted,       ///< A folder of the installation stopped being a real one while the files moved in
                     ///< (swapped for a link, say); the moves were undone, nothing beyond it was touched
-    NameRefused     ///< An entry's name passes the caps of FXArchive (getNameFault); nothing was changed
+    NameRefused,    ///< An entry's name passes the caps of FXArchive (getNameFault); nothing was changed
+    NoSpaceLeft     ///< The disk filled up while the files were staged; nothing was changed
+  };
+
+  /// Why what was to be staged could not be
+  struct Faults {
+    FXArchive::NameFault name;  ///< Cap an entry's name passed (NameRefused)
+    DeltaApply::Result delta; ///< Why the delta did not fit (NotApplied)
   };
 
   /// Outcome of recover()
@@ -95,15 +111,11 @@ public:
 private:
   class Held;                      // The folders the moves go between, held open
 private:
-  FXInstallJournal journal;        // Journal and work folder of the installation
-  FX::FXString package;            // Archive file to unpack
+  InstallJournal journal;        // Journal and work folder of the installation
+  std::unique_ptr<InstallStaging> staging;  // What the run stages
   FX::FXString marker;             // Marker file the run leaves, empty for none
-  FX::FXInputHandle opened;        // The package already open, or no handle
-  FX::FXString delta;              // Delta package to stage from instead, empty for none
-  FX::FXInputHandle deltaOpened;   // The delta already open, or no handle
   FX::FXString version;            // Version the run records, empty for none
-  FXDeltaApply::Result deltaResult;  // Why the delta did not fit
-  FXArchive::NameFault nameFault;    // Cap an entry's name passed
+  Faults faults;                   // Why staging failed
   std::atomic<FX::FXlong> done;    // Progress so far
   std::atomic<FX::FXlong> total;   // Progress at the end; 0 until the package is read
   std::atomic<bool> stopAsked;     // The extraction into the staging folder is to give up
@@ -111,49 +123,45 @@ private:
   FX::FXulong available;           // Free disk space found, once checked
   bool diverted;                   // A folder on a move's way was no real folder any more
 private:
-  FXInstallTransaction(const FXInstallTransaction&) = delete;
-  FXInstallTransaction& operator=(const FXInstallTransaction&) = delete;
+  InstallTransaction(const InstallTransaction&) = delete;
+  InstallTransaction& operator=(const InstallTransaction&) = delete;
   Status extract(FX::FXint& files);
-  Status extractDelta(FX::FXint& files);
-  bool stageVersion(std::vector<FXInstallJournal::Move>& moves);
-  bool listMoves(std::vector<FXInstallJournal::Move>& moves);
-  bool listFolder(const FX::FXString& relative, std::vector<FXInstallJournal::Move>& moves);
-  bool makeMoves(const std::vector<FXInstallJournal::Move>& moves, Held& held);
-  bool stageMarker(std::vector<FXInstallJournal::Move>& moves);
+  Status notStaged(const FX::FXString& what);
+  bool stageVersion(std::vector<InstallJournal::Move>& moves);
+  bool listMoves(std::vector<InstallJournal::Move>& moves);
+  bool listFolder(const FX::FXString& relative, std::vector<InstallJournal::Move>& moves);
+  bool makeMoves(const std::vector<InstallJournal::Move>& moves, Held& held);
+  bool stageMarker(std::vector<InstallJournal::Move>& moves);
   Status discard(Status status);
-  static bool trustedMoves(const FXInstallJournal& journal, const std::vector<FXInstallJournal::Move>& moves);
-  static bool rollback(const std::vector<FXInstallJournal::Move>& moves, Held& held, FXInstallTransaction* observer);
-  static Recovery recover(FXInstallJournal& journal, FXInstallTransaction* observer, FX::FXString* placed);
+  static bool trustedMoves(const InstallJournal& journal, const std::vector<InstallJournal::Move>& moves);
+  static bool rollback(const std::vector<InstallJournal::Move>& moves, Held& held, InstallTransaction* observer);
+  static Recovery recover(InstallJournal& journal, InstallTransaction* observer, FX::FXString* placed);
+  static Recovery recoverFolder(const FX::FXString& folder, InstallTransaction* observer, FX::FXString* placed);
 protected:
   /// Called on the thread running run() at each step; the default does nothing
   virtual void reached(Step step, FX::FXint index);
 public:
-  /// Transaction unpacking package into the installation folder (with or without its trailing "/")
-  FXInstallTransaction(const FX::FXString& package, const FX::FXString& folder);
+  /// Transaction unpacking the package file at package into the installation folder (with or without its trailing "/")
+  InstallTransaction(const FX::FXString& package, const FX::FXString& folder);
+
+  /// Transaction moving what staging stages into the installation folder
+  InstallTransaction(std::unique_ptr<InstallStaging> staging, const FX::FXString& folder);
 
   /// Have run() leave the empty marker file name (rw-rw-rw-) at the top of
   /// the folder when none is there, as part of its commit
   void setMarker(const FX::FXString& name) { marker = name; }
 
-  /// Read the package through the file open on handle (from its start)
-  /// rather than by its name; the caller keeps and closes handle
-  void setPackageHandle(FX::FXInputHandle handle) { opened = handle; }
-
-  /// Stage from the delta package file path (open on handle when that is
-  /// not noFileHandle(); the caller keeps and closes it) instead of the package
-  void setDelta(const FX::FXString& path, FX::FXInputHandle handle);
-
-  /// Have run() record version in "installer_version" as part of its commit
+  /// Have run() record version (OwnNames::version) as part of its commit
   void setVersion(const FX::FXString& v) { version = v; }
 
   /// Why the delta did not fit, after run() returned NotApplied
-  FXDeltaApply::Result getDeltaResult() const { return deltaResult; }
+  DeltaApply::Result getDeltaResult() const { return faults.delta; }
 
   /// Which cap an entry's name passed, after run() returned NameRefused
-  FXArchive::NameFault getNameFault() const { return nameFault; }
+  FXArchive::NameFault getNameFault() const { return faults.name; }
 
   /// Name of the file recording the installed version
-  static const FX::FXchar versionFile[];
+  static constexpr const FX::FXchar* versionFile = OwnNames::version;
 
   /// True for a version text the folder may record and a file name may hold
   static bool plainVersion(const FX::FXString& text);
@@ -165,8 +173,9 @@ public:
   /// Unpack the package into the installation folder, all or nothing
   Status run();
 
-  /// Have run(), from any thread, give up its extraction soon (NotExtracted,
-  /// nothing changed); once the files are being moved in, it goes on to the end
+  /// Have run(), from any thread, give up its staging soon, a package's
+  /// extraction or a delta's check and build (NotExtracted, nothing
+  /// changed); once the files are being moved in, it goes on to the end
   void stop() { stopAsked = true; }
 
   /// Finish or undo a run of the installation folder that was interrupted;
@@ -190,7 +199,7 @@ public:
   const FX::FXString& getFolder() const { return journal.installFolder(); }
 
   /// Nothing to release: a finished run leaves no work behind
-  virtual ~FXInstallTransaction();
+  virtual ~InstallTransaction();
 };
 
 #endif

@@ -1,7 +1,8 @@
-#include "archive/FXDeltaApply.h"
+#include "archive/DeltaApply.h"
 
 #include "archive/ContentHash.h"
 #include "archive/FXArchiveZip.h"
+#include "archive/WrittenFile.h"
 #include "archive/ZstdPatch.h"
 #include "support/Log.h"
 #include "support/PathGuard.h"
@@ -54,24 +55,27 @@ bool readInstalled(const FXString& folder, const FXString& path, FXlong limit, s
 // does not hold, in that order, is the one reported.
 struct Checking {
   const FXString& folder;
-  const std::vector<FXDeltaManifest::File>& files;
-  std::atomic<size_t> firstBad;  // files.size() while every file holds
+  const std::vector<DeltaManifest::File>& files;
+  const std::atomic<bool>* stop;  // Turns true when the check must give up; may be null
+  std::atomic<size_t> firstBad;   // files.size() while every file holds
   FXMutex mutex;
-  FXString why;                  // What is wrong with the file at firstBad
-  Checking(const FXString& f, const std::vector<FXDeltaManifest::File>& l) : folder(f), files(l), firstBad(l.size()) {}
+  FXString why;                   // What is wrong with the file at firstBad
+  Checking(const FXString& f, const std::vector<DeltaManifest::File>& l, const std::atomic<bool>* s)
+      : folder(f), files(l), stop(s), firstBad(l.size()) {}
+  bool stopped() const { return stop && *stop; }
 };
 
 // Why an installed file does not hold, or empty when it does.
-FXString checkInstalled(const FXString& folder, const FXDeltaManifest::File& file, std::vector<FXuchar>& piece) {
+FXString checkInstalled(const FXString& folder, const DeltaManifest::File& file, std::vector<FXuchar>& piece) {
   ContentHash content;
   FXlong size = 0;
-  const bool read = readInstalled(folder, file.path, FXDeltaManifest::maxFileSize, piece,
+  const bool read = readInstalled(folder, file.path, DeltaManifest::maxFileSize, piece,
                                   [&](const FXuchar* bytes, FXival n) {
                                     content.add(bytes, n);
                                     size += n;
                                   });
   if (!read) return "can't read '" + file.path + "'";
-  const bool same = file.source == FXDeltaManifest::Same;
+  const bool same = file.source == DeltaManifest::Same;
   if (content.text() != (same ? file.hash : file.base) || (same && size != file.size)) {
     return "'" + file.path + "' differs";
   }
@@ -81,8 +85,8 @@ FXString checkInstalled(const FXString& folder, const FXDeltaManifest::File& fil
 // File i checked by one worker through its own buffer; false once a file
 // before it is known not to hold.
 bool checkOne(Checking& x, size_t i, std::vector<FXuchar>& piece) {
-  if (i >= x.firstBad) return false;
-  if (x.files[i].source == FXDeltaManifest::Whole) return true;
+  if (i >= x.firstBad || x.stopped()) return false;
+  if (x.files[i].source == DeltaManifest::Whole) return true;
   const FXString why = checkInstalled(x.folder, x.files[i], piece);
   if (why.empty()) return true;
   FXMutexLock lock(x.mutex);
@@ -111,18 +115,18 @@ bool implausible(const FXArchiveItem* entry, FXlong fileSize) {
 
 }  // namespace
 
-FXDeltaApply::FXDeltaApply(const FXString& d) : delta(d), opened(noFileHandle()) {}
+DeltaApply::DeltaApply(const OpenedPackage& d) : delta(d), stop(nullptr) {}
 
-FXDeltaApply::~FXDeltaApply() {
+DeltaApply::~DeltaApply() {
   if (container) container->close();
 }
 
-FXDeltaApply::Result FXDeltaApply::fail(Result result, const FXString& what) {
-  logMessage("FXDeltaApply : " + FXString(reasonText(result)) + ": " + what + "\n");
+DeltaApply::Result DeltaApply::fail(Result result, const FXString& what) {
+  logMessage("DeltaApply : " + FXString(reasonText(result)) + ": " + what + "\n");
   return result;
 }
 
-const FXchar* FXDeltaApply::reasonText(Result result) {
+const FXchar* DeltaApply::reasonText(Result result) {
   switch (result) {
     case Applied: return "applied";
     case Malformed: return "the delta is malformed or unsafe";
@@ -131,11 +135,12 @@ const FXchar* FXDeltaApply::reasonText(Result result) {
     case ResultDiffers: return "a built file has the wrong hash";
     case DiskFull: return "not enough disk space";
     case NotWritten: return "a built file could not be written";
+    case Stopped: return "stopped";
   }
   return "unknown";
 }
 
-bool FXDeltaApply::isDelta(FXInputHandle handle) {
+bool DeltaApply::isDelta(FXInputHandle handle) {
   static const char start[] = "selvar-delta ";
   FXInputHandle copy;
   FXArchiveStream probe;
@@ -144,28 +149,20 @@ bool FXDeltaApply::isDelta(FXInputHandle handle) {
   if (!zip.open(&probe)) return false;
   for (FXTreeItem2* item = zip.getRoot()->getFirst(); item; item = item->getNext()) {
     FXArchiveItem* entry = static_cast<FXArchiveItem*>(item);
-    if (entry->isDirectory() || entry->path() != FXDeltaManifest::entryName) continue;
+    if (entry->isDirectory() || entry->path() != DeltaManifest::entryName) continue;
     FXArchiveBuffer text;
-    return entry->unpackedSize() <= FXDeltaManifest::maxManifestSize && entry->read(text, 0) &&
+    return entry->unpackedSize() <= DeltaManifest::maxManifestSize && entry->read(text, 0) &&
            text.length() >= static_cast<FXint>(sizeof(start) - 1) &&
            memcmp(text.bytes(), start, sizeof(start) - 1) == 0;
   }
   return false;
 }
 
-FXDeltaApply::Result FXDeltaApply::open() {
-  FXInputHandle copy;
-  bool streaming = opened == noFileHandle() ? stream.open(delta, FXStreamLoad, 16 * 1024)
-                                            : duplicateHandle(opened, copy) && stream.openHandle(copy, 16 * 1024);
+DeltaApply::Result DeltaApply::open() {
+  const bool streaming = delta.read(stream, 16 * 1024);
   container.reset(new FXArchiveZip);
-  if (!streaming || !container->open(&stream)) return fail(Malformed, "can't read '" + delta + "'");
-  FXlong fileSize = 0;
-  if (opened == noFileHandle()) {
-    fileSize = FXStat::size(delta);
-  } else if (duplicateHandle(opened, copy)) {
-    FXFile file(copy, FXIO::Reading);
-    fileSize = file.size();
-  }
+  if (!streaming || !container->open(&stream)) return fail(Malformed, "can't read '" + delta.getName() + "'");
+  const FXlong fileSize = delta.size();
   std::map<std::string, FXArchiveItem*> entries;
   for (FXTreeItem2* item = container->getRoot()->getFirst(); item; item = item->nextInOrder()) {
     FXArchiveItem* entry = static_cast<FXArchiveItem*>(item);
@@ -175,8 +172,8 @@ FXDeltaApply::Result FXDeltaApply::open() {
       return fail(Malformed, "the entry '" + entry->path() + "' is there twice");
     }
   }
-  auto found = entries.find(FXDeltaManifest::entryName);
-  if (found == entries.end() || found->second->unpackedSize() > FXDeltaManifest::maxManifestSize) {
+  auto found = entries.find(DeltaManifest::entryName);
+  if (found == entries.end() || found->second->unpackedSize() > DeltaManifest::maxManifestSize) {
     return fail(Malformed, "no manifest");
   }
   FXArchiveBuffer text;
@@ -186,9 +183,9 @@ FXDeltaApply::Result FXDeltaApply::open() {
     return fail(Malformed, reason);
   }
   data.assign(static_cast<size_t>(manifest.dataCount()), nullptr);
-  for (const FXDeltaManifest::File& file : manifest.files) {
+  for (const DeltaManifest::File& file : manifest.files) {
     if (file.data < 0) continue;
-    auto entry = entries.find(FXDeltaManifest::dataEntry(file.data).text());
+    auto entry = entries.find(DeltaManifest::dataEntry(file.data).text());
     // A frame never needs more room than its result's bound: anything larger is not one.
     if (entry == entries.end() || entry->second->unpackedSize() > ZstdPatch::frameBound(file.size) + 64) {
       return fail(Malformed, "no fitting data for '" + file.path + "'");
@@ -198,25 +195,26 @@ FXDeltaApply::Result FXDeltaApply::open() {
   return Applied;
 }
 
-FXDeltaApply::Result FXDeltaApply::check(const FXString& folder) {
-  Checking x(folder, manifest.files);
+DeltaApply::Result DeltaApply::check(const FXString& folder) {
+  Checking x(folder, manifest.files, stop);
   const FXint helpers = processorCount() - 1;
   std::vector<std::vector<FXuchar>> pieces(static_cast<size_t>(helpers > 0 ? helpers : 0) + 1);
   WorkerPool::run(x.files.size(), helpers,
                   [&](size_t i, FXint worker) { return checkOne(x, i, pieces[static_cast<size_t>(worker)]); });
+  if (x.stopped()) return fail(Stopped, "while checking '" + folder + "'");
   if (x.firstBad < manifest.files.size()) return fail(BaseDiffers, x.why);
   return Applied;
 }
 
-FXlong FXDeltaApply::builtBytes() const {
+FXlong DeltaApply::builtBytes() const {
   FXlong bytes = 0;
-  for (const FXDeltaManifest::File& file : manifest.files) {
-    if (file.source != FXDeltaManifest::Same) bytes += file.size;
+  for (const DeltaManifest::File& file : manifest.files) {
+    if (file.source != DeltaManifest::Same) bytes += file.size;
   }
   return bytes;
 }
 
-FXDeltaApply::Result FXDeltaApply::buildFile(const FXDeltaManifest::File& file, const FXString& folder,
+DeltaApply::Result DeltaApply::buildFile(const DeltaManifest::File& file, const FXString& folder,
                                              const FXString& staging) {
   FXArchiveBuffer frame;
   if (!data[static_cast<size_t>(file.data)]->read(frame, 0)) {
@@ -224,10 +222,10 @@ FXDeltaApply::Result FXDeltaApply::buildFile(const FXDeltaManifest::File& file, 
   }
   // The base is read again, and checked again, as it is used.
   std::vector<FXuchar> base;
-  if (file.source == FXDeltaManifest::Patch) {
+  if (file.source == DeltaManifest::Patch) {
     ContentHash hash;
     std::vector<FXuchar> piece;
-    const bool read = readInstalled(folder, file.path, FXDeltaManifest::maxFileSize, piece,
+    const bool read = readInstalled(folder, file.path, DeltaManifest::maxFileSize, piece,
                                     [&](const FXuchar* bytes, FXival n) {
                                       hash.add(bytes, n);
                                       base.insert(base.end(), bytes, bytes + n);
@@ -236,11 +234,9 @@ FXDeltaApply::Result FXDeltaApply::buildFile(const FXDeltaManifest::File& file, 
   }
   const FXString target = staging + file.path;
   makeParents(staging, file.path);
-  FXFile out;
+  WrittenFile out(stop);
   // Made as an extraction makes it: the permission bits alone.
-  if (!out.open(target, FXIO::Writing, file.mode & permissionBits)) {
-    return fail(NotWritten, "can't create '" + target + "'");
-  }
+  if (!out.create(target, file.mode & permissionBits)) return writeFailed(*out.failure(), "can't create '" + target + "'");
   ContentHash hash;
   const ZstdPatch::Outcome outcome =
       ZstdPatch::apply(base.empty() ? nullptr : base.data(), static_cast<FXival>(base.size()), frame.bytes(),
@@ -249,22 +245,32 @@ FXDeltaApply::Result FXDeltaApply::buildFile(const FXDeltaManifest::File& file, 
                          return out.writeBlock(bytes, n) == n;
                        });
   const bool closed = out.close();
-  if (outcome == ZstdPatch::SinkFailed || !closed) return fail(NotWritten, "can't write '" + target + "'");
+  if (stop && *stop) return fail(Stopped, "at '" + file.path + "'");
+  if (outcome == ZstdPatch::SinkFailed || !closed) {
+    return out.failure() ? writeFailed(*out.failure(), "can't write '" + target + "'")
+                         : fail(NotWritten, "can't write '" + target + "'");
+  }
   if (outcome == ZstdPatch::Refused) return fail(PatchFailed, "'" + file.path + "'");
   if (hash.text() != file.hash) return fail(ResultDiffers, "'" + file.path + "'");
   return Applied;
 }
 
-FXDeltaApply::Result FXDeltaApply::build(const FXString& folder, const FXString& staging,
+// A write the system refused: DiskFull when the disk was full, the system's words in the log either way.
+DeltaApply::Result DeltaApply::writeFailed(const SystemError& error, const FXString& what) {
+  return fail(error.diskFull ? DiskFull : NotWritten, what + " (" + error.text + ")");
+}
+
+DeltaApply::Result DeltaApply::build(const FXString& folder, const FXString& staging,
                                          const std::function<void(FXlong)>& written) {
   for (const FXString& path : manifest.folders) {
     makeParents(staging, path);
-    if (!FXDir::create(staging + path, permissionBits) && !FXStat::isDirectory(staging + path)) {
-      return fail(NotWritten, "can't create '" + staging + path + "'");
-    }
+    if (FXDir::create(staging + path, permissionBits)) continue;
+    const SystemError error = lastSystemError();
+    if (!FXStat::isDirectory(staging + path)) return writeFailed(error, "can't create '" + staging + path + "'");
   }
-  for (const FXDeltaManifest::File& file : manifest.files) {
-    if (file.source == FXDeltaManifest::Same) continue;
+  for (const DeltaManifest::File& file : manifest.files) {
+    if (file.source == DeltaManifest::Same) continue;
+    if (stop && *stop) return fail(Stopped, "before '" + file.path + "'");
     const Result result = buildFile(file, folder, staging);
     if (result != Applied) return result;
     if (written) written(file.size);

@@ -1,9 +1,9 @@
-#include "archive/FXDeltaMaker.h"
+#include "archive/DeltaMaker.h"
 
 #include "archive/ContentHash.h"
+#include "archive/DeltaManifest.h"
 #include "archive/FXArchiveStream.h"
 #include "archive/FXArchiveZip.h"
-#include "archive/FXDeltaManifest.h"
 #include "archive/ZstdPatch.h"
 #include "support/Log.h"
 #include "support/TrustedComment.h"
@@ -33,7 +33,7 @@ struct Package {
   bool open(const FXString& name, ZipSuffix rule) {
     archive = newArchiveFor(name, rule);
     if (!stream.open(name, FXStreamLoad, 16 * 1024) || !archive->open(&stream)) {
-      logMessage("FXDeltaMaker::make : can't read '" + name + "'\n");
+      logMessage("DeltaMaker::make : can't read '" + name + "'\n");
       return false;
     }
     std::set<std::string> seen;
@@ -41,12 +41,12 @@ struct Package {
       FXArchiveItem* entry = static_cast<FXArchiveItem*>(item);
       FXString path;
       if (!FXArchive::targetPath(FXString::null, entry->path(), entry->isDirectory(), path)) {
-        logMessage("FXDeltaMaker::make : unsafe path '" + entry->path() + "' in '" + name + "'\n");
+        logMessage("DeltaMaker::make : unsafe path '" + entry->path() + "' in '" + name + "'\n");
         return false;
       }
       if (path.empty()) continue;
-      if (!FXDeltaManifest::acceptablePath(path)) {
-        logMessage("FXDeltaMaker::make : a delta can't name '" + path + "' of '" + name + "'\n");
+      if (!DeltaManifest::acceptablePath(path)) {
+        logMessage("DeltaMaker::make : a delta can't name '" + path + "' of '" + name + "'\n");
         return false;
       }
       std::string key = FXString(path).lower().text();
@@ -54,8 +54,8 @@ struct Package {
         if (seen.insert(key + "/").second) folders.push_back(path);
         continue;
       }
-      if (!seen.insert(key).second || entry->unpackedSize() > FXDeltaManifest::maxFileSize) {
-        logMessage("FXDeltaMaker::make : '" + path + "' of '" + name + "' is named twice or too large\n");
+      if (!seen.insert(key).second || entry->unpackedSize() > DeltaManifest::maxFileSize) {
+        logMessage("DeltaMaker::make : '" + path + "' of '" + name + "' is named twice or too large\n");
         return false;
       }
       files.push_back(entry);
@@ -65,7 +65,7 @@ struct Package {
     // A path both file and folder cannot be extracted either way.
     for (const FXString& folder : folders) {
       if (seen.count(FXString(folder).lower().text())) {
-        logMessage("FXDeltaMaker::make : '" + folder + "' of '" + name + "' is a file and a folder\n");
+        logMessage("DeltaMaker::make : '" + folder + "' of '" + name + "' is a file and a folder\n");
         return false;
       }
     }
@@ -76,7 +76,7 @@ struct Package {
 bool readEntry(FXArchiveItem* entry, FXArchiveBuffer& buffer) {
   buffer.release();
   if (!entry->read(buffer, 0)) {
-    logMessage("FXDeltaMaker::make : can't read the entry '" + entry->path() + "'\n");
+    logMessage("DeltaMaker::make : can't read the entry '" + entry->path() + "'\n");
     return false;
   }
   return true;
@@ -86,7 +86,7 @@ bool writeEntry(FXArchiveZip& zip, const FXString& name, const FXuchar* data, FX
   FXArchiveBuffer buffer;
   FXArchiveItem* item = zip.addPath(name, entryMode);
   if (!item || (size > 0 && !buffer.append(data, static_cast<FXint>(size))) || !item->write(buffer)) {
-    logMessage("FXDeltaMaker::make : can't write the entry '" + name + "'\n");
+    logMessage("DeltaMaker::make : can't write the entry '" + name + "'\n");
     return false;
   }
   return true;
@@ -94,11 +94,11 @@ bool writeEntry(FXArchiveZip& zip, const FXString& name, const FXuchar* data, FX
 
 }  // namespace
 
-bool FXDeltaMaker::make(const FXString& oldPackage, const FXString& newPackage, const FXString& delta,
+bool DeltaMaker::make(const FXString& oldPackage, const FXString& newPackage, const FXString& delta,
                         ZipSuffix rule, const Names& names, Counts* counts) {
   if (!TrustedComment::productText(names.product) || !TrustedComment::versionText(names.from) ||
       !TrustedComment::versionText(names.to) || names.from == names.to) {
-    logMessage("FXDeltaMaker::make : a delta names its product and two different versions (decimal numbers)\n");
+    logMessage("DeltaMaker::make : a delta names its product and two different versions (decimal numbers)\n");
     return false;
   }
   Counts made;
@@ -106,12 +106,12 @@ bool FXDeltaMaker::make(const FXString& oldPackage, const FXString& newPackage, 
   if (!before.open(oldPackage, rule) || !after.open(newPackage, rule)) return false;
   FXArchiveStream out;
   if (!out.open(delta, FXStreamSave, 256 * 1024)) {
-    logMessage("FXDeltaMaker::make : can't write '" + delta + "'\n");
+    logMessage("DeltaMaker::make : can't write '" + delta + "'\n");
     return false;
   }
   FXArchiveZip zip;
   zip.open(&out);
-  FXDeltaManifest manifest;
+  DeltaManifest manifest;
   manifest.product = names.product;
   manifest.fromVersion = names.from;
   manifest.toVersion = names.to;
@@ -138,27 +138,27 @@ bool FXDeltaMaker::make(const FXString& oldPackage, const FXString& newPackage, 
       base = ContentHash::of(oldBytes.bytes(), oldBytes.length());
     }
     if (!base.empty() && base == hash) {
-      manifest.addFile(FXDeltaManifest::Same, mode, newBytes.length(), hash, FXString::null, path);
+      manifest.addFile(DeltaManifest::Same, mode, newBytes.length(), hash, FXString::null, path);
       ++made.same;
       continue;
     }
     ok = ZstdPatch::make(nullptr, 0, newBytes.bytes(), newBytes.length(), frame);
     // Patched only when that is smaller than the file alone.
-    FXDeltaManifest::Source source = FXDeltaManifest::Whole;
+    DeltaManifest::Source source = DeltaManifest::Whole;
     if (ok && !base.empty() && oldBytes.length() > 0 &&
         ZstdPatch::make(oldBytes.bytes(), oldBytes.length(), newBytes.bytes(), newBytes.length(), patch) &&
         patch.size() < frame.size()) {
-      source = FXDeltaManifest::Patch;
+      source = DeltaManifest::Patch;
       frame.swap(patch);
     }
     if (!ok) {
-      logMessage("FXDeltaMaker::make : can't encode '" + path + "'\n");
+      logMessage("DeltaMaker::make : can't encode '" + path + "'\n");
       break;
     }
-    ok = writeEntry(zip, FXDeltaManifest::dataEntry(manifest.dataCount()), frame.data(),
+    ok = writeEntry(zip, DeltaManifest::dataEntry(manifest.dataCount()), frame.data(),
                     static_cast<FXival>(frame.size()));
     manifest.addFile(source, mode, newBytes.length(), hash, base, path);
-    ++(source == FXDeltaManifest::Patch ? made.patched : made.whole);
+    ++(source == DeltaManifest::Patch ? made.patched : made.whole);
     made.carried += newBytes.length();
   }
   for (FXArchiveItem* entry : before.files) {
@@ -170,11 +170,11 @@ bool FXDeltaMaker::make(const FXString& oldPackage, const FXString& newPackage, 
   }
   if (ok) {
     const FXString text = manifest.format();
-    ok = writeEntry(zip, FXDeltaManifest::entryName, reinterpret_cast<const FXuchar*>(text.text()), text.length());
+    ok = writeEntry(zip, DeltaManifest::entryName, reinterpret_cast<const FXuchar*>(text.text()), text.length());
   }
   zip.close();
   if (!out.close() || !ok) {
-    logMessage("FXDeltaMaker::make : '" + delta + "' not made\n");
+    logMessage("DeltaMaker::make : '" + delta + "' not made\n");
     FXFile::remove(delta);
     return false;
   }

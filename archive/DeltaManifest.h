@@ -1,5 +1,5 @@
-#ifndef SELVAR_FXDELTAMANIFEST_H
-#define SELVAR_FXDELTAMANIFEST_H
+#ifndef SELVAR_DELTAMANIFEST_H
+#define SELVAR_DELTAMANIFEST_H
 
 #include <fox-1.6/fx.h>
 
@@ -30,7 +30,7 @@
  * of the first format ("selvar-delta 1") has no naming lines: it is read
  * with empty names, which a caller that needs them refuses.
  */
-class FXDeltaManifest {
+class DeltaManifest {
 public:
   /// Where the bytes of a file of the new version come from
   enum Source {

@@ -1,10 +1,11 @@
-#include "archive/FXArchiveZip.h"
-#include "archive/FXInstallTransaction.h"
-#include "archive/FXUncompress.h"
 #include "ArchiveTestUtil.h"
 #include "TransactionTestUtil.h"
 #include "ZipWriter.h"
+#include "archive/FXArchiveZip.h"
+#include "archive/FXUncompress.h"
+#include "archive/InstallTransaction.h"
 #include "common/Wait.h"
+#include "support/OwnNames.h"
 
 #include <gtest/gtest.h>
 
@@ -40,57 +41,57 @@ std::ostream& operator<<(std::ostream& os, const WorkCase& c) {
 class WorkFolder : public ::testing::TestWithParam<WorkCase> {};
 
 TEST_P(WorkFolder, IsHiddenInsideTheInstallation) {
-  EXPECT_EQ(std::string(GetParam().work), FXInstallJournal(GetParam().folder).workFolder().text());
+  EXPECT_EQ(std::string(GetParam().work), InstallJournal(GetParam().folder).workFolder().text());
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, WorkFolder, ::testing::Values(
-    WorkCase{"/x/boutique/", "/x/boutique/.selvar-update/"},
-    WorkCase{"/x/boutique", "/x/boutique/.selvar-update/"},
-    WorkCase{"c:\\selvar_vendara\\", "c:/selvar_vendara/.selvar-update/"},
-    WorkCase{"/", "/.selvar-update/"},
-    WorkCase{"c:/", "c:/.selvar-update/"}));
+    WorkCase{"/x/boutique/", "/x/boutique/.selvar/update/"},
+    WorkCase{"/x/boutique", "/x/boutique/.selvar/update/"},
+    WorkCase{"c:\\selvar_vendara\\", "c:/selvar_vendara/.selvar/update/"},
+    WorkCase{"/", "/.selvar/update/"},
+    WorkCase{"c:/", "c:/.selvar/update/"}));
 
 class Journal : public ::testing::Test {
 protected:
   TempDir dir;
-  FXInstallJournal journal{dir.file("boutique").c_str()};
+  InstallJournal journal{dir.file("boutique").c_str()};
 
   void SetUp() override { fs::create_directories(dir.file("boutique")); }
 
-  FXInstallJournal::Phase phase() {
-    FXInstallJournal::Phase p = FXInstallJournal::None;
+  InstallJournal::Phase phase() {
+    InstallJournal::Phase p = InstallJournal::None;
     EXPECT_TRUE(journal.readPhase(p));
     return p;
   }
 };
 
 TEST_F(Journal, ThePhaseIsTheLastCompleteLine) {
-  EXPECT_EQ(FXInstallJournal::None, phase());
-  ASSERT_TRUE(journal.setPhase(FXInstallJournal::Staging));
-  ASSERT_TRUE(journal.setPhase(FXInstallJournal::Moving));
-  EXPECT_EQ(FXInstallJournal::Moving, phase());
+  EXPECT_EQ(InstallJournal::None, phase());
+  ASSERT_TRUE(journal.setPhase(InstallJournal::Staging));
+  ASSERT_TRUE(journal.setPhase(InstallJournal::Moving));
+  EXPECT_EQ(InstallJournal::Moving, phase());
   std::string text = readFile(journal.journalFile().text());
   EXPECT_EQ("selvar installer journal 1\nstaging\nmoving\n", text);
 
   writeFile(journal.journalFile().text(), text + "committ");  // cut short by a crash
-  EXPECT_EQ(FXInstallJournal::Moving, phase());
+  EXPECT_EQ(InstallJournal::Moving, phase());
   writeFile(journal.journalFile().text(), "selvar installer jour");
-  EXPECT_EQ(FXInstallJournal::Staging, phase());
+  EXPECT_EQ(InstallJournal::Staging, phase());
   ASSERT_TRUE(journal.removeJournal());
-  EXPECT_EQ(FXInstallJournal::None, phase());
+  EXPECT_EQ(InstallJournal::None, phase());
   EXPECT_TRUE(journal.removeJournal());
 }
 
 TEST_F(Journal, MovesComeBackAsWrittenWhateverTheirNames) {
   ASSERT_TRUE(journal.createWork());
-  std::vector<FXInstallJournal::Move> moves = {
-      {FXInstallJournal::NewFolder, "données"},
-      {FXInstallJournal::NewFile, "données/a:b\nc"},
-      {FXInstallJournal::Replacing, "12:x"},
-      {FXInstallJournal::NewFile, "E"},
+  std::vector<InstallJournal::Move> moves = {
+      {InstallJournal::NewFolder, "données"},
+      {InstallJournal::NewFile, "données/a:b\nc"},
+      {InstallJournal::Replacing, "12:x"},
+      {InstallJournal::NewFile, "E"},
   };
   ASSERT_TRUE(journal.writeMoves(moves));
-  std::vector<FXInstallJournal::Move> back;
+  std::vector<InstallJournal::Move> back;
   ASSERT_TRUE(journal.readMoves(back));
   ASSERT_EQ(moves.size(), back.size());
   for (size_t i = 0; i < moves.size(); ++i) {
@@ -151,8 +152,10 @@ protected:
     return hashTree(copy);
   }
 
+  // The installer's own work, where it keeps it and where installers before the state folder kept it.
   bool leftovers() {
-    return fs::exists(folder + "/.selvar-update") || fs::exists(folder + "/installer_journal");
+    return fs::exists(folder + "/.selvar/update") || fs::exists(folder + "/.selvar/journal") ||
+           fs::exists(folder + "/.selvar-update") || fs::exists(folder + "/installer_journal");
   }
 
   int countFiles(const std::string& root) {
@@ -163,9 +166,9 @@ protected:
 };
 
 // Records the progress at each step of a transaction.
-class WatchedTransaction : public FXInstallTransaction {
+class WatchedTransaction : public InstallTransaction {
 public:
-  using FXInstallTransaction::FXInstallTransaction;
+  using InstallTransaction::InstallTransaction;
   std::function<void(Step, FXint)> onStep;
   std::vector<std::pair<Step, FXlong>> steps;
 
@@ -180,8 +183,8 @@ TEST_F(Transaction, AnUpdateLeavesWhatADirectExtractionLeaves) {
   pack();
   Tree expected = directExtraction();
   ASSERT_NE(hashTree(folder), expected);
-  FXInstallTransaction transaction(package.c_str(), folder.c_str());
-  EXPECT_EQ(FXInstallTransaction::Installed, transaction.run());
+  InstallTransaction transaction(package.c_str(), folder.c_str());
+  EXPECT_EQ(InstallTransaction::Installed, transaction.run());
   EXPECT_EQ(expected, hashTree(folder));
   EXPECT_FALSE(leftovers());
   EXPECT_GT(transaction.getTotal(), 0);
@@ -194,11 +197,11 @@ TEST_F(Transaction, AnInstallationNamedThroughALinkIsUpdated) {
   Tree expected = directExtraction();
   const std::string named = dir.file("raccourci");
   fs::create_directory_symlink(folder, named);
-  FXInstallTransaction transaction((named + "/paquet.zip").c_str(), named.c_str());
-  EXPECT_EQ(FXInstallTransaction::Installed, transaction.run());
+  InstallTransaction transaction((named + "/paquet.zip").c_str(), named.c_str());
+  EXPECT_EQ(InstallTransaction::Installed, transaction.run());
   EXPECT_EQ(expected, hashTree(folder));
   EXPECT_FALSE(leftovers());
-  EXPECT_EQ(FXInstallJournal::Removed, FXInstallJournal::removeTree((named + "/module0").c_str()));
+  EXPECT_EQ(InstallJournal::Removed, InstallJournal::removeTree((named + "/module0").c_str()));
   EXPECT_FALSE(fs::exists(folder + "/module0"));
 }
 
@@ -211,31 +214,31 @@ TEST_F(Transaction, AFreshInstallationFillsTheEmptyFolder) {
   fs::create_directories(direct);
   fs::copy_file(package, direct + "/paquet.zip");
   ASSERT_TRUE(unpackInto<FXArchiveZip>(package, direct));
-  FXInstallTransaction transaction((fresh + "/paquet.zip").c_str(), fresh.c_str());
-  EXPECT_EQ(FXInstallTransaction::Installed, transaction.run());
+  InstallTransaction transaction((fresh + "/paquet.zip").c_str(), fresh.c_str());
+  EXPECT_EQ(InstallTransaction::Installed, transaction.run());
   EXPECT_EQ(hashTree(direct), hashTree(fresh));
-  EXPECT_FALSE(fs::exists(fresh + "/.selvar-update") || fs::exists(fresh + "/installer_journal"));
+  EXPECT_FALSE(fs::exists(fresh + "/.selvar"));
 }
 
 TEST_F(Transaction, ProgressCoversTheExtractionThenEachMove) {
   pack();
   WatchedTransaction transaction(package.c_str(), folder.c_str());
-  ASSERT_EQ(FXInstallTransaction::Installed, transaction.run());
+  ASSERT_EQ(InstallTransaction::Installed, transaction.run());
   FXlong unpacked = 0;
   for (auto& entry : fs::recursive_directory_iterator(source)) {
     if (entry.is_regular_file()) unpacked += static_cast<FXlong>(entry.file_size());
   }
   const FXlong moves = countFiles(source);
-  EXPECT_EQ(unpacked + moves * FXInstallTransaction::moveWeight, transaction.getTotal());
+  EXPECT_EQ(unpacked + moves * InstallTransaction::moveWeight, transaction.getTotal());
   FXlong last = 0;
   int fileMoves = 0;
   for (auto& [step, done] : transaction.steps) {
     EXPECT_GE(done, last);
-    if (step == FXInstallTransaction::Staged) {
+    if (step == InstallTransaction::Staged) {
       EXPECT_EQ(unpacked, done);
     }
-    if (step == FXInstallTransaction::MovedIn && done != last) {
-      EXPECT_EQ(FXInstallTransaction::moveWeight, done - last);
+    if (step == InstallTransaction::MovedIn && done != last) {
+      EXPECT_EQ(InstallTransaction::moveWeight, done - last);
       ++fileMoves;
     }
     last = done;
@@ -247,7 +250,7 @@ TEST_F(Transaction, ProgressCoversTheExtractionThenEachMove) {
 
 struct Refusal {
   const char* name;
-  FXInstallTransaction::Status status;
+  InstallTransaction::Status status;
   const char* error;  // FXUncompress's text, or its beginning
 };
 
@@ -312,7 +315,7 @@ TEST_P(Refused, LeavesEveryInstalledFileAsItWas) {
   }
   const Tree before = hashTree(folder);
 
-  FXInstallTransaction transaction(package.c_str(), folder.c_str());
+  InstallTransaction transaction(package.c_str(), folder.c_str());
   EXPECT_EQ(r.status, transaction.run());
   EXPECT_EQ(before, hashTree(folder));
   EXPECT_FALSE(leftovers());
@@ -325,17 +328,17 @@ TEST_P(Refused, LeavesEveryInstalledFileAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Packages, Refused, ::testing::Values(
-    Refusal{"corrupt last entry", FXInstallTransaction::NotExtracted, "FXUncompress : échec d'extraction"},
-    Refusal{"cut package", FXInstallTransaction::BadFormat, "FXUncompress : format incorrect"},
-    Refusal{"disk too small", FXInstallTransaction::DiskFull, "FXUncompress : espace disque insuffisant ("},
-    Refusal{"file where a folder is", FXInstallTransaction::NotExtracted, "FXUncompress : échec d'extraction"},
-    Refusal{"journal name in capitals", FXInstallTransaction::NotExtracted, "FXUncompress : échec d'extraction"},
-    Refusal{"work folder name in the package", FXInstallTransaction::NotExtracted,
+    Refusal{"corrupt last entry", InstallTransaction::NotExtracted, "FXUncompress : échec d'extraction"},
+    Refusal{"cut package", InstallTransaction::BadFormat, "FXUncompress : format incorrect"},
+    Refusal{"disk too small", InstallTransaction::DiskFull, "FXUncompress : espace disque insuffisant ("},
+    Refusal{"file where a folder is", InstallTransaction::NotExtracted, "FXUncompress : échec d'extraction"},
+    Refusal{"journal name in capitals", InstallTransaction::NotExtracted, "FXUncompress : échec d'extraction"},
+    Refusal{"work folder name in the package", InstallTransaction::NotExtracted,
             "FXUncompress : échec d'extraction"},
-    Refusal{"NUL byte in a name", FXInstallTransaction::NotExtracted, "FXUncompress : échec d'extraction"},
-    Refusal{"entry 16000 folders deep", FXInstallTransaction::NameRefused,
+    Refusal{"NUL byte in a name", InstallTransaction::NotExtracted, "FXUncompress : échec d'extraction"},
+    Refusal{"entry 16000 folders deep", InstallTransaction::NameRefused,
             "FXUncompress : nom d'entrée refusé, plus de 128 niveaux de dossiers"},
-    Refusal{"entry name of 256 bytes", FXInstallTransaction::NameRefused,
+    Refusal{"entry name of 256 bytes", InstallTransaction::NameRefused,
             "FXUncompress : nom d'entrée refusé, un nom de dossier ou de fichier de plus de 255 octets"}),
     [](const auto& info) {
       std::string n = info.param.name;
@@ -346,9 +349,9 @@ INSTANTIATE_TEST_SUITE_P(Packages, Refused, ::testing::Values(
 namespace {
 
 // A transaction asked to stop once its third file is staged.
-class StoppingTransaction : public FXInstallTransaction {
+class StoppingTransaction : public InstallTransaction {
 public:
-  using FXInstallTransaction::FXInstallTransaction;
+  using InstallTransaction::InstallTransaction;
   void reached(Step step, FXint index) override {
     if (step == EntryWritten && index == 3) stop();
   }
@@ -365,7 +368,7 @@ TEST_F(Transaction, StoppedHalfWayLeavesEveryInstalledFileAsItWas) {
   const Tree before = hashTree(folder);
 
   StoppingTransaction transaction(package.c_str(), folder.c_str());
-  EXPECT_EQ(FXInstallTransaction::NotExtracted, transaction.run());
+  EXPECT_EQ(InstallTransaction::NotExtracted, transaction.run());
   EXPECT_TRUE(log.contains("FXArchive::toDir : stopped at '")) << log.text();
   EXPECT_EQ(before, hashTree(folder));
   EXPECT_FALSE(leftovers());
@@ -377,12 +380,12 @@ TEST_F(Transaction, StoppedHalfWayLeavesEveryInstalledFileAsItWas) {
 
 TEST_F(Transaction, EachOutcomeHasItsText) {
   writeFile(dir.file("x.zip"), "");
-  FXInstallTransaction transaction(dir.file("x.zip").c_str(), folder.c_str());
+  InstallTransaction transaction(dir.file("x.zip").c_str(), folder.c_str());
   EXPECT_EQ("FXUncompress : échec d'extraction",
-            std::string(FXUncompress::errorFor(FXInstallTransaction::RolledBack, transaction).text()));
-  EXPECT_EQ("", std::string(FXUncompress::errorFor(FXInstallTransaction::Installed, transaction).text()));
+            std::string(FXUncompress::errorFor(InstallTransaction::RolledBack, transaction).text()));
+  EXPECT_EQ("", std::string(FXUncompress::errorFor(InstallTransaction::Installed, transaction).text()));
   EXPECT_EQ("FXUncompress : espace disque insuffisant (0 Mo nécessaires, 0 Mo disponibles)",
-            std::string(FXUncompress::errorFor(FXInstallTransaction::DiskFull, transaction).text()));
+            std::string(FXUncompress::errorFor(InstallTransaction::DiskFull, transaction).text()));
 }
 
 // ---- a move that fails half-way ----
@@ -426,16 +429,16 @@ TEST_P(Unwritable, InstallationPartRollsTheMovesBack) {
   WatchedTransaction transaction(package.c_str(), folder.c_str());
   int failing = -1;
   int total = 0;
-  transaction.onStep = [&](FXInstallTransaction::Step step, FXint) {
-    if (step != FXInstallTransaction::Staged) return;
+  transaction.onStep = [&](InstallTransaction::Step step, FXint) {
+    if (step != InstallTransaction::Staged) return;
     // A file to replace in a folder, three quarters of the way through the moves.
-    std::vector<FXInstallJournal::Move> moves;
-    FXInstallJournal journal(folder.c_str());
+    std::vector<InstallJournal::Move> moves;
+    InstallJournal journal(folder.c_str());
     ASSERT_TRUE(journal.readMoves(moves));
     total = static_cast<int>(moves.size());
     for (int i = total * 3 / 4; i < total; ++i) {
       std::string path = moves[i].path.text();
-      if (moves[i].kind != FXInstallJournal::Replacing || path.find('/') == std::string::npos) continue;
+      if (moves[i].kind != InstallJournal::Replacing || path.find('/') == std::string::npos) continue;
       std::string within = path.substr(0, path.rfind('/') + 1);
       if (GetParam() == Lock::File) {
         if (lock(folder + "/" + path, false)) failing = i;
@@ -452,14 +455,14 @@ TEST_P(Unwritable, InstallationPartRollsTheMovesBack) {
       break;
     }
   };
-  FXInstallTransaction::Status status = transaction.run();
+  InstallTransaction::Status status = transaction.run();
   if (failing < 0) GTEST_SKIP() << "this user cannot make a " << GetParam() << " unwritable";
 
-  EXPECT_EQ(FXInstallTransaction::RolledBack, status);
+  EXPECT_EQ(InstallTransaction::RolledBack, status);
   int movedIn = 0, restored = 0;
   for (auto& step : transaction.steps) {
-    movedIn += step.first == FXInstallTransaction::MovedIn;
-    restored += step.first == FXInstallTransaction::Restored;
+    movedIn += step.first == InstallTransaction::MovedIn;
+    restored += step.first == InstallTransaction::Restored;
   }
   EXPECT_GT(failing, 0);
   EXPECT_EQ(failing, movedIn);  // every move before the locked one was made ...
@@ -475,10 +478,11 @@ INSTANTIATE_TEST_SUITE_P(Locks, Unwritable, ::testing::Values(Lock::Folder, Lock
 
 struct Kill {
   const char* name;
-  FXInstallTransaction::Step step;
+  InstallTransaction::Step step;
   int percent;      // of the step's occurrences, at the last of which the process is killed
   bool failMoves;   // a move three quarters of the way fails, so a rollback runs
   bool endsNew;     // the next start finds the new version in place
+  bool older;       // left as an installer before the state folder leaves it, at the folder's top
 };
 
 std::ostream& operator<<(std::ostream& os, const Kill& k) {
@@ -494,12 +498,12 @@ protected:
   }
 
   // How many times the runner will reach the step, from the trees and the move list.
-  int occurrences(FXInstallTransaction::Step step, int moves, int replaced) {
+  int occurrences(InstallTransaction::Step step, int moves, int replaced) {
     switch (step) {
-      case FXInstallTransaction::EntryWritten: return countFiles(source);
-      case FXInstallTransaction::MovedAside: return replaced;
-      case FXInstallTransaction::MovedIn:
-      case FXInstallTransaction::Restored: return moves;
+      case InstallTransaction::EntryWritten: return countFiles(source);
+      case InstallTransaction::MovedAside: return replaced;
+      case InstallTransaction::MovedIn:
+      case InstallTransaction::Restored: return moves;
       default: return 1;
     }
   }
@@ -517,11 +521,11 @@ TEST_P(Killed, TheNextStartFindsTheWholeOldOrTheWholeNewInstallation) {
   WatchedTransaction probe((copy + "/paquet.zip").c_str(), copy.c_str());
   probe.setMarker("installer_u");
   int moves = 0, replaced = 0;
-  probe.onStep = [&](FXInstallTransaction::Step step, FXint index) {
-    if (step == FXInstallTransaction::Staged) moves = index;
-    if (step == FXInstallTransaction::MovedAside) ++replaced;
+  probe.onStep = [&](InstallTransaction::Step step, FXint index) {
+    if (step == InstallTransaction::Staged) moves = index;
+    if (step == InstallTransaction::MovedAside) ++replaced;
   };
-  ASSERT_EQ(FXInstallTransaction::Installed, probe.run());
+  ASSERT_EQ(InstallTransaction::Installed, probe.run());
   ASSERT_GT(moves, 200);
   const int failAt = k.failMoves ? moves * 3 / 4 : -1;
   int count = std::max(1, occurrences(k.step, moves, replaced) * k.percent / 100);
@@ -529,7 +533,13 @@ TEST_P(Killed, TheNextStartFindsTheWholeOldOrTheWholeNewInstallation) {
   // The update's marker is part of what it commits.
   ASSERT_TRUE(interruptRun(package, folder, static_cast<int>(k.step), count, dir.file("pret"), failAt, "installer_u"))
       << "the runner was not killed at the step";
-  ASSERT_TRUE(fs::exists(folder + "/installer_journal"));
+  ASSERT_TRUE(fs::exists(folder + "/.selvar/journal"));
+  if (k.older) {
+    // The same journal and work folder, where the older installer keeps them.
+    fs::rename(folder + "/.selvar/journal", folder + "/installer_journal");
+    fs::rename(folder + "/.selvar/update", folder + "/.selvar-update");
+    fs::remove(folder + "/.selvar");
+  }
 
   // Started again: the recovery comes before anything else.
   FILE* out = popen((quote(runnerPath()) + " recover " + quote(folder)).c_str(), "r");
@@ -537,24 +547,27 @@ TEST_P(Killed, TheNextStartFindsTheWholeOldOrTheWholeNewInstallation) {
   char line[32] = {};
   ASSERT_NE(nullptr, fgets(line, sizeof line, out));
   pclose(out);
-  EXPECT_EQ(k.endsNew ? FXInstallTransaction::Finished : FXInstallTransaction::Undone, atoi(line));
+  EXPECT_EQ(k.endsNew ? InstallTransaction::Finished : InstallTransaction::Undone, atoi(line));
 
   Tree withMarker = after;
   withMarker["installer_u"] = FileState{0, crc32(0, nullptr, 0), 0666};
   EXPECT_EQ(k.endsNew ? withMarker : before, hashTree(folder));
   EXPECT_FALSE(leftovers());
-  EXPECT_EQ(FXInstallTransaction::NothingFound, FXInstallTransaction::recover(folder.c_str()));
+  EXPECT_EQ(InstallTransaction::NothingFound, InstallTransaction::recover(folder.c_str()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Phases, Killed, ::testing::Values(
-    Kill{"extracting", FXInstallTransaction::EntryWritten, 50, false, false},
-    Kill{"staged", FXInstallTransaction::Staged, 100, false, false},
-    Kill{"first_file_set_aside", FXInstallTransaction::MovedAside, 1, false, false},
-    Kill{"between_the_two_renames", FXInstallTransaction::MovedAside, 50, false, false},
-    Kill{"half_moved", FXInstallTransaction::MovedIn, 50, false, false},
-    Kill{"last_move_made", FXInstallTransaction::MovedIn, 100, false, false},
-    Kill{"committed", FXInstallTransaction::Committed, 100, false, true},
-    Kill{"rolling_back", FXInstallTransaction::Restored, 50, true, false}),
+    Kill{"extracting", InstallTransaction::EntryWritten, 50, false, false, false},
+    Kill{"staged", InstallTransaction::Staged, 100, false, false, false},
+    Kill{"first_file_set_aside", InstallTransaction::MovedAside, 1, false, false, false},
+    Kill{"between_the_two_renames", InstallTransaction::MovedAside, 50, false, false, false},
+    Kill{"half_moved", InstallTransaction::MovedIn, 50, false, false, false},
+    Kill{"last_move_made", InstallTransaction::MovedIn, 100, false, false, false},
+    Kill{"committed", InstallTransaction::Committed, 100, false, true, false},
+    Kill{"rolling_back", InstallTransaction::Restored, 50, true, false, false},
+    Kill{"older_installer_half_moved", InstallTransaction::MovedIn, 50, false, false, true},
+    Kill{"older_installer_committed", InstallTransaction::Committed, 100, false, true, true},
+    Kill{"older_installer_rolling_back", InstallTransaction::Restored, 50, true, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 
@@ -610,8 +623,9 @@ public:
   TempDir dir;
   std::string folder = dir.file("boutique") + "/";
   std::string outside = dir.file("ailleurs") + "/";
-  std::string work = folder + ".selvar-update/";
-  std::string journal = folder + "installer_journal";
+  std::string state = folder + ".selvar/";
+  std::string work = state + "update/";
+  std::string journal = state + "journal";
 
   void SetUp() override {
     writeFile(folder + "ventes.db", "les ventes du magasin");
@@ -623,8 +637,15 @@ public:
     writeFile(outside + "journal", "selvar installer journal 1\nmoving\n");
   }
 
+  // The state folder, owner-only, as the installer makes it.
+  void state_() {
+    fs::create_directories(state);
+    fs::permissions(state, fs::perms::owner_all);
+  }
+
   // The installer's own layout, owner-only, as a run in its moving phase leaves it.
   void work_(const std::vector<std::pair<char, std::string>>& moves, const std::string& phase = "moving") {
+    state_();
     for (const char* sub : {"", "staging", "backup"}) {
       fs::create_directories(work + sub);
       fs::permissions(work + sub, fs::perms::owner_all);
@@ -659,7 +680,7 @@ TEST_P(Hostile, RecoveryTouchesNothingAndSaysSo) {
     waitpid(pid, &status, 0);
   }
   ASSERT_TRUE(ended) << "the recovery never ended";
-  EXPECT_EQ(std::to_string(FXInstallTransaction::Refused) + "\n", readFile(output));
+  EXPECT_EQ(std::to_string(InstallTransaction::Refused) + "\n", readFile(output));
   EXPECT_EQ(inside, snapshot(folder));
   EXPECT_EQ(beyond, snapshot(outside));
 }
@@ -687,18 +708,29 @@ INSTANTIATE_TEST_SUITE_P(Plantings, Hostile, ::testing::Values(
       escape(h, 'R', "lien/victime.txt");
     }},
     HostileCase{"work_folder_linked_without_journal", [](Hostile& h) {
-      fs::create_directory_symlink(h.outside, h.folder + ".selvar-update");
+      h.state_();
+      fs::create_directory_symlink(h.outside, h.state + "update");
     }},
     HostileCase{"work_folder_linked_after_commit", [](Hostile& h) {
-      fs::create_directory_symlink(h.outside, h.folder + ".selvar-update");
+      h.state_();
+      fs::create_directory_symlink(h.outside, h.state + "update");
       h.privateFile(h.journal, "selvar installer journal 1\ncommitted\n");
+    }},
+    HostileCase{"state_folder_linked_to_a_journal_of_its_own", [](Hostile& h) {
+      fs::permissions(h.outside + "journal", fs::perms::owner_read | fs::perms::owner_write);
+      fs::create_directory_symlink(h.outside, h.folder + ".selvar");
+    }},
+    HostileCase{"state_folder_open_to_all", [](Hostile& h) {
+      h.work_({{'N', "ventes.db"}});
+      fs::permissions(h.state, fs::perms::all);
     }},
     HostileCase{"work_folder_open_to_all", [](Hostile& h) {
       h.work_({{'N', "ventes.db"}});
       fs::permissions(h.work, fs::perms::all);
     }},
     HostileCase{"work_folder_is_a_file", [](Hostile& h) {
-      writeFile(h.folder + ".selvar-update", "pas un dossier");
+      h.state_();
+      writeFile(h.state + "update", "pas un dossier");
       h.privateFile(h.journal, "selvar installer journal 1\nundone\n");
     }},
     HostileCase{"journal_linked_outside", [](Hostile& h) {
@@ -790,16 +822,16 @@ TEST(Walk, AFolderSwappedForALinkWhileItIsEmptiedLeadsNowhereElse) {
   const auto beyond = snapshot(outside);
 
   linkSwap = LinkSwap{downloads, outside};
-  FXInstallJournal::setEmptiedHook(swapForLink);
-  const FXInstallJournal::Removal removal = FXInstallJournal::removeTree(downloads.c_str());
-  FXInstallJournal::setEmptiedHook(nullptr);
+  InstallJournal::setEmptiedHook(swapForLink);
+  const InstallJournal::Removal removal = InstallJournal::removeTree(downloads.c_str());
+  InstallJournal::setEmptiedHook(nullptr);
 
   ASSERT_TRUE(linkSwap.swapped);
   EXPECT_EQ(beyond, snapshot(outside));
   // The walk went on in the folder it held, wherever it went; the link alone was deleted.
   EXPECT_TRUE(fs::is_empty(downloads + "/b-ailleurs"));
   EXPECT_FALSE(fs::exists(fs::symlink_status(downloads + "/b")));
-  EXPECT_EQ(FXInstallJournal::Left, removal);
+  EXPECT_EQ(InstallJournal::Left, removal);
 }
 
 // A folder to remove that someone else may write is not walked: it is set
@@ -833,14 +865,14 @@ TEST_P(WalkOfAnOpenFolder, IsSetAsideUnwalked) {
   const auto inside = snapshot(planted);
 
   FXString aside;
-  EXPECT_EQ(FXInstallJournal::SetAside, FXInstallJournal::removeTree(planted.c_str(), &aside));
+  EXPECT_EQ(InstallJournal::SetAside, InstallJournal::removeTree(planted.c_str(), &aside));
   EXPECT_EQ(".selvar-ecarte-2", std::string(aside.text()));
   EXPECT_FALSE(fs::exists(fs::symlink_status(planted)));
   EXPECT_EQ(inside, snapshot(folder + ".selvar-ecarte-2"));
   EXPECT_TRUE(log.contains("le dossier '" + planted + "' peut être modifié par un autre utilisateur ; il n'est pas "
                            "parcouru, il est mis de côté sous le nom '.selvar-ecarte-2'"))
       << log.text();
-  EXPECT_TRUE(FXInstallJournal::isOwnName(aside));
+  EXPECT_TRUE(OwnNames::isOwnName(aside));
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, WalkOfAnOpenFolder, ::testing::Values(
@@ -858,28 +890,28 @@ TEST_F(Transaction, AFolderSwappedForALinkOnceTheMovesHaveBegunIsNotFollowed) {
   const std::string outside = dir.file("ailleurs");
   std::string swapped;
   WatchedTransaction transaction(package.c_str(), folder.c_str());
-  transaction.onStep = [&](FXInstallTransaction::Step step, FXint index) {
-    if (step == FXInstallTransaction::Staged) {
-      std::vector<FXInstallJournal::Move> moves;
-      ASSERT_TRUE(FXInstallJournal(folder.c_str()).readMoves(moves));
+  transaction.onStep = [&](InstallTransaction::Step step, FXint index) {
+    if (step == InstallTransaction::Staged) {
+      std::vector<InstallJournal::Move> moves;
+      ASSERT_TRUE(InstallJournal(folder.c_str()).readMoves(moves));
       for (const auto& move : moves) {
         const std::string path = move.path.text();
-        if (move.kind == FXInstallJournal::Replacing && path.find('/') != std::string::npos) {
+        if (move.kind == InstallJournal::Replacing && path.find('/') != std::string::npos) {
           swapped = path.substr(0, path.find('/'));
         }
       }
       ASSERT_NE(swapped, std::string(moves[0].path.text()).substr(0, swapped.size()));
-    } else if (step == FXInstallTransaction::MovedIn && index == 0) {
+    } else if (step == InstallTransaction::MovedIn && index == 0) {
       fs::copy(folder + "/" + swapped, outside, fs::copy_options::recursive);
       fs::rename(folder + "/" + swapped, folder + "/" + swapped + "-vrai");
       fs::create_directory_symlink(outside, folder + "/" + swapped);
     }
   };
-  const FXInstallTransaction::Status status = transaction.run();
+  const InstallTransaction::Status status = transaction.run();
   ASSERT_FALSE(swapped.empty());
   const Tree beyond = hashTree(outside);
 
-  EXPECT_EQ(FXInstallTransaction::Diverted, status);
+  EXPECT_EQ(InstallTransaction::Diverted, status);
   EXPECT_TRUE(log.contains("un dossier sur le chemin de '" + folder + "/" + swapped)) << log.text();
   // The folder elsewhere holds what it held; the installation, its folder put back, too.
   Tree outsideBefore;

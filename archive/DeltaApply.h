@@ -1,15 +1,17 @@
-#ifndef SELVAR_FXDELTAAPPLY_H
-#define SELVAR_FXDELTAAPPLY_H
+#ifndef SELVAR_DELTAAPPLY_H
+#define SELVAR_DELTAAPPLY_H
 
+#include "archive/DeltaManifest.h"
 #include "archive/FXArchive.h"
 #include "archive/FXArchiveStream.h"
-#include "archive/FXDeltaManifest.h"
+#include "archive/OpenedPackage.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
 /*
- * Builds, from a delta package (FXDeltaMaker) and the installation it was
+ * Builds, from a delta package (DeltaMaker) and the installation it was
  * made for, the files that differ from what a full update would leave, in
  * a staging folder; the installation itself is only read.
  *
@@ -21,9 +23,10 @@
  * then each patched or whole file, the patch decoded against the installed
  * file and never past the size the manifest gives, each result checked
  * against its hash and size. Installed files are read without following a
- * link. Every failure is a result naming its reason.
+ * link. Every failure is a result naming its reason; a write the full disk
+ * refused is DiskFull, with the system's words in the log.
  */
-class FXDeltaApply {
+class DeltaApply {
 public:
   /// Outcome of each step
   enum Result {
@@ -33,26 +36,30 @@ public:
     PatchFailed,    ///< A patch does not apply to its installed file
     ResultDiffers,  ///< A built file has another hash than the manifest's
     DiskFull,       ///< Not enough free space for the built files
-    NotWritten      ///< A built file could not be written
+    NotWritten,     ///< A built file could not be written
+    Stopped         ///< The check or the build gave up when asked to (setStop)
   };
 private:
-  FX::FXString delta;                    // Delta package file
-  FX::FXInputHandle opened;              // The delta already open, or no handle
+  const OpenedPackage& delta;            // Delta package file; the caller's
+  const std::atomic<bool>* stop;         // Turns true when check and build must give up; may be null
   FXArchiveStream stream;                // Stream on the delta
   std::unique_ptr<FXArchive> container;  // The delta's ZIP archive
   std::vector<FXArchiveItem*> data;      // Data entry k at index k
-  FXDeltaManifest manifest;              // What the delta holds
+  DeltaManifest manifest;              // What the delta holds
 private:
-  FXDeltaApply(const FXDeltaApply&) = delete;
-  FXDeltaApply& operator=(const FXDeltaApply&) = delete;
+  DeltaApply(const DeltaApply&) = delete;
+  DeltaApply& operator=(const DeltaApply&) = delete;
   Result fail(Result result, const FX::FXString& what);
-  Result buildFile(const FXDeltaManifest::File& file, const FX::FXString& folder, const FX::FXString& staging);
+  Result writeFailed(const SystemError& error, const FX::FXString& what);
+  Result buildFile(const DeltaManifest::File& file, const FX::FXString& folder, const FX::FXString& staging);
 public:
-  /// Applier of the delta package file delta
-  explicit FXDeltaApply(const FX::FXString& delta);
+  /// Applier of the delta package open as delta, which the caller keeps while the applier lives
+  explicit DeltaApply(const OpenedPackage& delta);
 
-  /// Read the delta through the file open on handle (from its start); the caller keeps and closes handle
-  void setHandle(FX::FXInputHandle handle) { opened = handle; }
+  /// Have check and build give up (Stopped) soon after *flag turns true, on
+  /// any thread: no file is started after it, and one being written ends at
+  /// its next piece. Null, the default, never stops
+  void setStop(const std::atomic<bool>* flag) { stop = flag; }
 
   /// Read the container and the manifest
   Result open();
@@ -66,7 +73,7 @@ public:
                const std::function<void(FX::FXlong)>& written);
 
   /// The manifest read by open()
-  const FXDeltaManifest& getManifest() const { return manifest; }
+  const DeltaManifest& getManifest() const { return manifest; }
 
   /// Bytes build() writes
   FX::FXlong builtBytes() const;
@@ -81,7 +88,7 @@ public:
   static bool isDelta(FX::FXInputHandle handle);
 
   /// Release the delta
-  ~FXDeltaApply();
+  ~DeltaApply();
 };
 
 #endif

@@ -1,13 +1,16 @@
-#include "archive/ContentHash.h"
-#include "archive/FXArchiveCustom.h"
-#include "archive/FXArchiveZip.h"
-#include "archive/FXDeltaMaker.h"
-#include "archive/FXDeltaManifest.h"
-#include "archive/FXInstallTransaction.h"
-#include "archive/ZstdPatch.h"
 #include "ArchiveTestUtil.h"
 #include "TransactionTestUtil.h"
 #include "ZipWriter.h"
+#include "archive/ContentHash.h"
+#include "archive/DeltaMaker.h"
+#include "archive/DeltaManifest.h"
+#include "archive/DeltaStaging.h"
+#include "archive/FXArchiveCustom.h"
+#include "archive/FXArchiveZip.h"
+#include "archive/InstallTransaction.h"
+#include "archive/PackageStaging.h"
+#include "archive/ZstdPatch.h"
+#include "common/TinyDisk.h"
 #include "support/Platform.h"
 
 #include <gtest/gtest.h>
@@ -124,17 +127,17 @@ TEST(ZstdPatch, AFrameThatDoesNotGiveExactlyTheSizeIsRefused) {
 const std::string H1(64, 'a'), H2(64, '0');
 
 TEST(DeltaManifest, ReadsBackWhatItWrites) {
-  FXDeltaManifest m;
+  DeltaManifest m;
   m.folders = {"données", "données/vide"};
-  m.addFile(FXDeltaManifest::Same, 0644, 12, H1.c_str(), FXString::null, "lisez moi.txt");
-  m.addFile(FXDeltaManifest::Patch, 0755, 0, H1.c_str(), H2.c_str(), "données/outil");
-  m.addFile(FXDeltaManifest::Whole, 0600, 1 << 20, H2.c_str(), FXString::null, "nouveau.bin");
+  m.addFile(DeltaManifest::Same, 0644, 12, H1.c_str(), FXString::null, "lisez moi.txt");
+  m.addFile(DeltaManifest::Patch, 0755, 0, H1.c_str(), H2.c_str(), "données/outil");
+  m.addFile(DeltaManifest::Whole, 0600, 1 << 20, H2.c_str(), FXString::null, "nouveau.bin");
   m.dropped = {"ancien.txt"};
   m.product = "selvar-win32";
   m.fromVersion = "12";
   m.toVersion = "14";
   const FXString text = m.format();
-  FXDeltaManifest back;
+  DeltaManifest back;
   FXString reason;
   ASSERT_TRUE(back.parse(text.text(), text.length(), reason)) << reason.text();
   EXPECT_EQ(std::string(text.text()), back.format().text());
@@ -191,7 +194,7 @@ TEST(DeltaManifest, RefusesWhatIsMalformedOrUnsafe) {
       {"names in the first format", head + "product selvar-win32\n"},
   };
   for (const auto& c : cases) {
-    FXDeltaManifest m;
+    DeltaManifest m;
     FXString reason;
     EXPECT_FALSE(m.parse(c.second.data(), static_cast<FXival>(c.second.size()), reason)) << c.first;
     EXPECT_FALSE(reason.empty()) << c.first;
@@ -309,22 +312,28 @@ protected:
     ASSERT_TRUE(format.pack(dir.file("source2"), newPackage));
     for (const std::string& folder : {full, viaDelta}) {
       fs::create_directories(folder);
-      ASSERT_EQ(FXInstallTransaction::Installed, FXInstallTransaction(oldPackage.c_str(), folder.c_str()).run());
+      ASSERT_EQ(InstallTransaction::Installed, InstallTransaction(oldPackage.c_str(), folder.c_str()).run());
       // The shop's own data, which no update touches.
       writeFile(folder + "/donnees/magasin.db", "ventes");
     }
-    ASSERT_TRUE(FXDeltaMaker::make(oldPackage.c_str(), newPackage.c_str(), delta.c_str(), ZipSuffix::LowerCase,
+    ASSERT_TRUE(DeltaMaker::make(oldPackage.c_str(), newPackage.c_str(), delta.c_str(), ZipSuffix::LowerCase,
                                    {"selvar-win32", "1", "2"}));
   }
 
-  FXInstallTransaction::Status updateFully() {
-    return FXInstallTransaction(newPackage.c_str(), full.c_str()).run();
+  // The first version installed, and a second whose readme changed packed beside it.
+  void prepareReadmeChange() {
+    Version next = firstVersion();
+    next["lisezmoi.txt"].bytes += "v2";
+    prepare(formats[0], next);
   }
 
-  FXInstallTransaction::Status updateByDelta(FXDeltaApply::Result* why = nullptr) {
-    FXInstallTransaction transaction(FXString::null, viaDelta.c_str());
-    transaction.setDelta(delta.c_str(), noFileHandle());
-    FXInstallTransaction::Status status = transaction.run();
+  InstallTransaction::Status updateFully() {
+    return InstallTransaction(newPackage.c_str(), full.c_str()).run();
+  }
+
+  InstallTransaction::Status updateByDelta(DeltaApply::Result* why = nullptr) {
+    InstallTransaction transaction(DeltaStaging::open(delta.c_str()), viaDelta.c_str());
+    InstallTransaction::Status status = transaction.run();
     if (why) *why = transaction.getDeltaResult();
     return status;
   }
@@ -338,7 +347,7 @@ TEST_P(DeltaChanges, GiveTheFolderAFullUpdateGives) {
   Version next = firstVersion();
   change.edit(next);
   prepare(format, next);
-  const FXInstallTransaction::Status fully = updateFully();
+  const InstallTransaction::Status fully = updateFully();
   EXPECT_EQ(fully, updateByDelta());
   EXPECT_EQ(hashTree(full), hashTree(viaDelta));
   // The delta carries only what changed: never more than the full package.
@@ -355,7 +364,7 @@ TEST_F(DeltaUpdate, ALargeBinaryWithScatteredChangesTravelsAsASmallPatch) {
   next["programme.bin"].bytes = scattered(next["programme.bin"].bytes, 5);
   prepare(formats[0], next);
   EXPECT_LT(fs::file_size(delta), fs::file_size(newPackage) / 10);
-  ASSERT_EQ(FXInstallTransaction::Installed, updateByDelta());
+  ASSERT_EQ(InstallTransaction::Installed, updateByDelta());
   EXPECT_EQ(next["programme.bin"].bytes, readFile(viaDelta + "/programme.bin"));
 }
 
@@ -385,14 +394,14 @@ TEST_F(DeltaUpdate, AnInstallationThatDriftedIsLeftForTheFullPackage) {
   for (const Drift& drift : drifts) {
     fs::remove_all(viaDelta);
     fs::create_directories(viaDelta);
-    ASSERT_EQ(FXInstallTransaction::Installed, FXInstallTransaction(oldPackage.c_str(), viaDelta.c_str()).run());
+    ASSERT_EQ(InstallTransaction::Installed, InstallTransaction(oldPackage.c_str(), viaDelta.c_str()).run());
     writeFile(viaDelta + "/donnees/magasin.db", "ventes");
     ASSERT_EQ(pristine, hashTree(viaDelta));
     drift.alter(viaDelta);
     const Tree altered = hashTree(viaDelta);
-    FXDeltaApply::Result why = FXDeltaApply::Applied;
-    EXPECT_EQ(FXInstallTransaction::NotApplied, updateByDelta(&why)) << drift.name;
-    EXPECT_EQ(FXDeltaApply::BaseDiffers, why) << drift.name;
+    DeltaApply::Result why = DeltaApply::Applied;
+    EXPECT_EQ(InstallTransaction::NotApplied, updateByDelta(&why)) << drift.name;
+    EXPECT_EQ(DeltaApply::BaseDiffers, why) << drift.name;
     EXPECT_EQ(altered, hashTree(viaDelta)) << drift.name;
   }
 }
@@ -402,7 +411,7 @@ TEST_F(DeltaUpdate, AnInstallationThatDriftedIsLeftForTheFullPackage) {
 struct Hostile {
   const char* name;
   std::vector<ZipEntry> entries;
-  FXDeltaApply::Result why;
+  DeltaApply::Result why;
 };
 
 std::ostream& operator<<(std::ostream& os, const Hostile& h) {
@@ -423,30 +432,30 @@ std::vector<ZipEntry> wholeDelta(const std::string& path, const std::string& byt
 std::vector<Hostile> hostileDeltas() {
   const std::string bomb = encode("", std::string(32 * 1024 * 1024, 'A'));
   std::vector<Hostile> cases = {
-      {"parent_path", wholeDelta("../dehors.txt", "dehors"), FXDeltaApply::Malformed},
-      {"inner_parent_path", wholeDelta("a/../../dehors.txt", "dehors"), FXDeltaApply::Malformed},
-      {"absolute_path", wholeDelta("/tmp/dehors.txt", "dehors"), FXDeltaApply::Malformed},
+      {"parent_path", wholeDelta("../dehors.txt", "dehors"), DeltaApply::Malformed},
+      {"inner_parent_path", wholeDelta("a/../../dehors.txt", "dehors"), DeltaApply::Malformed},
+      {"absolute_path", wholeDelta("/tmp/dehors.txt", "dehors"), DeltaApply::Malformed},
       {"unbounded_expansion",
        {ZipEntry("manifest", "selvar-delta 1\nwhole 644 10 " + hashOf("0123456789") + " gros.bin\n"),
         ZipEntry("data/0", bomb)},
-       FXDeltaApply::Malformed},
+       DeltaApply::Malformed},
       {"expansion_within_the_entry_bound",
        {ZipEntry("manifest", "selvar-delta 1\nwhole 644 100000 " + hashOf(std::string(100000, 'A')) + " gros.bin\n"),
         ZipEntry("data/0", encode("", std::string(64 * 1024 * 1024, 'A')))},
-       FXDeltaApply::PatchFailed},
-      {"wrong_result_size", wholeDelta("lisezmoi.txt", "texte", "autre chose"), FXDeltaApply::PatchFailed},
-      {"same_size_wrong_hash", wholeDelta("lisezmoi.txt", "texte", "TEXTE"), FXDeltaApply::ResultDiffers},
-      {"no_data_entry", {ZipEntry("manifest", wholeDelta("a.txt", "a")[0].data)}, FXDeltaApply::Malformed},
-      {"no_manifest", {ZipEntry("data/0", encode("", "a"))}, FXDeltaApply::Malformed},
+       DeltaApply::PatchFailed},
+      {"wrong_result_size", wholeDelta("lisezmoi.txt", "texte", "autre chose"), DeltaApply::PatchFailed},
+      {"same_size_wrong_hash", wholeDelta("lisezmoi.txt", "texte", "TEXTE"), DeltaApply::ResultDiffers},
+      {"no_data_entry", {ZipEntry("manifest", wholeDelta("a.txt", "a")[0].data)}, DeltaApply::Malformed},
+      {"no_manifest", {ZipEntry("data/0", encode("", "a"))}, DeltaApply::Malformed},
       {"entry_twice",
        {ZipEntry("manifest", wholeDelta("a.txt", "a")[0].data), ZipEntry("data/0", encode("", "a")),
         ZipEntry("data/0", encode("", "b"))},
-       FXDeltaApply::Malformed},
+       DeltaApply::Malformed},
   };
   std::vector<ZipEntry> twice = wholeDelta("a.txt", "a");
   twice[0].data += "whole 644 1 " + hashOf("a") + " a.txt\n";
   twice.push_back(ZipEntry("data/1", encode("", "a")));
-  cases.push_back({"name_twice", twice, FXDeltaApply::Malformed});
+  cases.push_back({"name_twice", twice, DeltaApply::Malformed});
   return cases;
 }
 
@@ -457,14 +466,13 @@ TEST_P(HostileDelta, IsRefusedBeforeTheInstallationChanges) {
   writeVersion(full, firstVersion());
   const Tree installed = hashTree(full);
   writeFile(delta, makeZip(GetParam().entries));
-  FXInstallTransaction transaction(FXString::null, full.c_str());
-  transaction.setDelta(delta.c_str(), noFileHandle());
-  EXPECT_EQ(FXInstallTransaction::NotApplied, transaction.run());
+  InstallTransaction transaction(DeltaStaging::open(delta.c_str()), full.c_str());
+  EXPECT_EQ(InstallTransaction::NotApplied, transaction.run());
   EXPECT_EQ(GetParam().why, transaction.getDeltaResult());
   EXPECT_EQ(installed, hashTree(full));
   EXPECT_FALSE(fs::exists(dir.file("dehors.txt")));
   EXPECT_FALSE(fs::exists("/tmp/dehors.txt"));
-  EXPECT_FALSE(fs::exists(full + "/.selvar-update") || fs::exists(full + "/installer_journal"));
+  EXPECT_FALSE(fs::exists(full + "/.selvar/update") || fs::exists(full + "/.selvar/journal"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileDelta, ::testing::ValuesIn(hostileDeltas()),
@@ -479,45 +487,115 @@ TEST_F(DeltaUpdate, ATruncatedDeltaIsRefusedWhereverItIsCut) {
   const Tree installed = hashTree(viaDelta);
   for (size_t cut : {size_t(0), size_t(10), whole.size() / 3, whole.size() / 2, whole.size() - 22, whole.size() - 1}) {
     writeFile(delta, whole.substr(0, cut));
-    FXDeltaApply::Result why = FXDeltaApply::Applied;
-    EXPECT_EQ(FXInstallTransaction::NotApplied, updateByDelta(&why)) << cut;
-    EXPECT_EQ(FXDeltaApply::Malformed, why) << cut;
+    DeltaApply::Result why = DeltaApply::Applied;
+    EXPECT_EQ(InstallTransaction::NotApplied, updateByDelta(&why)) << cut;
+    EXPECT_EQ(DeltaApply::Malformed, why) << cut;
     EXPECT_EQ(installed, hashTree(viaDelta)) << cut;
   }
 }
 
+// ---- stop and a full disk ----
+
+// A delta run asked to stop once its first file is built.
+class StoppingTransaction : public InstallTransaction {
+public:
+  using InstallTransaction::InstallTransaction;
+  void reached(Step step, FXint index) override {
+    if (step == EntryWritten && index == 1) stop();
+  }
+};
+
+TEST_F(DeltaUpdate, AStopHalfWayThroughTheBuildChangesNothing) {
+  Version next = firstVersion();
+  for (int i = 0; i < 4; ++i) next["ajout/" + std::to_string(i) + ".bin"] = {makeBytes(30000, 20 + i, false), 0644};
+  prepare(formats[0], next);
+  const Tree installed = hashTree(viaDelta);
+  StoppingTransaction transaction(DeltaStaging::open(delta.c_str()), viaDelta.c_str());
+  EXPECT_EQ(InstallTransaction::NotExtracted, transaction.run());
+  EXPECT_TRUE(log.contains("DeltaApply : stopped")) << log.text();
+  EXPECT_EQ(installed, hashTree(viaDelta));
+  EXPECT_FALSE(fs::exists(viaDelta + "/.selvar/update") || fs::exists(viaDelta + "/.selvar/journal"));
+}
+
+// A disk too small for what is to be staged, or filled up while it is
+// written, ends a package's run and a delta's alike, the folder as it was:
+// the delta is no misfit, and the full package would not fit any better.
+struct FullDiskCase {
+  const char* name;
+  bool byDelta;
+  std::function<void(TinyDisk&)> fill;
+  InstallTransaction::Status status;
+  const char* logged;
+};
+
+std::ostream& operator<<(std::ostream& os, const FullDiskCase& c) {
+  return os << c.name;
+}
+
+class FullDisk : public DeltaUpdate, public ::testing::WithParamInterface<FullDiskCase> {
+protected:
+  TinyDisk disk{dir.file("disque"), "size=16m,nr_inodes=4000"};
+};
+
+TEST_P(FullDisk, EndsTheRunWithTheFolderAsItWas) {
+  const FullDiskCase& c = GetParam();
+  if (!disk.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  full = dir.file("disque/complete");
+  viaDelta = dir.file("disque/delta");
+  Version next = firstVersion();
+  for (int i = 0; i < 20; ++i) next["ajout/" + std::to_string(i) + ".txt"] = {makeBytes(3000, 40 + i, false), 0644};
+  next["gros.bin"] = {makeBytes(400000, 7, true), 0644};
+  prepare(formats[0], next);
+  const std::string folder = c.byDelta ? viaDelta : full;
+  const Tree installed = hashTree(folder);
+  c.fill(disk);
+  InstallTransaction transaction(c.byDelta ? DeltaStaging::open(delta.c_str()) : PackageStaging::open(newPackage.c_str()),
+                                   folder.c_str());
+  EXPECT_EQ(c.status, transaction.run());
+  EXPECT_TRUE(log.contains(c.logged)) << log.text();
+  EXPECT_EQ(installed, hashTree(folder));
+  EXPECT_FALSE(fs::exists(folder + "/.selvar/update") || fs::exists(folder + "/.selvar/journal"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, FullDisk,
+    ::testing::Values(
+        FullDiskCase{"package_filling_the_disk", false, [](TinyDisk& d) { d.leaveEntries(8); },
+                     InstallTransaction::NoSpaceLeft, "FXArchive::toDir : No space left on device"},
+        FullDiskCase{"delta_filling_the_disk", true, [](TinyDisk& d) { d.leaveEntries(8); },
+                     InstallTransaction::NoSpaceLeft, "DeltaApply : not enough disk space: can't create"},
+        FullDiskCase{"delta_too_large_for_the_disk", true, [](TinyDisk& d) { d.leaveBytes(100000); },
+                     InstallTransaction::DiskFull, "bytes needed"}),
+    [](const ::testing::TestParamInfo<FullDiskCase>& info) { return std::string(info.param.name); });
+
 // ---- the version the folder records ----
 
 TEST_F(DeltaUpdate, TheFolderRecordsTheVersionOfEachSuccessfulRun) {
-  Version next = firstVersion();
-  next["lisezmoi.txt"].bytes += "v2";
-  prepare(formats[0], next);
-  EXPECT_EQ("", std::string(FXInstallTransaction::installedVersion(viaDelta.c_str()).text()));
-  FXInstallTransaction transaction(FXString::null, viaDelta.c_str());
-  transaction.setDelta(delta.c_str(), noFileHandle());
+  prepareReadmeChange();
+  EXPECT_EQ("", std::string(InstallTransaction::installedVersion(viaDelta.c_str()).text()));
+  InstallTransaction transaction(DeltaStaging::open(delta.c_str()), viaDelta.c_str());
   transaction.setVersion("14");
-  ASSERT_EQ(FXInstallTransaction::Installed, transaction.run());
-  EXPECT_EQ("14", std::string(FXInstallTransaction::installedVersion(viaDelta.c_str()).text()));
+  ASSERT_EQ(InstallTransaction::Installed, transaction.run());
+  EXPECT_EQ("14", std::string(InstallTransaction::installedVersion(viaDelta.c_str()).text()));
   // A run that does not fit records nothing: the version stays.
-  FXInstallTransaction again(FXString::null, viaDelta.c_str());
-  again.setDelta(delta.c_str(), noFileHandle());
+  InstallTransaction again(DeltaStaging::open(delta.c_str()), viaDelta.c_str());
   again.setVersion("15");
-  EXPECT_EQ(FXInstallTransaction::NotApplied, again.run());
-  EXPECT_EQ("14", std::string(FXInstallTransaction::installedVersion(viaDelta.c_str()).text()));
+  EXPECT_EQ(InstallTransaction::NotApplied, again.run());
+  EXPECT_EQ("14", std::string(InstallTransaction::installedVersion(viaDelta.c_str()).text()));
   // A package may not bring a record of its own.
   writeFile(dir.file("source3/installer_version"), "99\n");
   ASSERT_TRUE(packFolder<FXArchiveZip>(dir.file("source3"), dir.file("v3.zip")));
-  EXPECT_EQ(FXInstallTransaction::NotExtracted, FXInstallTransaction(dir.file("v3.zip").c_str(), full.c_str()).run());
+  EXPECT_EQ(InstallTransaction::NotExtracted, InstallTransaction(dir.file("v3.zip").c_str(), full.c_str()).run());
 }
 
 // Whatever another user planted under the record's name is moved aside as a
 // replaced file is, never followed or opened; a folder there stops the run
 // before anything changes, naming it.
 TEST_F(DeltaUpdate, ARecordPlantedAsALinkOrAPipeIsReplacedAndAFolderStopsTheRun) {
-  Version next = firstVersion();
-  next["lisezmoi.txt"].bytes += "v2";
-  prepare(formats[0], next);
-  const std::string record = full + "/installer_version";
+  prepareReadmeChange();
+  const std::string record = full + "/.selvar/version";
+  fs::create_directories(full + "/.selvar");
+  fs::permissions(full + "/.selvar", fs::perms::owner_all);
   const std::string elsewhere = dir.file("ailleurs.txt");
   writeFile(elsewhere, "précieux");
   for (const char* planted : {"link", "pipe"}) {
@@ -528,44 +606,67 @@ TEST_F(DeltaUpdate, ARecordPlantedAsALinkOrAPipeIsReplacedAndAFolderStopsTheRun)
     } else {
       ASSERT_EQ(0, mkfifo(record.c_str(), 0600));
     }
-    FXInstallTransaction transaction(newPackage.c_str(), full.c_str());
+    InstallTransaction transaction(newPackage.c_str(), full.c_str());
     transaction.setVersion("2");
-    ASSERT_EQ(FXInstallTransaction::Installed, transaction.run());
-    EXPECT_EQ("2", std::string(FXInstallTransaction::installedVersion(full.c_str()).text()));
+    ASSERT_EQ(InstallTransaction::Installed, transaction.run());
+    EXPECT_EQ("2", std::string(InstallTransaction::installedVersion(full.c_str()).text()));
     EXPECT_EQ("précieux", readFile(elsewhere));
   }
   fs::remove(record);
   fs::create_directory(record);
   writeFile(record + "/dedans.txt", "x");
   const Tree before = hashTree(full);
-  FXInstallTransaction transaction(newPackage.c_str(), full.c_str());
+  InstallTransaction transaction(newPackage.c_str(), full.c_str());
   transaction.setVersion("3");
-  EXPECT_EQ(FXInstallTransaction::NameTaken, transaction.run());
+  EXPECT_EQ(InstallTransaction::NameTaken, transaction.run());
   EXPECT_EQ(before, hashTree(full));
-  EXPECT_NE(std::string::npos, log.text().find("installer_version' is a folder")) << log.text();
+  EXPECT_NE(std::string::npos, log.text().find(".selvar/version' is a folder")) << log.text();
 }
 
+// In the state folder, or where an installer before it left the record.
 TEST(InstalledVersion, OnlyAPlainVersionIsTaken) {
-  TempDir dir;
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"12\n", "12"},          {"1.4.2-rc_1", "1.4.2-rc_1"}, {"", ""},         {"\n", ""},
       {"../12", ""},           {"12 13", ""},                {".12", ""},      {"12/x", ""},
       {std::string(65, '1'), ""}, {std::string(500, '1'), ""},
   };
-  for (const auto& c : cases) {
-    writeFile(dir.file("installer_version"), c.first);
-    EXPECT_EQ(c.second, FXInstallTransaction::installedVersion(dir.path().c_str()).text()) << c.first;
+  for (const char* record : {".selvar/version", "installer_version"}) {
+    SCOPED_TRACE(record);
+    TempDir dir;
+    for (const auto& c : cases) {
+      writeFile(dir.file(record), c.first);
+      EXPECT_EQ(c.second, InstallTransaction::installedVersion(dir.path().c_str()).text()) << c.first;
+    }
+    fs::remove(dir.file(record));
+    fs::create_directory(dir.file(record));
+    EXPECT_EQ("", std::string(InstallTransaction::installedVersion(dir.path().c_str()).text()));
   }
-  fs::remove(dir.file("installer_version"));
-  fs::create_directory(dir.file("installer_version"));
-  EXPECT_EQ("", std::string(FXInstallTransaction::installedVersion(dir.path().c_str()).text()));
+}
+
+// The record an installer before the state folder left is read, then
+// replaced by the first run that records a version; a run that fails keeps it.
+TEST_F(DeltaUpdate, AnOlderInstallersRecordMovesIntoTheStateFolder) {
+  prepareReadmeChange();
+  const std::string older = full + "/installer_version";
+  fs::remove_all(full + "/.selvar");
+  writeFile(older, "12\n");
+  EXPECT_EQ("12", std::string(InstallTransaction::installedVersion(full.c_str()).text()));
+  EXPECT_NE(InstallTransaction::Installed,
+            InstallTransaction(dir.file("absent.zip").c_str(), full.c_str()).run());
+  EXPECT_EQ("12\n", readFile(older));
+  InstallTransaction transaction(newPackage.c_str(), full.c_str());
+  transaction.setVersion("14");
+  ASSERT_EQ(InstallTransaction::Installed, transaction.run());
+  EXPECT_EQ("14\n", readFile(full + "/.selvar/version"));
+  EXPECT_FALSE(fs::exists(older));
+  EXPECT_EQ("14", std::string(InstallTransaction::installedVersion(full.c_str()).text()));
 }
 
 // ---- a delta run killed half-way ----
 
 struct DeltaKill {
   const char* name;
-  FXInstallTransaction::Step step;
+  InstallTransaction::Step step;
   int count;  // occurrence of the step at which the process is killed; -1 for the last
   bool endsNew;
 };
@@ -584,24 +685,24 @@ TEST_P(KilledDelta, TheNextStartFindsTheWholeOldOrTheWholeNewInstallation) {
   next["programme.bin"].bytes = scattered(next["programme.bin"].bytes, 3);
   prepare(formats[0], next);
   const Tree before = hashTree(viaDelta);
-  ASSERT_EQ(FXInstallTransaction::Installed, updateFully());
+  ASSERT_EQ(InstallTransaction::Installed, updateFully());
   const Tree after = hashTree(full);
   // 33 moves: the new folder, its 30 files and the 2 files replaced.
   const int count = k.count > 0 ? k.count : 33;
   ASSERT_TRUE(interruptRun(delta, viaDelta, static_cast<int>(k.step), count, dir.file("pret")))
       << "the runner was not killed at the step";
-  EXPECT_EQ(k.endsNew ? FXInstallTransaction::Finished : FXInstallTransaction::Undone,
-            FXInstallTransaction::recover(viaDelta.c_str()));
+  EXPECT_EQ(k.endsNew ? InstallTransaction::Finished : InstallTransaction::Undone,
+            InstallTransaction::recover(viaDelta.c_str()));
   EXPECT_EQ(k.endsNew ? after : before, hashTree(viaDelta));
 }
 
 INSTANTIATE_TEST_SUITE_P(Phases, KilledDelta, ::testing::Values(
-    DeltaKill{"building", FXInstallTransaction::EntryWritten, 15, false},
-    DeltaKill{"staged", FXInstallTransaction::Staged, 1, false},
-    DeltaKill{"first_file_set_aside", FXInstallTransaction::MovedAside, 1, false},
-    DeltaKill{"half_moved", FXInstallTransaction::MovedIn, 16, false},
-    DeltaKill{"last_move_made", FXInstallTransaction::MovedIn, -1, false},
-    DeltaKill{"committed", FXInstallTransaction::Committed, 1, true}),
+    DeltaKill{"building", InstallTransaction::EntryWritten, 15, false},
+    DeltaKill{"staged", InstallTransaction::Staged, 1, false},
+    DeltaKill{"first_file_set_aside", InstallTransaction::MovedAside, 1, false},
+    DeltaKill{"half_moved", InstallTransaction::MovedIn, 16, false},
+    DeltaKill{"last_move_made", InstallTransaction::MovedIn, -1, false},
+    DeltaKill{"committed", InstallTransaction::Committed, 1, true}),
     [](const ::testing::TestParamInfo<DeltaKill>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,8 +1,9 @@
-#include "archive/FXInstallJournal.h"
+#include "archive/InstallJournal.h"
 
 #include "archive/FXArchive.h"
 #include "support/HeldFolder.h"
 #include "support/Log.h"
+#include "support/OwnNames.h"
 #include "support/PathGuard.h"
 #include "support/Platform.h"
 #include "thread/WorkerPool.h"
@@ -14,10 +15,6 @@
 
 using namespace FX;
 
-const FXchar FXInstallJournal::fileName[] = "installer_journal";
-const FXchar FXInstallJournal::workName[] = ".selvar-update";
-const FXchar FXInstallJournal::asideName[] = ".selvar-ecarte-";
-
 namespace {
 
 const FXchar header[] = "selvar installer journal 1\n";
@@ -27,14 +24,14 @@ const FXlong journalLimit = 1 << 16;   // far above any journal this class write
 const FXlong movesLimit = 64LL << 20;  // 65535 entries of paths up to 1 KiB
 
 const struct {
-  FXInstallJournal::Phase phase;
+  InstallJournal::Phase phase;
   const FXchar* word;
 } phaseWords[] = {
-    {FXInstallJournal::Staging, "staging"},
-    {FXInstallJournal::Moving, "moving"},
-    {FXInstallJournal::RollingBack, "rolling-back"},
-    {FXInstallJournal::Undone, "undone"},
-    {FXInstallJournal::Committed, "committed"},
+    {InstallJournal::Staging, "staging"},
+    {InstallJournal::Moving, "moving"},
+    {InstallJournal::RollingBack, "rolling-back"},
+    {InstallJournal::Undone, "undone"},
+    {InstallJournal::Committed, "committed"},
 };
 
 // Deleting a file often waits on the disk (for the blocks it frees) without
@@ -83,7 +80,7 @@ bool emptyHeld(const HeldFolder& folder, const FXString& path) {
 // A free name of the installer's own in parent for the entry name there.
 bool setAside(const HeldFolder& parent, const FXString& name, FXString& aside) {
   for (FXint n = 1; n <= 1000; ++n) {
-    const FXString candidate = FXInstallJournal::asideName + FXStringVal(n);
+    const FXString candidate = OwnNames::asidePrefix + FXStringVal(n);
     if (renameAt(parent.get(), name, parent.get(), candidate)) {
       aside = candidate;
       return true;
@@ -94,7 +91,7 @@ bool setAside(const HeldFolder& parent, const FXString& name, FXString& aside) {
 }
 
 // Deletes the entry name of the held parent, path as it was reached.
-FXInstallJournal::Removal removeHeldTree(const HeldFolder& parent, const FXString& name, const FXString& path,
+InstallJournal::Removal removeHeldTree(const HeldFolder& parent, const FXString& name, const FXString& path,
                                          FXString* aside) {
   if (entryKindAt(parent.get(), name) == EntryKind::Folder) {
     HeldFolder folder;
@@ -103,15 +100,15 @@ FXInstallJournal::Removal removeHeldTree(const HeldFolder& parent, const FXStrin
         folder.close();
         FXString moved;
         if (!setAside(parent, name, moved)) {
-          logMessage("FXInstallJournal::removeTree : le dossier '" + path +
+          logMessage("InstallJournal::removeTree : le dossier '" + path +
                      "' peut être modifié par un autre utilisateur ; il n'a pas pu être mis de côté\n");
-          return FXInstallJournal::Left;
+          return InstallJournal::Left;
         }
-        logMessage("FXInstallJournal::removeTree : le dossier '" + path +
+        logMessage("InstallJournal::removeTree : le dossier '" + path +
                    "' peut être modifié par un autre utilisateur ; il n'est pas parcouru, il est mis de côté sous "
                    "le nom '" + moved + "'\n");
         if (aside) *aside = moved;
-        return FXInstallJournal::SetAside;
+        return InstallJournal::SetAside;
       }
       emptyHeld(folder, path);
       // Released first: a folder still open is not deleted at once everywhere.
@@ -119,7 +116,7 @@ FXInstallJournal::Removal removeHeldTree(const HeldFolder& parent, const FXStrin
     }
   }
   removeAt(parent.get(), name);
-  return entryKindAt(parent.get(), name) == EntryKind::Missing ? FXInstallJournal::Removed : FXInstallJournal::Left;
+  return entryKindAt(parent.get(), name) == EntryKind::Missing ? InstallJournal::Removed : InstallJournal::Left;
 }
 
 }  // namespace
@@ -127,21 +124,49 @@ FXInstallJournal::Removal removeHeldTree(const HeldFolder& parent, const FXStrin
 // Inside the installation rather than beside it: renames never cross a
 // mount point at the folder, and the folder above need not be writable (on
 // Windows that is often "c:/", where anyone may create folders).
-FXInstallJournal::FXInstallJournal(const FXString& installFolder)
-    : folder(FXArchive::folderText(installFolder)), work(folder + workName + "/") {}
+InstallJournal::InstallJournal(const FXString& installFolder, Layout layout)
+    : folder(FXArchive::folderText(installFolder)),
+      state(layout == Layout::State ? folder + OwnNames::state + "/" : FXString()),
+      work(folder + (layout == Layout::State ? OwnNames::work : OwnNames::legacyWork) + "/"),
+      journal(folder + (layout == Layout::State ? OwnNames::journal : OwnNames::legacyJournal)) {}
 
-FXString FXInstallJournal::backupOf(FXint index) const {
+bool InstallJournal::found() const {
+  return entryKind(journal) != EntryKind::Missing || entryKind(work) != EntryKind::Missing;
+}
+
+bool InstallJournal::openWork(const HeldFolder& installation, HeldFolder& held) const {
+  HeldFolder above;
+  if (state.empty()) {
+    return held.openIn(installation, OwnNames::legacyWork) && heldPrivately(held.get());
+  }
+  return above.openIn(installation, OwnNames::state) && heldPrivately(above.get()) &&
+         held.openIn(above, OwnNames::inState(OwnNames::work)) && heldPrivately(held.get());
+}
+
+InstallJournal::StateFolder InstallJournal::makeState(const FXString& installFolder, FXString* aside) {
+  const FXString path = FXArchive::folderText(installFolder) + OwnNames::state;
+  const EntryKind kind = entryKind(path);
+  if (kind == EntryKind::Folder && ownedPrivately(path)) return StateReady;
+  if (kind != EntryKind::Missing) {
+    const Removal removal = removeTree(path, aside);
+    if (removal != Removed) return removal == SetAside ? StateSetAside : StateFailed;
+  }
+  // Made owner-only from the start: nobody else gets a moment to write it.
+  return makePrivateFolder(path) ? StateReady : StateFailed;
+}
+
+FXString InstallJournal::backupOf(FXint index) const {
   return work + "backup/" + FXStringVal(index);
 }
 
-bool FXInstallJournal::readPhase(Phase& phase) const {
+bool InstallJournal::readPhase(Phase& phase) const {
   if (entryKind(journalFile()) == EntryKind::Missing) {
     phase = None;
     return true;
   }
   std::string text;
   if (!readPrivateFile(journalFile(), journalLimit, text)) {
-    logMessage("FXInstallJournal::readPhase : can't read '" + journalFile() + "'\n");
+    logMessage("InstallJournal::readPhase : can't read '" + journalFile() + "'\n");
     return false;
   }
   // Only the first line is ever written without an earlier one to fall back to.
@@ -157,66 +182,85 @@ bool FXInstallJournal::readPhase(Phase& phase) const {
   return true;
 }
 
-bool FXInstallJournal::setPhase(Phase phase) {
+bool InstallJournal::setPhase(Phase phase) {
   std::string line;
   for (const auto& p : phaseWords) {
     if (p.phase == phase) line = std::string(p.word) + "\n";
   }
   if (line.empty()) return false;
-  if (entryKind(journalFile()) == EntryKind::Missing) line = header + line;
+  if (entryKind(journalFile()) == EntryKind::Missing) {
+    line = header + line;
+    if (!state.empty() && makeState(folder) != StateReady) return false;
+  }
   if (!writePrivateFile(journalFile(), WriteMode::Append, line)) {
-    logMessage("FXInstallJournal::setPhase : can't write '" + journalFile() + "'\n");
+    logMessage("InstallJournal::setPhase : can't write '" + journalFile() + "'\n");
     return false;
   }
   return true;
 }
 
-bool FXInstallJournal::removeJournal() {
+bool InstallJournal::removeJournal() {
   return FXFile::remove(journalFile()) || entryKind(journalFile()) == EntryKind::Missing;
 }
 
-bool FXInstallJournal::createWork() {
+bool InstallJournal::createWork() {
+  if (!state.empty() && makeState(folder) != StateReady) return false;
   return makePrivateFolder(work) && makePrivateFolder(stagingFolder()) && makePrivateFolder(work + "backup");
 }
 
-bool FXInstallJournal::checkWork() const {
-  const FXString paths[] = {work, stagingFolder(), work + "backup", work + movesName};
-  for (FXint i = 0; i < 4; ++i) {
+bool InstallJournal::checkWork() const {
+  // The state folder first, when the layout has one: nothing below a missing folder.
+  const FXString paths[] = {state, work, stagingFolder(), work + "backup", work + movesName};
+  for (FXint i = state.empty() ? 1 : 0; i < 5; ++i) {
     const EntryKind kind = entryKind(paths[i]);
     if (kind == EntryKind::Missing) {
-      if (i == 0) return true;
+      if (i <= 1) return true;
       continue;
     }
-    if (kind != (i == 3 ? EntryKind::File : EntryKind::Folder) || !ownedPrivately(paths[i])) {
-      logMessage("FXInstallJournal::checkWork : '" + paths[i] + "' was not made by the installer\n");
+    if (kind != (i == 4 ? EntryKind::File : EntryKind::Folder) || !ownedPrivately(paths[i])) {
+      logMessage("InstallJournal::checkWork : '" + paths[i] + "' was not made by the installer\n");
       return false;
     }
   }
   return true;
 }
 
-bool FXInstallJournal::isOwnName(const FXString& name) {
-  return comparecase(name, fileName) == 0 || comparecase(name, "installer_lock") == 0 ||
-         comparecase(name, "installer_version") == 0 ||
-         comparecase(name.left(8), ".selvar-") == 0;
-}
-
-bool FXInstallJournal::removeWork() {
+bool InstallJournal::removeWork() {
   HeldFolder top;
   if (!top.open(folder)) return entryKind(work) == EntryKind::Missing;
   // The backup folder holds the bulk of the files, all side by side.
   HeldFolder held;
   HeldFolder backup;
-  if (held.openIn(top, workName) && heldPrivately(held.get()) && backup.openIn(held, "backup")) {
+  if (openWork(top, held) && backup.openIn(held, "backup")) {
     std::vector<FXString> files;
     if (listFolderAt(backup.get(), files)) removeFilesTogether(backup, files);
   }
   backup.close();
   held.close();
-  return removeHeldTree(top, workName, work.left(work.length() - 1), nullptr) == Removed;
+  // The work folder's parent, the state folder held as openWork holds it.
+  if (!state.empty()) {
+    HeldFolder above;
+    if (!above.openIn(top, OwnNames::state) || !heldPrivately(above.get())) {
+      return entryKind(work) == EntryKind::Missing;
+    }
+    top = std::move(above);
+  }
+  const FXString name = state.empty() ? OwnNames::legacyWork : OwnNames::inState(OwnNames::work);
+  return removeHeldTree(top, name, work.left(work.length() - 1), nullptr) == Removed;
 }
 
-bool FXInstallJournal::writeMoves(const std::vector<Move>& moves) const {
+void InstallJournal::removeStateIfEmpty() const {
+  HeldFolder top;
+  HeldFolder held;
+  if (state.empty() || !top.open(folder) || !held.openIn(top, OwnNames::state)) return;
+  // Listed first: Windows may keep a deletion mark on a folder that is not empty.
+  std::vector<FXString> names;
+  if (!listFolderAt(held.get(), names) || !names.empty()) return;
+  held.close();
+  removeAt(top.get(), OwnNames::state);
+}
+
+bool InstallJournal::writeMoves(const std::vector<Move>& moves) const {
   // Kind, length in decimal, ":", path: a name may hold any byte, a line feed included.
   std::string bytes;
   for (const Move& move : moves) {
@@ -226,13 +270,13 @@ bool FXInstallJournal::writeMoves(const std::vector<Move>& moves) const {
   }
   bytes += movesEnd;
   if (!writePrivateFile(work + movesName, WriteMode::CreateNew, bytes)) {
-    logMessage("FXInstallJournal::writeMoves : can't write '" + work + movesName + "'\n");
+    logMessage("InstallJournal::writeMoves : can't write '" + work + movesName + "'\n");
     return false;
   }
   return true;
 }
 
-bool FXInstallJournal::readMoves(std::vector<Move>& moves) const {
+bool InstallJournal::readMoves(std::vector<Move>& moves) const {
   moves.clear();
   std::string bytes;
   if (!readPrivateFile(work + movesName, movesLimit, bytes)) return false;
@@ -257,7 +301,7 @@ bool FXInstallJournal::readMoves(std::vector<Move>& moves) const {
   return false;  // no end mark: cut short
 }
 
-std::vector<FXString> FXInstallJournal::entriesOf(const FXString& folder) {
+std::vector<FXString> InstallJournal::entriesOf(const FXString& folder) {
   FXString* names = nullptr;
   FXint count = FXDir::listFiles(names, folder, "*",
                                  FXDir::AllFiles | FXDir::AllDirs | FXDir::HiddenFiles | FXDir::HiddenDirs |
@@ -270,7 +314,7 @@ std::vector<FXString> FXInstallJournal::entriesOf(const FXString& folder) {
   return entries;
 }
 
-FXInstallJournal::Removal FXInstallJournal::removeTree(const FXString& path, FXString* aside) {
+InstallJournal::Removal InstallJournal::removeTree(const FXString& path, FXString* aside) {
   FXString entry = path;
   entry.substitute('\\', '/');
   while (entry.length() > 1 && entry[entry.length() - 1] == '/') entry.trunc(entry.length() - 1);
@@ -282,6 +326,18 @@ FXInstallJournal::Removal FXInstallJournal::removeTree(const FXString& path, FXS
   return removeHeldTree(parent, entry.mid(slash + 1, entry.length()), entry, aside);
 }
 
-void FXInstallJournal::setEmptiedHook(void (*hook)(const FXString& folder)) {
+InstallJournal::Removal InstallJournal::removeInState(const FXString& installFolder, const FXchar* path,
+                                                         FXString* aside) {
+  const FXString top = FXArchive::folderText(installFolder);
+  HeldFolder installation;
+  HeldFolder state;
+  if (!installation.open(top)) return entryKind(top + path) == EntryKind::Missing ? Removed : Left;
+  if (!state.openIn(installation, OwnNames::state) || !heldPrivately(state.get())) {
+    return entryKindAt(installation.get(), OwnNames::state) == EntryKind::Missing ? Removed : Left;
+  }
+  return removeHeldTree(state, OwnNames::inState(path), top + path, aside);
+}
+
+void InstallJournal::setEmptiedHook(void (*hook)(const FXString& folder)) {
   emptiedHook = hook;
 }
