@@ -283,8 +283,7 @@ FXString InstallFlow::downloadFolder() const {
 // The name is the flow's; its suffix follows the server's name, which
 // decides whether a broken download may resume without the vendor's key.
 FXString InstallFlow::packagePath() const {
-  const bool zip = archiveKindOf(location.file, ZipSuffix::LowerCase) == ArchiveKind::Zip;
-  return downloadFolder() + (zip ? OwnNames::zipPackage : OwnNames::ownPackage);
+  return downloadFolder() + (zipPackage() ? OwnNames::zipPackage : OwnNames::ownPackage);
 }
 
 // Removes what this flow downloaded and nothing else: never a file the
